@@ -1,0 +1,37 @@
+# Entry points: `make play` to ride, `make test` to check. Builds go through CMakePresets.json.
+.PHONY: all deps play test asan-test bench clean
+
+NPROC := $(shell nproc 2>/dev/null || echo 4)
+ARGS ?=
+
+all: test
+
+deps:
+	@scripts/deps.sh
+
+# Configure once; afterwards ninja re-runs CMake by itself when a CMakeLists.txt changes.
+build/%/build.ninja:
+	cmake --preset $*
+
+play: deps build/release/build.ninja
+	cmake --build --preset release
+	scripts/play.sh $(ARGS)
+
+test: deps build/debug/build.ninja
+	cmake --build --preset debug
+	ctest --preset debug -j$(NPROC)
+
+asan-test: deps build/asan/build.ninja
+	cmake --build --preset asan
+	ctest --preset asan -j$(NPROC)
+
+bench: deps build/release/build.ninja
+	cmake --build --preset release
+	@found=0; \
+	for b in build/release/bench/*; do \
+		if [ -f "$$b" ] && [ -x "$$b" ]; then found=1; echo "== $$b"; "$$b" || exit 1; fi; \
+	done; \
+	if [ $$found -eq 0 ]; then echo "bench: no benchmark programs under build/release/bench"; fi
+
+clean:
+	rm -rf build

@@ -1,0 +1,83 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+float ParsePositiveSeconds(const std::string& flag, const std::string& text, bool allowZero) {
+    char* end = nullptr;
+    float value = std::strtof(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !std::isfinite(value) || value < 0 || (!allowZero && value == 0))
+        throw UsageError(flag + ": expected a " + (allowZero ? "non-negative" : "positive") +
+                         " number of seconds, got '" + text + "'");
+    return value;
+}
+
+}  // namespace
+
+CommandLine CommandLine::Parse(int argc, const char* const* argv) {
+    CommandLine cl;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "tools") {
+        cl.tool.assign(args.begin() + 1, args.end());
+        if (cl.tool.empty()) throw UsageError("tools: name a tool (see --help)");
+        return cl;
+    }
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw UsageError(a + ": expects a value");
+            return args[++i];
+        };
+        if (a == "--help" || a == "-h") cl.help = true;
+        else if (a == "--version") cl.version = true;
+        else if (a == "--headless") cl.headless = true;
+        else if (a == "--keep-log") cl.keepLog = true;
+        else if (a == "--data-dir") {
+            cl.dataDir = value();
+            if (cl.dataDir.empty()) throw UsageError("--data-dir: expects a folder");
+        } else if (a == "--config-url") {
+            cl.configUrl = value();
+            if (cl.configUrl.empty()) throw UsageError("--config-url: expects an address");
+        } else if (a == "--dt") {
+            cl.dt = ParsePositiveSeconds(a, value(), false);
+            if (cl.dt > 1.0f) throw UsageError("--dt: a time step above 1 second is not supported");
+        } else if (a == "--seconds") {
+            cl.seconds = ParsePositiveSeconds(a, value(), true);
+        } else if (a == "--script") {
+            cl.script = value();
+            if (cl.script.empty()) throw UsageError("--script: expects a file, or - for standard input");
+        } else if (a == "--seed") {
+            const std::string& text = value();
+            uint32_t seed = 0;
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
+            if (ec != std::errc() || end != text.data() + text.size())
+                throw UsageError("--seed: expected a whole number from 0 to 4294967295, got '" + text + "'");
+            cl.seed = seed;
+        } else {
+            throw UsageError("unknown option '" + a + "' (see --help)");
+        }
+    }
+    return cl;
+}
+
+std::string CommandLine::HelpText() {
+    return R"(Usage: gallop [options]
+       gallop tools NAME [ARGS...]
+
+Options:
+  --headless          run without a window or sound, with a fixed time step
+  --data-dir DIR      folder for the save file, preferences and downloads
+                      (default: $GALLOP_DATA_DIR, else $XDG_DATA_HOME/gallop)
+  --config-url URL    address of the remote configuration document
+  --dt SECONDS        headless time step (default 0.016667, i.e. 60 frames a second)
+  --seed N            seed the random numbers for a reproducible run
+  --script FILE       run the commands of FILE (- reads standard input, one command a line)
+  --seconds S         run S seconds, then quit
+  --keep-log          keep the log on after the consent screen switches it off
+  --version           print the version and exit
+  --help              print this text and exit
+)";
+}

@@ -1,0 +1,15 @@
+#include "app/Registration.h"
+
+#include "core/BootGame.h"
+#include "core/CodePool.h"
+#include "core/CodePoolManager.h"
+#include "engine/Engine.h"
+#include "engine/EngineComponents.h"
+#include "engine/scene/Registry.h"
+
+void RegisterGame() {
+    RegisterEngineComponents();
+    RegisterComponent<CodePoolManager>("CodePoolManager");
+    RegisterComponent<CodePool>("CodePool");
+    Engine::OnBeforeFirstScene(&BootGame::InitGame);
+}

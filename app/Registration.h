@@ -1,0 +1,5 @@
+#pragma once
+// Registers every component class of the engine and the game, and the game's start-up hook.
+// Called once by the application before the first scene loads.
+
+void RegisterGame();

@@ -1,0 +1,1 @@
+// Keeps the library targets valid while their folders are still empty.

@@ -1,0 +1,31 @@
+#pragma once
+// The frame loop. One frame, in this order: clocks and input, Start of new components, Update,
+// delayed calls and resumed timed routines, trigger contacts, deferred destruction, a pending scene
+// switch, render. The headless backend steps it with a fixed time step as fast as it can; the
+// desktop backend with the measured frame time.
+
+#include <functional>
+#include <string>
+
+class Engine {
+public:
+    // Runs `hook` once, before the first scene's components are created (game start-up).
+    static void OnBeforeFirstScene(std::function<void()> hook);
+    // Runs the start-up hooks, then loads `firstScene`.
+    static void Start(const std::string& firstScene);
+    // Runs one frame of `realSeconds`.
+    static void Step(float realSeconds);
+
+    static bool InFrame();  // true while Step is running
+
+    static void SetFocus(bool hasFocus);  // the application gains or loses focus
+    static void Quit();                   // quit hooks run; QuitRequested() turns true
+    static bool QuitRequested();
+
+    static void SetRenderer(std::function<void()> render);   // called at the end of every frame
+    static void AddInputPhase(std::function<void()> phase);  // called at the start of every frame
+    static void AddContactPhase(std::function<void()> phase);  // called after the routines
+
+    // Tears everything down: scenes, routines, time, start-up hooks, templates, registry stays (tests).
+    static void Reset();
+};

@@ -1,0 +1,31 @@
+#pragma once
+// Whole-file operations. Every write goes to a temporary file in the same folder, is flushed to disk
+// and renamed over the target, so a crash leaves the old file or the new one, never a torn one.
+// Failures throw std::runtime_error naming the path and the system's reason.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class File {
+public:
+    // True when path names an existing file (not a folder).
+    static bool Exists(const std::string& path);
+    // True when path names an existing folder.
+    static bool DirectoryExists(const std::string& path);
+    // The whole file as text.
+    static std::string ReadAllText(const std::string& path);
+    // The whole file as bytes.
+    static std::vector<uint8_t> ReadAllBytes(const std::string& path);
+    // Creates or replaces the file with text, atomically.
+    static void WriteAllText(const std::string& path, std::string_view text);
+    // Creates or replaces the file with bytes, atomically.
+    static void WriteAllBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+    // Removes the file; a missing file is not an error.
+    static void Delete(const std::string& path);
+    // Copies from over to, atomically (to is replaced whole).
+    static void Copy(const std::string& from, const std::string& to);
+    // Creates the folder and its missing parents.
+    static void CreateDirectories(const std::string& path);
+};

@@ -1,0 +1,94 @@
+#include "engine/io/Json.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+std::string JsonPath::ToString() const {
+    std::string text = parent ? parent->ToString() : std::string();
+    if (!parent) return text;
+    if (key.empty()) {
+        text += "[" + std::to_string(index) + "]";
+    } else {
+        if (!text.empty()) text += '.';
+        text += key;
+    }
+    return text;
+}
+
+void JsonPath::Fail(std::string_view what) const {
+    std::string where = ToString();
+    throw JsonError(where.empty() ? std::string(what) : where + ": " + std::string(what));
+}
+
+double JsonScalar::ShortestFloat(float value) {
+    if (!std::isfinite(value)) return value;
+    char text[32];
+    auto written = std::to_chars(text, text + sizeof text, value);
+    double shortest = 0;
+    std::from_chars(text, written.ptr, shortest);
+    return shortest;
+}
+
+bool JsonScalar::ReadBool(const nlohmann::ordered_json& v, const JsonPath& path) {
+    if (!v.is_boolean()) path.Fail("expected boolean");
+    return v.get<bool>();
+}
+
+int64_t JsonScalar::ReadInteger(const nlohmann::ordered_json& v, const JsonPath& path, int64_t min, int64_t max) {
+    int64_t n = 0;
+    if (v.is_number_unsigned()) {
+        auto u = v.get<uint64_t>();
+        if (u > static_cast<uint64_t>(max)) path.Fail("integer out of range");
+        n = static_cast<int64_t>(u);
+    } else if (v.is_number_integer()) {
+        n = v.get<int64_t>();
+    } else if (v.is_number_float()) {
+        // 5.0 is an integer written by a tool that prints every number as a float; 5.5 is not.
+        double d = v.get<double>();
+        if (d != std::trunc(d)) path.Fail("expected integer, found a fraction");
+        if (!(d >= static_cast<double>(min) && d <= static_cast<double>(max))) path.Fail("integer out of range");
+        n = static_cast<int64_t>(d);
+    } else {
+        path.Fail("expected integer");
+    }
+    if (n < min || n > max) path.Fail("integer out of range");
+    return n;
+}
+
+double JsonScalar::ReadNumber(const nlohmann::ordered_json& v, const JsonPath& path) {
+    if (!v.is_number()) path.Fail("expected number");
+    return v.get<double>();
+}
+
+float JsonScalar::ReadFloat(const nlohmann::ordered_json& v, const JsonPath& path) {
+    double d = ReadNumber(v, path);
+    if (std::abs(d) > static_cast<double>(std::numeric_limits<float>::max())) path.Fail("number out of float range");
+    return static_cast<float>(d);
+}
+
+std::string JsonScalar::ReadString(const nlohmann::ordered_json& v, const JsonPath& path) {
+    if (!v.is_string()) path.Fail("expected string");
+    return v.get<std::string>();
+}
+
+void JsonScalar::ExpectArray(const nlohmann::ordered_json& v, const JsonPath& path) {
+    if (!v.is_array()) path.Fail("expected array");
+}
+
+void JsonScalar::ExpectObject(const nlohmann::ordered_json& v, const JsonPath& path) {
+    if (!v.is_object()) path.Fail("expected object");
+}
+
+nlohmann::ordered_json JsonScalar::Parse(std::string_view text) {
+    try {
+        return nlohmann::ordered_json::parse(text.begin(), text.end());
+    } catch (const nlohmann::ordered_json::exception& e) {
+        throw JsonError(std::string("invalid JSON: ") + e.what());
+    }
+}
+
+std::string JsonScalar::Dump(const nlohmann::ordered_json& value, bool pretty) {
+    // Invalid UTF-8 in a text is replaced rather than thrown on: a save must not fail over one string.
+    return value.dump(pretty ? 4 : -1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The engine log. Lines go to stderr (unless echo is off) and into buffers that the scripted runner
+// and the tests read back. The consent gate switches logging off, as the device build does; the
+// --keep-log flag keeps it on for development.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class LogLevel { Info, Warning, Error };
+
+// One entry of the log; a multi-line text stays one entry.
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+class Log {
+public:
+    // Writes an information line.
+    static void Info(std::string_view text);
+    // Writes a warning line.
+    static void Warning(std::string_view text);
+    // Writes an error line.
+    static void Error(std::string_view text);
+
+    // The script-logger switch: while off, lines are dropped entirely (unless keep-log is on).
+    static void SetEnabled(bool enabled);
+    // Whether the script-logger switch is on.
+    static bool IsEnabled();
+    // Keeps lines even while the switch is off (--keep-log).
+    static void SetKeepLog(bool keep);
+    // Copies each line to stderr as "[info] text"; on by default.
+    static void SetEcho(bool echo);
+
+    // Lines written since the last take; the pending buffer is cleared.
+    static std::vector<LogLine> TakeLines();
+    // Every line kept since the last Clear (the oldest are dropped past a large cap).
+    static const std::vector<LogLine>& Lines();
+    // Drops both buffers and resets the switch to on and keep-log to off.
+    static void Clear();
+};

@@ -1,0 +1,41 @@
+#pragma once
+// The game's HTTP client over libcurl's multi interface. Nothing runs in the background: the frame loop
+// calls Poll() once a frame and requests complete inside it, on the main thread. Tools may block with
+// Wait(). TLS certificates are always verified; only http and https are allowed.
+
+#include <memory>
+#include <string>
+
+#include "engine/net/HttpLimits.h"
+#include "engine/net/HttpRequest.h"
+#include "engine/net/HttpResult.h"
+
+class HttpClient {
+public:
+    HttpClient();
+    ~HttpClient();  // requests still running end as failed ("cancelled")
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    static HttpClient& Instance();  // the process-wide client, created on first use
+    static void Shutdown();         // ends the process-wide client and its requests (tests, process end)
+
+    HttpLimits limits;  // applies to requests started after a change
+
+    std::unique_ptr<HttpRequest> Get(std::string url, HttpBodyKind kind = HttpBodyKind::Document);  // body bytes
+    std::unique_ptr<HttpRequest> GetImage(std::string url);  // body decoded as PNG or JPEG into texture
+    std::unique_ptr<HttpRequest> Head(std::string url);      // status only, no body
+
+    void Poll();                                 // advances every transfer; finished ones complete here
+    const HttpResult& Wait(HttpRequest& request);  // polls until this client's request is done
+    int Running() const;                           // transfers still in flight
+
+private:
+    friend class HttpRequest;
+    struct Impl;
+
+    std::unique_ptr<HttpRequest> Start(std::string url, bool head, bool decodeImage, size_t cap);
+    void Release(HttpRequest& request);  // takes a running request off the multi handle
+
+    std::unique_ptr<Impl> impl_;
+};

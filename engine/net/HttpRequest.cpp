@@ -1,0 +1,190 @@
+#include "engine/net/HttpRequest.h"
+
+#include <curl/curl.h>
+
+#include <span>
+#include <string_view>
+
+#include "engine/net/HttpClient.h"
+
+struct HttpRequest::Transfer {
+    CURL* easy = nullptr;
+    HttpLimits limits;
+    size_t cap = 0;              // body bytes allowed
+    bool decodeImage = false;    // the body must decode as PNG or JPEG
+    bool overCap = false;        // the write callback refused the body for its size
+    std::string reason;          // reason phrase of the latest status line
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+
+    ~Transfer() {
+        if (easy) curl_easy_cleanup(easy);
+    }
+};
+
+namespace {
+
+std::string SizeText(size_t bytes) {
+    if (bytes >= (size_t{1} << 20) && bytes % (size_t{1} << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+    if (bytes >= 1024 && bytes % 1024 == 0) return std::to_string(bytes >> 10) + " KiB";
+    return std::to_string(bytes) + " bytes";
+}
+
+std::string RateText(long bytesPerSecond) {
+    if (bytesPerSecond >= 1024 && bytesPerSecond % 1024 == 0) return std::to_string(bytesPerSecond / 1024) + " KiB/s";
+    return std::to_string(bytesPerSecond) + " B/s";
+}
+
+// Empty when curl would take the address; otherwise why not. Checked up front so that a typo in a
+// setting reads as such instead of as a DNS failure of a guessed "http://" address.
+std::string CheckUrl(const std::string& url) {
+    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), &curl_url_cleanup);
+    if (!parsed) return "cannot parse URL (out of memory)";
+    if (CURLUcode rc = curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0); rc != CURLUE_OK)
+        return std::string("malformed URL \"") + url + "\" (" + curl_url_strerror(rc) + ")";
+    char* scheme = nullptr;
+    curl_url_get(parsed.get(), CURLUPART_SCHEME, &scheme, 0);
+    std::string protocol = scheme ? scheme : "";
+    curl_free(scheme);
+    if (protocol != "http" && protocol != "https")
+        return "unsupported protocol \"" + protocol + "\" in \"" + url + "\" (only http and https)";
+    return {};
+}
+
+}  // namespace
+
+HttpRequest::HttpRequest(Key, std::string url) : url_(std::move(url)) {}
+
+HttpRequest::~HttpRequest() {
+    if (client_) client_->Release(*this);
+}
+
+HttpResult HttpRequest::TakeResult() { return std::move(result_); }
+
+void* HttpRequest::EasyHandle() const { return transfer_ ? transfer_->easy : nullptr; }
+
+bool HttpRequest::Start(const HttpLimits& limits, bool head, bool decodeImage, size_t cap) {
+    if (std::string why = CheckUrl(url_); !why.empty()) {
+        Fail(std::move(why));
+        return false;
+    }
+    transfer_ = std::make_unique<Transfer>();
+    Transfer& t = *transfer_;
+    t.easy = curl_easy_init();
+    if (!t.easy) {
+        Fail("cannot create a transfer (curl_easy_init failed)");
+        return false;
+    }
+    t.limits = limits;
+    t.cap = cap;
+    t.decodeImage = decodeImage;
+
+    curl_write_callback onBody = [](char* data, size_t size, size_t count, void* user) -> size_t {
+        auto& request = *static_cast<HttpRequest*>(user);
+        const size_t length = size * count;
+        if (request.result_.body.size() + length > request.transfer_->cap) {
+            request.transfer_->overCap = true;
+            return 0;  // aborts the transfer
+        }
+        request.result_.body.append(data, length);
+        return length;
+    };
+    curl_write_callback onHeader = [](char* data, size_t size, size_t count, void* user) -> size_t {
+        auto& request = *static_cast<HttpRequest*>(user);
+        std::string_view line(data, size * count);
+        if (line.starts_with("HTTP/")) {  // "HTTP/1.1 404 Not Found": a new response, maybe after a redirect
+            size_t code = line.find(' ');
+            size_t reason = code == line.npos ? line.npos : line.find(' ', code + 1);
+            line = reason == line.npos ? std::string_view() : line.substr(reason + 1);
+            while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' '))
+                line.remove_suffix(1);
+            request.transfer_->reason = std::string(line);
+        }
+        return size * count;
+    };
+
+    CURLcode rc = CURLE_OK;
+    auto set = [&](CURLoption option, auto value) {
+        if (rc == CURLE_OK) rc = curl_easy_setopt(t.easy, option, value);
+    };
+    set(CURLOPT_URL, url_.c_str());
+    set(CURLOPT_ERRORBUFFER, t.errorBuffer);
+    set(CURLOPT_NOSIGNAL, 1L);
+    set(CURLOPT_PROTOCOLS_STR, "http,https");
+    set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    set(CURLOPT_FOLLOWLOCATION, 1L);
+    set(CURLOPT_MAXREDIRS, 5L);
+    set(CURLOPT_CONNECTTIMEOUT, limits.connectSeconds);
+    set(CURLOPT_TIMEOUT, limits.totalSeconds);
+    set(CURLOPT_LOW_SPEED_LIMIT, limits.stallBytesPerSecond);
+    set(CURLOPT_LOW_SPEED_TIME, limits.stallSeconds);
+    set(CURLOPT_USERAGENT, "Gallop/" GALLOP_VERSION);
+    set(CURLOPT_HEADERFUNCTION, onHeader);
+    set(CURLOPT_HEADERDATA, this);
+    if (head) {
+        set(CURLOPT_NOBODY, 1L);
+    } else {
+        set(CURLOPT_WRITEFUNCTION, onBody);
+        set(CURLOPT_WRITEDATA, this);
+        set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(cap));  // refuses a declared length at once
+    }
+    if (rc != CURLE_OK) {
+        Fail(std::string("cannot set up the transfer: ") + curl_easy_strerror(rc));
+        return false;
+    }
+    return true;
+}
+
+void HttpRequest::Finish(int curlCode) {
+    const auto code = static_cast<CURLcode>(curlCode);
+    Transfer& t = *transfer_;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &result_.status);
+
+    if (code == CURLE_OK && result_.status >= 400) {
+        result_.error = "HTTP error " + std::to_string(result_.status) + (t.reason.empty() ? "" : " " + t.reason);
+    } else if (code == CURLE_OK) {
+        result_.success = true;
+    } else {
+        result_.body.clear();  // a torn body is no use to anyone
+        std::string_view curlSays = t.errorBuffer;
+        if (code == CURLE_FILESIZE_EXCEEDED || (code == CURLE_WRITE_ERROR && t.overCap)) {
+            result_.error = "body larger than " + SizeText(t.cap) + " limit";
+        } else if (code == CURLE_OPERATION_TIMEDOUT) {
+            // curl reports all three limits with one code; tell them apart for the log.
+            curl_off_t connectedAfter = 0;
+            curl_easy_getinfo(t.easy, CURLINFO_CONNECT_TIME_T, &connectedAfter);
+            const auto elapsed = std::chrono::steady_clock::now() - t.started;
+            if (curlSays.starts_with("Operation too slow"))
+                result_.error = "transfer stalled (under " + RateText(t.limits.stallBytesPerSecond) + " for " +
+                                std::to_string(t.limits.stallSeconds) + " s)";
+            else if (connectedAfter == 0 && elapsed < std::chrono::seconds(t.limits.totalSeconds))
+                result_.error = "connect timed out after " + std::to_string(t.limits.connectSeconds) + " s";
+            else
+                result_.error = "request took longer than " + std::to_string(t.limits.totalSeconds) + " s";
+        } else if (code == CURLE_URL_MALFORMAT) {
+            result_.error = "malformed URL \"" + url_ + "\"";
+        } else {
+            result_.error = curlSays.empty() ? curl_easy_strerror(code) : std::string(curlSays);
+        }
+    }
+
+    if (result_.success && t.decodeImage) {
+        std::string why;
+        const auto* first = reinterpret_cast<const uint8_t*>(result_.body.data());
+        result_.texture = Texture::Decode(std::span(first, result_.body.size()), &why);
+        if (!result_.texture) {
+            result_.success = false;
+            result_.error = "body is not a usable image: " + why;
+        }
+    }
+    transfer_.reset();
+    done_ = true;
+}
+
+void HttpRequest::Fail(std::string error) {
+    result_.success = false;
+    result_.error = std::move(error);
+    result_.texture.reset();
+    transfer_.reset();
+    done_ = true;
+}

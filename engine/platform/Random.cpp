@@ -1,0 +1,24 @@
+#include "engine/platform/Random.h"
+
+#include <random>
+
+namespace {
+std::mt19937& Engine() {
+    static std::mt19937 engine{std::random_device{}()};
+    return engine;
+}
+}  // namespace
+
+int Random::Range(int minInclusive, int maxExclusive) {
+    if (maxExclusive <= minInclusive) return minInclusive;
+    // 64-bit bounds: the width of [INT_MIN, INT_MAX) does not fit an int.
+    std::uniform_int_distribution<int64_t> pick(minInclusive, static_cast<int64_t>(maxExclusive) - 1);
+    return static_cast<int>(pick(Engine()));
+}
+
+float Random::Value() {
+    // 24 random bits scaled by 2^-24 can never round up to 1.0, unlike a float distribution.
+    return static_cast<float>(Engine()() >> 8) * (1.0f / 16777216.0f);
+}
+
+void Random::Seed(uint32_t seed) { Engine().seed(seed); }

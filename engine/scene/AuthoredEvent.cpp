@@ -1,0 +1,22 @@
+#include "engine/scene/AuthoredEvent.h"
+
+#include "engine/io/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Registry.h"
+
+void AuthoredEvent::Invoke(const nlohmann::ordered_json* dynamicArgument) const {
+    std::vector<Call> snapshot = calls;  // a call may rewire the event
+    for (const Call& c : snapshot) {
+        GameObject* target = c.target.Get();
+        if (!target) continue;  // its object is gone: nothing to call
+        Component* component = target->GetComponent(c.component);
+        const OperationInfo* op = component ? component->GetTypeInfo()->FindOperation(c.operation) : nullptr;
+        if (!op) {
+            Log::Warning("Authored call " + c.component + "." + c.operation + " on '" + target->name +
+                         "' has no target component");
+            continue;
+        }
+        const nlohmann::ordered_json* arg = c.argument ? &*c.argument : (op->takesArgument ? dynamicArgument : nullptr);
+        op->call(*component, arg);
+    }
+}

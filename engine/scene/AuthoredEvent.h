@@ -1,0 +1,31 @@
+#pragma once
+// Calls wired in a scene file: target object, "Component.Operation" and an optional argument.
+// Raising it calls each operation through the registry, in the order written; a call whose target
+// is gone, or which names no such component or operation, is skipped with a warning.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/Handle.h"
+
+class GameObject;
+
+class AuthoredEvent {
+public:
+    struct Call {
+        Handle<GameObject> target;                     // object carrying the component
+        std::string component;                         // registered type name
+        std::string operation;                         // registered operation name
+        std::optional<nlohmann::ordered_json> argument;  // fixed argument, if any
+    };
+
+    std::vector<Call> calls;
+
+    // Runs every call. `dynamicArgument` goes to operations that take one and have none fixed
+    // (a slider passes its new value this way).
+    void Invoke(const nlohmann::ordered_json* dynamicArgument = nullptr) const;
+    bool empty() const { return calls.empty(); }
+};

@@ -1,0 +1,52 @@
+#include "engine/scene/Template.h"
+
+#include <map>
+
+#include "engine/io/File.h"
+#include "engine/platform/Assets.h"
+#include "engine/scene/LoadContext.h"
+
+using json = nlohmann::ordered_json;
+
+namespace {
+std::map<std::string, std::shared_ptr<const Template>, std::less<>> loaded;
+}
+
+std::shared_ptr<const Template> Template::Parse(const json& document, std::string file) {
+    LoadContext ctx;
+    ctx.file = file;
+    if (!document.is_object()) ctx.Fail("a template must be a JSON object");
+    if (!document.contains("template") || !document["template"].is_string()) ctx.Fail("a template needs a \"template\" name");
+    if (!document.contains("objects") || !document["objects"].is_array()) ctx.Fail("a template needs an \"objects\" array");
+    auto t = std::make_shared<Template>();
+    t->name = document["template"].get<std::string>();
+    t->file = file;
+    t->objects = document["objects"];
+    if (document.contains("templates")) {
+        if (!document["templates"].is_array()) ctx.Fail("\"templates\" must be an array");
+        for (const json& sub : document["templates"]) {
+            auto nested = Parse(sub, file);
+            t->local[nested->name] = nested;
+        }
+    }
+    return t;
+}
+
+std::shared_ptr<const Template> Resources::Load(std::string_view name) {
+    if (auto it = loaded.find(name); it != loaded.end()) return it->second;
+    std::string path = Assets::PathOf("templates/" + std::string(name) + ".json");
+    if (!File::Exists(path)) return nullptr;
+    json document;
+    try {
+        document = json::parse(File::ReadAllText(path));
+    } catch (const std::exception& e) {
+        throw SceneLoadError(path + ": " + e.what());
+    }
+    auto t = Template::Parse(document, path);
+    loaded[std::string(name)] = t;
+    return t;
+}
+
+void Resources::Register(std::shared_ptr<const Template> t) { loaded[t->name] = std::move(t); }
+
+void Resources::Clear() { loaded.clear(); }

@@ -1,0 +1,14 @@
+#pragma once
+// The root of a UI tree: its rectangle is the screen, in a reference resolution that scales.
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Registry.h"
+#include "engine/scene/Vector.h"
+
+class Canvas : public Component {
+public:
+    Vec2 referenceResolution{1920, 1080};  // layout units; scaled to the window
+    int sortOrder = 0;                     // higher draws on top
+
+    static void Register(ClassBinder<Canvas>& c);
+};

@@ -1,0 +1,23 @@
+#pragma once
+// A coloured or textured rectangle with a fill amount (health bars, timers).
+
+#include <string>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Registry.h"
+#include "engine/scene/Vector.h"
+
+class Image : public Component {
+public:
+    Color color{1, 1, 1, 1};  // tint
+    std::string sprite;       // picture under assets/ui/, or empty for a plain rectangle
+    bool filled = false;      // draw only fillAmount of the width
+
+    float fillAmount() const { return fillAmount_; }  // 0..1
+    void SetFillAmount(float amount);                  // held in 0..1
+
+    static void Register(ClassBinder<Image>& c);
+
+private:
+    float fillAmount_ = 1;
+};

@@ -1,0 +1,20 @@
+#pragma once
+// A text label.
+
+#include <string>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Registry.h"
+#include "engine/scene/Vector.h"
+
+class Text : public Component {
+public:
+    enum class Alignment { Left, Center, Right };
+
+    std::string text;                      // what the label shows
+    float fontSize = 32;                   // pixels
+    Color color{1, 1, 1, 1};               // text colour
+    Alignment alignment = Alignment::Center;
+
+    static void Register(ClassBinder<Text>& c);
+};

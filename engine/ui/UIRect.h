@@ -1,0 +1,17 @@
+#pragma once
+// Placement of a UI element inside its parent's rectangle: the lower-left and upper-right anchors
+// are fractions of the parent (0..1), the offsets are pixels added to those anchor points.
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Registry.h"
+#include "engine/scene/Vector.h"
+
+class UIRect : public Component {
+public:
+    Vec2 anchorMin{0, 0};  // lower-left corner, normalised in the parent
+    Vec2 anchorMax{1, 1};  // upper-right corner, normalised in the parent
+    Vec2 offsetMin{0, 0};  // pixels added to the lower-left anchor point
+    Vec2 offsetMax{0, 0};  // pixels added to the upper-right anchor point
+
+    static void Register(ClassBinder<UIRect>& c);
+};

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Runs the release build: starts the bundled config server when there is one, then the game.
+# Extra arguments go to the game.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+game=build/release/gallop
+server=build/release/tools/gallop-config-server
+server_root=build/release/assets/remote
+host=127.0.0.1
+port=8642
+
+if [[ ! -x "$game" ]]; then
+    echo "play: $game is missing; run 'make play' to build it" >&2
+    exit 1
+fi
+
+listening() {
+    # bash's /dev/tcp succeeds only when something accepts on the port.
+    (exec 3<>"/dev/tcp/$host/$port") 2>/dev/null
+}
+
+server_pid=""
+stop_server() {
+    if [[ -n "$server_pid" ]]; then
+        kill "$server_pid" 2>/dev/null || true
+        wait "$server_pid" 2>/dev/null || true
+    fi
+}
+trap stop_server EXIT INT TERM
+
+if [[ -x "$server" ]]; then
+    if listening; then
+        echo "play: something already listens on $host:$port; using it as the config server"
+    else
+        echo "play: starting the config server on $host:$port (root $server_root)"
+        "$server" --root "$server_root" --host "$host" --port "$port" &
+        server_pid=$!
+        # Give it a moment to bind, so the game's first fetch finds it.
+        for _ in $(seq 50); do
+            listening && break
+            kill -0 "$server_pid" 2>/dev/null || { echo "play: the config server exited" >&2; server_pid=""; break; }
+            sleep 0.1
+        done
+    fi
+else
+    echo "play: no config server built ($server); the game will use its built-in configuration"
+fi
+
+if [[ -n "${DISPLAY:-}" ]]; then
+    mode=()
+elif "$game" --help 2>&1 | grep -q -- --autoplay; then
+    echo "play: no display; riding headless with the autopilot"
+    mode=(--headless --autoplay)
+else
+    echo "play: no display; a 5-second headless demo run"
+    mode=(--headless --seconds 5)
+fi
+
+status=0
+"$game" "${mode[@]}" "$@" || status=$?
+exit "$status"

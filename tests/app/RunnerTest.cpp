@@ -1,0 +1,134 @@
+// The executable and its scripted runner, end to end on the demo scene.
+#include <gmock/gmock.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "support/RunGallop.h"
+
+using json = nlohmann::json;
+using ::testing::HasSubstr;
+
+namespace {
+
+std::map<std::string, std::string> DemoEnv() {
+    return {{"GALLOP_SCENE_DIR", std::string(GALLOP_TESTS_DIR) + "/scenarios/scenes"}, {"GALLOP_FIRST_SCENE", "Demo"}};
+}
+
+std::vector<json> JsonLines(const std::string& out) {
+    std::vector<json> lines;
+    std::istringstream in(out);
+    for (std::string l; std::getline(in, l);)
+        if (!l.empty()) lines.push_back(json::parse(l));
+    return lines;
+}
+
+GallopRun Script(const std::string& text, const TempDir& data, std::vector<std::string> extra = {}) {
+    std::vector<std::string> args = {"--headless", "--data-dir", data.path(), "--script", "-"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return RunGallop(args, text, DemoEnv());
+}
+
+}  // namespace
+
+TEST(RunnerTest, DemoScriptDrivesTheWidgetsAndPrintsOneJsonLinePerPrint) {
+    TempDir data;
+    GallopRun run = RunGallop({"--headless", "--data-dir", data.path(), "--script", std::string(GALLOP_TESTS_DIR) + "/scenarios/demo.script"}, "", DemoEnv());
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto lines = JsonLines(run.out);
+    ASSERT_EQ(lines.size(), 4u) << run.out;
+    EXPECT_EQ(lines[0]["scene"], "Demo");
+    EXPECT_EQ(lines[0]["timeScale"], 1.0);
+    EXPECT_THAT(lines[0]["active"].dump(), HasSubstr("\"Canvas/menuPanel/PlayButton\""));
+    EXPECT_THAT(lines[0]["active"].dump(), ::testing::Not(HasSubstr("settingsPanel")));
+    EXPECT_EQ(lines[1]["path"], "Canvas/menuPanel/progressBar");
+    EXPECT_EQ(lines[1]["fill"], 0.1);  // shortest float text, not 0.10000000149
+    EXPECT_EQ(lines[2]["fill"], 0.75);
+    EXPECT_EQ(lines[3]["fill"], 0.25);
+}
+
+TEST(RunnerTest, FramesPrintSceneQuitPrintsExactlyOneLineAndExitsZero) {
+    TempDir data;
+    GallopRun run = Script("frames 3\nprint scene\nquit\nprint scene\n", data);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(JsonLines(run.out).size(), 1u);
+}
+
+TEST(RunnerTest, AFailingCommandExitsTwoNamingItsLine) {
+    struct Case {
+        std::string script, message;
+    } cases[] = {
+        {"frames 1\n# a comment\n\nfly away\n", "script:4: unknown command 'fly away'"},
+        {"click settingsPanel/BackButton\n", "script:1: button 'Canvas/settingsPanel/BackButton' is not active"},
+        {"click RateButton\n", "script:1: button 'Canvas/menuPanel/RateButton' is not interactable"},
+        {"click Nowhere\n", "script:1: no object matches 'Nowhere'"},
+        {"click Button\n", "script:1: no object matches 'Button'"},
+        {"wait soon\n", "script:1: wait: not a number: 'soon'"},
+        {"frames 2 3\n", "script:1: usage: frames N"},
+        {"print object titleTxt\nprint nothing\n", "script:2: unknown command 'print nothing'"},
+    };
+    for (const Case& c : cases) {
+        TempDir data;
+        GallopRun run = Script(c.script, data);
+        EXPECT_EQ(run.status, 2) << c.script;
+        EXPECT_THAT(run.err, HasSubstr(c.message)) << c.script;
+    }
+}
+
+TEST(RunnerTest, APathMatchingSeveralObjectsSaysWhichOnesMatched) {
+    TempDir scenes, data;
+    std::ofstream(scenes / "Twins.scene.json") << R"({ "scene": "Twins", "objects": [
+        { "id": "a", "name": "A" }, { "id": "b", "name": "B" },
+        { "id": "x", "name": "PlayButton", "parent": "a", "components": [ { "type": "Button" } ] },
+        { "id": "y", "name": "PlayButton", "parent": "b", "components": [ { "type": "Button" } ] } ] })";
+    GallopRun run = RunGallop({"--headless", "--data-dir", data.path(), "--script", "-"}, "click PlayButton\n",
+                              {{"GALLOP_SCENE_DIR", scenes.path()}, {"GALLOP_FIRST_SCENE", "Twins"}});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_THAT(run.err, HasSubstr("matches 2 objects: A/PlayButton, B/PlayButton"));
+    run = RunGallop({"--headless", "--data-dir", data.path(), "--script", "-"}, "click B/PlayButton\n",
+                    {{"GALLOP_SCENE_DIR", scenes.path()}, {"GALLOP_FIRST_SCENE", "Twins"}});
+    EXPECT_EQ(run.status, 0) << run.err;
+}
+
+TEST(RunnerTest, CommandLineErrorsExitTwoWithAClearMessage) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--fly"}, "unknown option '--fly'"},
+        {{"--headless", "--dt"}, "--dt: expects a value"},
+        {{"--headless", "--dt", "fast"}, "--dt: expected a positive number of seconds, got 'fast'"},
+        {{"--headless", "--dt", "0"}, "--dt: expected a positive number"},
+        {{"--headless", "--seed", "-4"}, "--seed: expected a whole number"},
+        {{"--headless", "--seconds", "nan"}, "--seconds: expected a non-negative number"},
+    };
+    for (const Case& c : cases) {
+        GallopRun run = RunGallop(c.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_THAT(run.err, HasSubstr(c.message));
+    }
+}
+
+TEST(RunnerTest, HelpListsEveryFlagAndVersionPrintsTheVersion) {
+    GallopRun help = RunGallop({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* flag : {"--headless", "--data-dir", "--config-url", "--dt", "--seed", "--script", "--seconds",
+                             "--keep-log", "--version", "--help"})
+        EXPECT_THAT(help.out, HasSubstr(flag));
+    GallopRun version = RunGallop({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_THAT(version.out, HasSubstr("gallop "));
+}
+
+TEST(RunnerTest, FocusChangesAndPrintLogRunFromStandardInput) {
+    // Standard input is read line by line; the output of each print is flushed before the next read.
+    TempDir data;
+    GallopRun run = Script("print object PlayButton\nfocus off\nfocus on\nprint log\n", data, {"--keep-log"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto lines = JsonLines(run.out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["interactable"], true);
+    EXPECT_TRUE(lines[1].is_array());
+}

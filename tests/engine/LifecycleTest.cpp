@@ -1,0 +1,133 @@
+// Which hooks a component gets, and when: creation, activation, scene changes and destruction.
+#include <gmock/gmock.h>
+
+#include "support/EngineFixture.h"
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+using LifecycleTest = EngineTest;
+
+GameObject* WithProbe(const char* name, GameObject* parent = nullptr) {
+    GameObject* o = GameObject::Create(name, parent);
+    o->AddComponent<Probe>();
+    return o;
+}
+}  // namespace
+
+TEST_F(LifecycleTest, CreationRunsAwakeAndOnEnableAtOnceThenStartBeforeTheFirstUpdate) {
+    GameObject* a = WithProbe("A");
+    WithProbe("C", a);
+    EXPECT_THAT(TakeJournal(), ElementsAre("A.Awake", "A.OnEnable", "C.Awake", "C.OnEnable"));
+    Frames(2);
+    EXPECT_THAT(TakeJournal(), ElementsAre("A.Start", "C.Start", "A.Update", "C.Update", "A.Update", "C.Update"));
+}
+
+TEST_F(LifecycleTest, AnInactiveObjectIsAwokenOnlyWhenFirstActivated) {
+    GameObject* b = GameObject::Create("B");
+    b->SetActive(false);
+    b->AddComponent<Probe>();
+    Frames(1);
+    EXPECT_THAT(TakeJournal(), IsEmpty());
+
+    b->SetActive(true);
+    EXPECT_THAT(TakeJournal(), ElementsAre("B.Awake", "B.OnEnable"));
+    b->SetActive(false);
+    b->SetActive(true);
+    Frames(1);
+    EXPECT_THAT(TakeJournal(), ElementsAre("B.OnDisable", "B.OnEnable", "B.Start", "B.Update"));
+}
+
+TEST_F(LifecycleTest, DeactivatingAParentDisablesTheWholeTreeButNotInactiveChildren) {
+    GameObject* parent = WithProbe("P");
+    WithProbe("Kid", parent);
+    GameObject* off = WithProbe("Off", parent);
+    off->SetActive(false);
+    TakeJournal();
+
+    parent->SetActive(false);
+    EXPECT_THAT(TakeJournal(), ElementsAre("P.OnDisable", "Kid.OnDisable"));
+    EXPECT_FALSE(off->activeInHierarchy());
+    parent->SetActive(true);
+    EXPECT_THAT(TakeJournal(), ElementsAre("P.OnEnable", "Kid.OnEnable"));
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredButHandlesGoNullAtOnce) {
+    GameObject* a = WithProbe("A");
+    GameObject* kid = WithProbe("Kid", a);
+    Handle<GameObject> ha(a), hk(kid);
+    Handle<Probe> hp(a->GetComponent<Probe>());
+    TakeJournal();
+
+    Destroy(a);
+    EXPECT_EQ(ha.Get(), nullptr);
+    EXPECT_EQ(hk.Get(), nullptr);
+    EXPECT_EQ(hp.Get(), nullptr);
+    EXPECT_THAT(TakeJournal(), IsEmpty());  // hooks run at the end of the frame
+    Frames(1);
+    EXPECT_THAT(TakeJournal(), ElementsAre("A.OnDisable", "Kid.OnDisable", "A.OnDestroy", "Kid.OnDestroy"));
+    EXPECT_TRUE(SceneManager::ActiveScene().objects().empty());
+}
+
+TEST_F(LifecycleTest, SceneChangeDestroysTheOldObjectsAndKeepsPersistentOnes) {
+    SceneManager::RegisterScene("Next", [] { WithProbe("Fresh"); });
+    GameObject* old = WithProbe("Old");
+    GameObject* kept = WithProbe("Kept");
+    kept->GetComponent<Probe>()->number = 7;
+    DontDestroyOnLoad(kept);
+    Handle<GameObject> hOld(old), hKept(kept);
+    Frames(1);
+    TakeJournal();
+
+    SceneManager::LoadScene("Next");
+    EXPECT_TRUE(hOld.Get());  // a plain load waits for the end of the frame
+    Frames(1);
+    EXPECT_THAT(TakeJournal(),
+                ElementsAre("Kept.Update", "Old.Update", "Old.OnDisable", "Old.OnDestroy", "Fresh.Awake", "Fresh.OnEnable"));
+    EXPECT_EQ(hOld.Get(), nullptr);
+    ASSERT_TRUE(hKept.Get());
+    EXPECT_EQ(hKept->GetComponent<Probe>()->number, 7);
+    EXPECT_EQ(SceneManager::GetActiveSceneName(), "Next");
+    Frames(1);
+    EXPECT_THAT(TakeJournal(), ElementsAre("Fresh.Start", "Kept.Update", "Fresh.Update"));
+}
+
+TEST_F(LifecycleTest, BackgroundLoadCompletesAFrameLater) {
+    SceneManager::RegisterScene("Next", [] {});
+    auto op = SceneManager::LoadSceneAsync("Next");
+    Frames(1);
+    EXPECT_FALSE(op->isDone);
+    EXPECT_EQ(SceneManager::GetActiveSceneName(), "Test");
+    Frames(1);
+    EXPECT_TRUE(op->isDone);
+    EXPECT_EQ(SceneManager::GetActiveSceneName(), "Next");
+}
+
+TEST_F(LifecycleTest, DisablingAComponentStopsItsUpdatesOnly) {
+    GameObject* a = WithProbe("A");
+    auto* second = a->AddComponent<Probe>();
+    second->label = "Second";
+    Frames(1);
+    TakeJournal();
+    second->SetEnabled(false);
+    Frames(1);
+    EXPECT_THAT(TakeJournal(), ElementsAre("Second.OnDisable", "A.Update"));
+}
+
+TEST_F(LifecycleTest, FocusAndQuitReachActiveComponents) {
+    WithProbe("On");
+    WithProbe("Off")->SetActive(false);
+    TakeJournal();
+    Engine::SetFocus(false);
+    Engine::SetFocus(true);
+    Engine::Quit();
+    EXPECT_THAT(TakeJournal(), ElementsAre("On.Blur", "On.Focus", "On.Quit"));
+}
+
+TEST_F(LifecycleTest, FindObjectOfTypeSkipsInactiveObjectsUnlessAsked) {
+    GameObject* off = WithProbe("Off");
+    off->SetActive(false);
+    EXPECT_EQ(FindObjectOfType<Probe>(), nullptr);
+    EXPECT_EQ(FindObjectOfType<Probe>(true), off->GetComponent<Probe>());
+}

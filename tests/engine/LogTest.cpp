@@ -1,0 +1,65 @@
+#include "engine/io/Log.h"
+
+#include <gtest/gtest.h>
+
+class LogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::Clear();
+        Log::SetEcho(false);
+    }
+    void TearDown() override {
+        Log::Clear();
+        Log::SetEcho(true);
+    }
+    static std::vector<std::string> Texts(const std::vector<LogLine>& lines) {
+        std::vector<std::string> texts;
+        for (const auto& l : lines) texts.push_back(l.text);
+        return texts;
+    }
+};
+
+TEST_F(LogTest, KeepsLevelsAndWholeTexts) {
+    Log::Info("one");
+    Log::Warning("two\nlines");
+    Log::Error("three");
+    ASSERT_EQ(Log::Lines().size(), 3u);
+    EXPECT_EQ(Log::Lines()[0].level, LogLevel::Info);
+    EXPECT_EQ(Log::Lines()[1].level, LogLevel::Warning);
+    EXPECT_EQ(Log::Lines()[1].text, "two\nlines");
+    EXPECT_EQ(Log::Lines()[2].level, LogLevel::Error);
+}
+
+TEST_F(LogTest, TakeLinesReturnsOnlyWhatIsNew) {
+    Log::Info("a");
+    EXPECT_EQ(Texts(Log::TakeLines()), std::vector<std::string>{"a"});
+    Log::Info("b");
+    EXPECT_EQ(Texts(Log::TakeLines()), std::vector<std::string>{"b"});
+    EXPECT_TRUE(Log::TakeLines().empty());
+    EXPECT_EQ(Texts(Log::Lines()), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(LogTest, SwitchedOffDropsLinesUnlessKeepLog) {
+    Log::Info("before");
+    Log::SetEnabled(false);
+    EXPECT_FALSE(Log::IsEnabled());
+    Log::Info("dropped");
+    Log::Warning("dropped too");
+    Log::SetKeepLog(true);
+    Log::Info("kept");
+    EXPECT_EQ(Texts(Log::TakeLines()), (std::vector<std::string>{"before", "kept"}));
+    Log::Clear();
+    EXPECT_TRUE(Log::IsEnabled());
+    Log::SetEnabled(false);
+    Log::Info("dropped after clear: keep-log was reset");
+    EXPECT_TRUE(Log::Lines().empty());
+}
+
+TEST_F(LogTest, EchoesToStderrWithTheLevel) {
+    Log::SetEcho(true);
+    testing::internal::CaptureStderr();
+    Log::Info("hello");
+    Log::Warning("careful");
+    Log::Error("broken");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[info] hello\n[warning] careful\n[error] broken\n");
+}

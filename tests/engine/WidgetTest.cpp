@@ -1,0 +1,60 @@
+// The UI widgets as a player meets them: presses, slider changes, fill amounts.
+#include <gmock/gmock.h>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "support/EngineFixture.h"
+
+using WidgetTest = EngineTest;
+
+TEST_F(WidgetTest, AButtonIgnoresPressesWhileInactiveOrNotInteractable) {
+    auto* button = GameObject::Create("PlayButton")->AddComponent<Button>();
+    int presses = 0;
+    button->AddListener([&] { ++presses; });
+    EXPECT_TRUE(button->Press());
+    button->interactable = false;
+    EXPECT_FALSE(button->Press());
+    button->interactable = true;
+    button->gameObject()->SetActive(false);
+    EXPECT_FALSE(button->Press());
+    EXPECT_EQ(presses, 1);
+}
+
+TEST_F(WidgetTest, RunTimeHandlersAreRemovedWithoutTouchingTheScenesCalls) {
+    GameObject* target = GameObject::Create("T");
+    auto* probe = target->AddComponent<Probe>();
+    auto* button = GameObject::Create("B")->AddComponent<Button>();
+    button->onClick.calls.push_back({Handle<GameObject>(target), "Probe", "Add", nlohmann::ordered_json(1)});
+    int first = 0, second = 0;
+    int id = button->AddListener([&] { ++first; });
+    button->AddListener([&] { ++second; });
+    button->RemoveListener(id);
+    button->Press();
+    button->RemoveAllListeners();
+    button->Press();
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(probe->number, 2);
+}
+
+TEST_F(WidgetTest, SliderHandlersRunOnlyWhenTheValueChanges) {
+    auto* slider = GameObject::Create("soundSlider")->AddComponent<Slider>();
+    std::vector<float> seen;
+    slider->AddListener([&](float v) { seen.push_back(v); });
+    slider->SetValue(0.5f);
+    slider->SetValue(0.5f);
+    slider->SetValue(7.0f);  // clamped to the range
+    slider->SetValue(1.0f);  // already there
+    slider->SetValueWithoutNotify(0.2f);
+    EXPECT_THAT(seen, ::testing::ElementsAre(0.5f, 1.0f));
+    EXPECT_FLOAT_EQ(slider->value(), 0.2f);
+}
+
+TEST_F(WidgetTest, FillAmountIsHeldBetweenZeroAndOne) {
+    auto* image = GameObject::Create("bar")->AddComponent<Image>();
+    for (auto [in, out] : {std::pair{0.25f, 0.25f}, {-1.0f, 0.0f}, {3.0f, 1.0f}}) {
+        image->SetFillAmount(in);
+        EXPECT_FLOAT_EQ(image->fillAmount(), out);
+    }
+}

@@ -1,0 +1,28 @@
+# Makes one short house video from an ffmpeg test pattern: cmake -DOUT=file.mp4 -DPATTERN=testsrc -P make_video.cmake
+# ffmpeg is looked up when the video is made, so installing it later needs no fresh configure.
+
+find_program(FFMPEG ffmpeg)
+if(NOT FFMPEG)
+    message(FATAL_ERROR "ffmpeg not found: the sample house videos need it. Install it with scripts/deps.sh "
+                        "(Debian package ffmpeg) and build again.")
+endif()
+
+# Debian's ffmpeg has libx264; a build without it still has the plain MPEG-4 encoder.
+execute_process(COMMAND ${FFMPEG} -hide_banner -encoders OUTPUT_VARIABLE encoders ERROR_QUIET)
+if(encoders MATCHES "libx264")
+    set(codec libx264)
+else()
+    set(codec mpeg4)
+endif()
+
+get_filename_component(folder ${OUT} DIRECTORY)
+file(MAKE_DIRECTORY ${folder})
+execute_process(
+    COMMAND ${FFMPEG} -loglevel error -y -f lavfi -i ${PATTERN}=size=640x360:rate=30 -t 3 -pix_fmt yuv420p
+            -c:v ${codec} ${OUT}.tmp.mp4
+    RESULT_VARIABLE failed)
+if(failed)
+    file(REMOVE ${OUT}.tmp.mp4)
+    message(FATAL_ERROR "ffmpeg could not make ${OUT}")
+endif()
+file(RENAME ${OUT}.tmp.mp4 ${OUT})
