@@ -13,8 +13,10 @@ deps:
 build/%/build.ninja:
 	cmake --preset $*
 
+# Only what a ride needs: the game, and the config server with its content when the tree has them.
 play: deps build/release/build.ninja
-	cmake --build --preset release
+	cmake --build --preset release --target gallop \
+		$$(ninja -C build/release -t targets all | sed -n 's/^\(gallop-config-server\|remote_assets\): .*/\1/p')
 	scripts/play.sh $(ARGS)
 
 test: deps build/debug/build.ninja

@@ -31,10 +31,14 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
             if (i + 1 >= args.size()) throw UsageError(a + ": expects a value");
             return args[++i];
         };
-        if (a == "--help" || a == "-h") cl.help = true;
-        else if (a == "--version") cl.version = true;
-        else if (a == "--headless") cl.headless = true;
-        else if (a == "--keep-log") cl.keepLog = true;
+        if (a == "--help" || a == "-h")
+            cl.help = true;
+        else if (a == "--version")
+            cl.version = true;
+        else if (a == "--headless")
+            cl.headless = true;
+        else if (a == "--keep-log")
+            cl.keepLog = true;
         else if (a == "--data-dir") {
             cl.dataDir = value();
             if (cl.dataDir.empty()) throw UsageError("--data-dir: expects a folder");

@@ -11,13 +11,13 @@ struct CommandLine {
     bool version = false;
     bool headless = false;
     bool keepLog = false;
-    std::string dataDir;              // empty: the platform's default
-    std::string configUrl;            // empty: the setting
-    float dt = 1.0f / 60.0f;          // headless time step, seconds
-    std::optional<uint32_t> seed;     // reproducible random numbers
-    std::string script;               // "-" reads standard input
-    std::optional<float> seconds;     // run this long, then quit
-    std::vector<std::string> tool;    // `gallop tools NAME ARGS...`
+    std::string dataDir;            // empty: the platform's default
+    std::string configUrl;          // empty: the setting
+    float dt = 1.0f / 60.0f;        // headless time step, seconds
+    std::optional<uint32_t> seed;   // reproducible random numbers
+    std::string script;             // "-" reads standard input
+    std::optional<float> seconds;   // run this long, then quit
+    std::vector<std::string> tool;  // `gallop tools NAME ARGS...`
 
     // Parses argv; throws UsageError with a message for the user on unknown flags and bad values.
     static CommandLine Parse(int argc, const char* const* argv);

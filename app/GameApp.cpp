@@ -8,6 +8,7 @@
 #include "app/Registration.h"
 #include "app/ScriptRunner.h"
 #include "engine/Engine.h"
+#include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/io/Log.h"
 #include "engine/io/Prefs.h"
 #include "engine/net/HttpClient.h"
@@ -21,7 +22,9 @@ namespace {
 
 volatile std::sig_atomic_t interrupted = 0;
 
-void OnSignal(int) { interrupted = 1; }
+void OnSignal(int) {
+    interrupted = 1;
+}
 
 // Development hooks: a folder of extra scenes and the scene to start in (the runner's demo uses them).
 std::string FirstScene() {
@@ -45,7 +48,8 @@ int RunGame(const CommandLine& cl) {
 
     RegisterGame();
     SceneManager::RegisterScenesIn(Assets::PathOf("scenes"));
-    if (const char* extra = std::getenv("GALLOP_SCENE_DIR"); extra && *extra) SceneManager::RegisterScenesIn(extra);
+    if (const char* extra = std::getenv("GALLOP_SCENE_DIR"); extra && *extra)
+        SceneManager::RegisterScenesIn(extra);
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -58,9 +62,7 @@ int RunGame(const CommandLine& cl) {
             AddGameCommands(runner);
             status = runner.RunFile(cl.script);
         } else {
-            double limit = cl.seconds ? *cl.seconds : -1;
-            for (double t = 0; !interrupted && !Engine::QuitRequested() && (limit < 0 || t + 1e-9 < limit); t += cl.dt)
-                Engine::Step(cl.dt);
+            HeadlessBackend::Run(cl.dt, cl.seconds ? *cl.seconds : -1, [] { return interrupted != 0; });
         }
         Engine::Quit();
     } catch (const std::exception& e) {

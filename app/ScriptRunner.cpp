@@ -4,9 +4,8 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/Engine.h"
 #include "engine/io/Json.h"
@@ -35,7 +34,8 @@ std::vector<std::string> Split(const std::string& line) {
 double Number(const std::string& text, const std::string& what) {
     char* end = nullptr;
     double v = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || !std::isfinite(v)) throw ScriptError(what + ": not a number: '" + text + "'");
+    if (text.empty() || *end != '\0' || !std::isfinite(v))
+        throw ScriptError(what + ": not a number: '" + text + "'");
     return v;
 }
 
@@ -52,7 +52,8 @@ json Float(float f) {
 
 bool EndsWithSegments(const std::string& path, const std::string& suffix) {
     if (path == suffix) return true;
-    return path.size() > suffix.size() && path.ends_with(suffix) && path[path.size() - suffix.size() - 1] == '/';
+    return path.size() > suffix.size() && path.ends_with(suffix) &&
+           path[path.size() - suffix.size() - 1] == '/';
 }
 
 }  // namespace
@@ -61,8 +62,12 @@ ScriptRunner::ScriptRunner(float dt, std::ostream& out, std::ostream& err) : dt_
     RegisterBuiltins();
 }
 
-void ScriptRunner::AddCommand(std::string name, Command command) { commands_[std::move(name)] = std::move(command); }
-bool ScriptRunner::HasCommand(const std::string& name) const { return commands_.count(name) > 0; }
+void ScriptRunner::AddCommand(std::string name, Command command) {
+    commands_[std::move(name)] = std::move(command);
+}
+bool ScriptRunner::HasCommand(const std::string& name) const {
+    return commands_.count(name) > 0;
+}
 
 int ScriptRunner::RunFile(const std::string& path) {
     if (path == "-") return Run(std::cin);
@@ -102,7 +107,8 @@ void ScriptRunner::Execute(const std::string& raw) {
         }
     }
     auto it = commands_.find(words[0]);
-    if (it == commands_.end()) throw ScriptError("unknown command '" + line.substr(0, line.find_last_not_of(" \t\r") + 1) + "'");
+    if (it == commands_.end())
+        throw ScriptError("unknown command '" + line.substr(0, line.find_last_not_of(" \t\r") + 1) + "'");
     it->second(*this, Args(words.begin() + 1, words.end()));
 }
 
@@ -118,7 +124,9 @@ void ScriptRunner::RunSeconds(double seconds) {
     RunFrames(frames);
 }
 
-void ScriptRunner::PrintLine(const std::string& line) { out_ << line << '\n'; }
+void ScriptRunner::PrintLine(const std::string& line) {
+    out_ << line << '\n';
+}
 
 GameObject* ScriptRunner::FindByPath(const std::string& path) {
     std::vector<GameObject*> matches;
@@ -176,16 +184,20 @@ void ScriptRunner::RegisterBuiltins() {
         json active = json::array();
         for (GameObject* o : AllObjects())
             if (o->activeInHierarchy()) active.push_back(o->Path());
-        json line = {{"scene", SceneManager::GetActiveSceneName()}, {"timeScale", Float(Time::timeScale)}, {"active", active}};
+        json line = {{"scene", SceneManager::GetActiveSceneName()},
+                     {"timeScale", Float(Time::timeScale)},
+                     {"active", active}};
         r.PrintLine(line.dump());
     });
     AddCommand("print object", [](ScriptRunner& r, const Args& a) {
         Expect(a, 1, "print object PATH");
         GameObject* o = FindByPath(a[0]);
-        json line = {{"path", o->Path()}, {"active", o->activeInHierarchy()}, {"activeSelf", o->activeSelf()}};
+        json line = {
+            {"path", o->Path()}, {"active", o->activeInHierarchy()}, {"activeSelf", o->activeSelf()}};
         if (auto* t = o->GetComponent<Text>()) line["text"] = t->text;
         if (auto* i = o->GetComponent<Image>()) line["fill"] = Float(i->fillAmount());
-        if (auto* b = o->GetComponent<Button>()) line["interactable"] = b->interactable;
+        if (auto* b = o->GetComponent<Button>())
+            line["interactable"] = b->interactable;
         else if (auto* s = o->GetComponent<Slider>()) {
             line["interactable"] = s->interactable;
             line["value"] = Float(s->value());

@@ -30,10 +30,10 @@ void CodePool::CallRoutine(float delayAmount, Action action) {
     StartRoutine(InvokeActionAfterDelay(delayAmount, BindToScene(std::move(action))));
 }
 
-void CodePool::ExecuteThisFor(float delay, float duration, Progress myVariableResult, Action actionforDuration,
-                              Action afterDuration) {
-    ExecuteThisFor(delay, duration, std::move(myVariableResult), nullptr, std::move(actionforDuration), nullptr,
-                   std::move(afterDuration));
+void CodePool::ExecuteThisFor(float delay, float duration, Progress myVariableResult,
+                              Action actionforDuration, Action afterDuration) {
+    ExecuteThisFor(delay, duration, std::move(myVariableResult), nullptr, std::move(actionforDuration),
+                   nullptr, std::move(afterDuration));
 }
 
 void CodePool::ExecuteThisFor(float delay, float duration, Progress myVariableResult, Action onStartDuration,
@@ -49,7 +49,8 @@ void CodePool::ExecuteThisFor(float delay, float duration, Progress myVariableRe
     StartRoutine(ExecuteActionWhileDuration(BindToScene(std::move(actionforDuration)), delay, duration,
                                             BindToScene(std::move(myVariableResult))));
     StartRoutine(ExecutionTime(delay, duration, BindToScene(std::move(afterDuration)),
-                               BindToScene(std::move(onStartDuration)), BindToScene(std::move(afterhalfDuration))));
+                               BindToScene(std::move(onStartDuration)),
+                               BindToScene(std::move(afterhalfDuration))));
 }
 
 Routine CodePool::InvokeActionAfterDelay(float delay, Action action) {
@@ -59,7 +60,8 @@ Routine CodePool::InvokeActionAfterDelay(float delay, Action action) {
     gameObject()->SetActive(false);  // free again, 2 x delay + 0.8 s after the request
 }
 
-Routine CodePool::ExecuteActionWhileDuration(Action action, float delay, float duration, Progress myVariableResult) {
+Routine CodePool::ExecuteActionWhileDuration(Action action, float delay, float duration,
+                                             Progress myVariableResult) {
     co_await WaitSeconds(delay);
     for (;;) {
         if (stopPlayingLoop) co_return;

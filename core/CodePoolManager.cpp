@@ -5,16 +5,22 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
-CodePoolManager* CodePoolManager::Instance() { return instance_.Get(); }
+CodePoolManager* CodePoolManager::Instance() {
+    return instance_.Get();
+}
 
 void CodePoolManager::Register(ClassBinder<CodePoolManager>& c) {
     c.Field("numberOfCodeNeedForPooling", &CodePoolManager::numberOfCodeNeedForPooling);
     c.Field("codePool", &CodePoolManager::codePool);
 }
 
-void CodePoolManager::Awake() { instance_ = Handle<CodePoolManager>(this); }
+void CodePoolManager::Awake() {
+    instance_ = Handle<CodePoolManager>(this);
+}
 
-void CodePoolManager::Start() { GenerateCodePool(); }
+void CodePoolManager::Start() {
+    GenerateCodePool();
+}
 
 void CodePoolManager::Wait(float delay, CodePool::Action action) {
     DelayBeginHere()->CallRoutine(delay, std::move(action));
@@ -22,8 +28,8 @@ void CodePoolManager::Wait(float delay, CodePool::Action action) {
 
 void CodePoolManager::Executer(float delay, float duration, CodePool::Progress myVariableResult,
                                CodePool::Action actionforDuration, CodePool::Action afterDuration) {
-    DelayBeginHere()->ExecuteThisFor(delay, duration, std::move(myVariableResult), std::move(actionforDuration),
-                                     std::move(afterDuration));
+    DelayBeginHere()->ExecuteThisFor(delay, duration, std::move(myVariableResult),
+                                     std::move(actionforDuration), std::move(afterDuration));
 }
 
 void CodePoolManager::Executer(float delay, float duration, CodePool::Progress myVariableResult,

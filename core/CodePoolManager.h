@@ -12,8 +12,8 @@
 
 class CodePoolManager : public Component {
 public:
-    int32_t numberOfCodeNeedForPooling = 0;  // members made at first; also how many the search looks at
-    TemplateRef<CodePool> codePool;          // the template members are made from
+    int32_t numberOfCodeNeedForPooling = 0;   // members made at first; also how many the search looks at
+    TemplateRef<CodePool> codePool;           // the template members are made from
     std::vector<Handle<CodePool>> codePools;  // every member, in creation order
 
     static CodePoolManager* Instance();  // the manager, or null
@@ -25,12 +25,14 @@ public:
 
     // Runs `action` after `delay` seconds of game time on a pool member.
     void Wait(float delay, CodePool::Action action);
-    void Executer(float delay, float duration, CodePool::Progress myVariableResult, CodePool::Action actionforDuration,
-                  CodePool::Action afterDuration);
-    void Executer(float delay, float duration, CodePool::Progress myVariableResult, CodePool::Action onStartDuration,
+    void Executer(float delay, float duration, CodePool::Progress myVariableResult,
                   CodePool::Action actionforDuration, CodePool::Action afterDuration);
-    void Executer(float delay, float duration, CodePool::Progress myVariableResult, CodePool::Action onStartDuration,
-                  CodePool::Action actionforDuration, CodePool::Action afterHalfDuration, CodePool::Action afterDuration);
+    void Executer(float delay, float duration, CodePool::Progress myVariableResult,
+                  CodePool::Action onStartDuration, CodePool::Action actionforDuration,
+                  CodePool::Action afterDuration);
+    void Executer(float delay, float duration, CodePool::Progress myVariableResult,
+                  CodePool::Action onStartDuration, CodePool::Action actionforDuration,
+                  CodePool::Action afterHalfDuration, CodePool::Action afterDuration);
 
 private:
     CodePool* DelayBeginHere();  // the lowest free member; a new busy one when all are busy

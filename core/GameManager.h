@@ -10,12 +10,12 @@ class GameManager {
 public:
     static GameManager& Instance();  // the hub, created on first use
 
-    int32_t currentLevelReward = 0;  // coin reward of the level spawned last
-    Event onCoinCollect;             // the rider picked up a coin
-    Event onPlayerGetDamage;         // the rider hit a fail trigger and still had health
-    Event onCheckPointCollected;     // the rider passed a checkpoint
-    Event onGameOver;                // the rider hit a fail trigger with no health left
-    Event onLevelComplete;           // the level was finished
+    int32_t currentLevelReward = 0;        // coin reward of the level spawned last
+    Event onCoinCollect;                   // the rider picked up a coin
+    Event onPlayerGetDamage;               // the rider hit a fail trigger and still had health
+    Event onCheckPointCollected;           // the rider passed a checkpoint
+    Event onGameOver;                      // the rider hit a fail trigger with no health left
+    Event onLevelComplete;                 // the level was finished
     int32_t currentSelectedCharacter = 0;  // horse chosen in the horse selection screen
 
     GameManager(const GameManager&) = delete;

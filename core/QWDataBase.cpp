@@ -56,11 +56,15 @@ void QWDataBase::DeleteProgress() {
     if (File::Exists(path)) File::Delete(path);
 }
 
-std::string QWDataBase::SaveObjectJSON() { return ToJson(Record().SaveObjectCreator()); }
+std::string QWDataBase::SaveObjectJSON() {
+    return ToJson(Record().SaveObjectCreator());
+}
 
 std::string QWDataBase::HashGenerator(const std::string& saveContent) {
     // std::string already holds the text's UTF-8 bytes; nothing else enters the digest.
     return Sha256::HexDigest(saveContent);
 }
 
-std::string QWDataBase::GetSavePath() { return Path::Combine(Application::persistentDataPath(), "SavedGame.json"); }
+std::string QWDataBase::GetSavePath() {
+    return Path::Combine(Application::persistentDataPath(), "SavedGame.json");
+}

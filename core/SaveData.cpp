@@ -6,8 +6,8 @@ std::shared_ptr<SaveData> SaveData::Instance;
 
 SaveData::SaveData(std::shared_ptr<MainJSONData> mainJSONData, int32_t cash, bool isOnMusic, bool isOnSound,
                    int32_t firsttime, bool removeAds, int32_t level, int32_t coins,
-                   std::vector<PlayerData> playersData, float _gamePlayMusic, float _mainMenuMusic, float _sfx,
-                   float _splash, int32_t _currentPlayer, std::vector<LevelData> _level,
+                   std::vector<PlayerData> playersData, float _gamePlayMusic, float _mainMenuMusic,
+                   float _sfx, float _splash, int32_t _currentPlayer, std::vector<LevelData> _level,
                    int32_t _currentSelectedLevel, int32_t _gametime, bool _useSound, bool _unlocklevels,
                    bool _unlockcars, float audioVolume)
     : SaveData() {

@@ -21,7 +21,9 @@ bool quitting = false;
 bool inFrame = false;
 }  // namespace
 
-void Engine::OnBeforeFirstScene(std::function<void()> hook) { startupHooks.push_back(std::move(hook)); }
+void Engine::OnBeforeFirstScene(std::function<void()> hook) {
+    startupHooks.push_back(std::move(hook));
+}
 
 void Engine::Start(const std::string& firstScene) {
     if (!started) {
@@ -48,7 +50,9 @@ void Engine::Step(float realSeconds) {
     inFrame = false;
 }
 
-bool Engine::InFrame() { return inFrame; }
+bool Engine::InFrame() {
+    return inFrame;
+}
 
 void Engine::SetFocus(bool hasFocus) {
     if (Application::isFocused() == hasFocus) return;
@@ -64,11 +68,19 @@ void Engine::Quit() {
     Application::Quit();
 }
 
-bool Engine::QuitRequested() { return quitting || Application::QuitRequested(); }
+bool Engine::QuitRequested() {
+    return quitting || Application::QuitRequested();
+}
 
-void Engine::SetRenderer(std::function<void()> render) { renderer = std::move(render); }
-void Engine::AddInputPhase(std::function<void()> phase) { inputPhases.push_back(std::move(phase)); }
-void Engine::AddContactPhase(std::function<void()> phase) { contactPhases.push_back(std::move(phase)); }
+void Engine::SetRenderer(std::function<void()> render) {
+    renderer = std::move(render);
+}
+void Engine::AddInputPhase(std::function<void()> phase) {
+    inputPhases.push_back(std::move(phase));
+}
+void Engine::AddContactPhase(std::function<void()> phase) {
+    contactPhases.push_back(std::move(phase));
+}
 
 void Engine::Reset() {
     SceneManager::Reset();

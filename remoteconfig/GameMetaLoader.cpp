@@ -26,4 +26,6 @@ std::shared_ptr<MainJSONData> GameMetaLoader::GetGameMeta() {
     return mainJSON;
 }
 
-void GameMetaLoader::ResetForTests() { instance.reset(); }
+void GameMetaLoader::ResetForTests() {
+    instance.reset();
+}

@@ -49,11 +49,11 @@ struct AdPlacements {
 };
 
 struct MainJSONData {
-    int32_t version = 0;               // compared with the stored "MainJSONVersion" by the remote sync
-    bool enableAds = true;             // main switch of network ads
-    bool enableCrossPromotion = false; // house ads and the download of their creatives
-    bool canShowBanner = true;         // switch of network banners
-    std::string comment =  // free text for the authors
+    int32_t version = 0;                // compared with the stored "MainJSONVersion" by the remote sync
+    bool enableAds = true;              // main switch of network ads
+    bool enableCrossPromotion = false;  // house ads and the download of their creatives
+    bool canShowBanner = true;          // switch of network banners
+    std::string comment =               // free text for the authors
         "Ad Priority 0, Mean Network Ad, 1 mean cross promo, 2 mean both via if - else";
     // The interstitial policy of each place, in AdPlacement order; absent until a document sets it.
     std::optional<AdPlacements> canShowAdOnMenuPlayButton;
@@ -70,10 +70,10 @@ struct MainJSONData {
     std::optional<AdPlacements> canShowAdOnNextLevelButton;
     std::optional<AdPlacements> canShowAdOnRestartButton;
     std::optional<AdPlacements> canShowAdOnHomeButton;
-    float refreshTimeBanner = 15;      // carried only; house banners rotate on a fixed period
-    bool isAllAdsDownloaded = false;   // the creatives of every listed game are on disk
+    float refreshTimeBanner = 15;     // carried only; house banners rotate on a fixed period
+    bool isAllAdsDownloaded = false;  // the creatives of every listed game are on disk
     std::optional<std::vector<std::shared_ptr<GameInfo>>> games;  // promoted games, in rotation order
-    float appVersion = 0;              // input of the remote sync's app-version rule
+    float appVersion = 0;  // input of the remote sync's app-version rule
 
     // The placement member that place selects.
     std::optional<AdPlacements>& Placement(AdPlacement place);

@@ -47,7 +47,7 @@ else
     echo "play: no config server built ($server); the game will use its built-in configuration"
 fi
 
-if [[ -n "${DISPLAY:-}" ]]; then
+if [[ -n "${DISPLAY:-}" ]] && "$game" --help 2>&1 | grep -q -- --screenshot; then
     mode=()
 elif "$game" --help 2>&1 | grep -q -- --autoplay; then
     echo "play: no display; riding headless with the autopilot"

@@ -42,7 +42,9 @@ bool WriteFully(int fd, const void* data, size_t size) {
 // `fill` returns 0 on success or an errno value.
 void WriteAtomically(const std::string& path, const std::function<int(int fd)>& fill) {
     std::string folder = Path::DirectoryName(path);
-    std::string temp = Path::Combine(folder, "." + Path::FileName(path) + ".tmp-XXXXXX");
+    std::string name = ".";
+    name.append(Path::FileName(path)).append(".tmp-XXXXXX");
+    std::string temp = Path::Combine(folder, name);
     int fd = ::mkstemp(temp.data());
     if (fd < 0) Fail("cannot write", path, errno);
     int error = fill(fd);
@@ -85,9 +87,13 @@ bool File::DirectoryExists(const std::string& path) {
     return std::filesystem::is_directory(path, ec);
 }
 
-std::string File::ReadAllText(const std::string& path) { return ReadAll<std::string>(path); }
+std::string File::ReadAllText(const std::string& path) {
+    return ReadAll<std::string>(path);
+}
 
-std::vector<uint8_t> File::ReadAllBytes(const std::string& path) { return ReadAll<std::vector<uint8_t>>(path); }
+std::vector<uint8_t> File::ReadAllBytes(const std::string& path) {
+    return ReadAll<std::vector<uint8_t>>(path);
+}
 
 void File::WriteAllText(const std::string& path, std::string_view text) {
     WriteAtomically(path, [&](int fd) { return WriteFully(fd, text.data(), text.size()) ? 0 : errno; });

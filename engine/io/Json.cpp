@@ -5,20 +5,23 @@
 #include <limits>
 
 std::string JsonPath::ToString() const {
-    std::string text = parent ? parent->ToString() : std::string();
-    if (!parent) return text;
+    if (!parent) return {};
+    std::string text = parent->ToString();
+    // Appends only: g++ 12 at -O3 warns falsely on "[" + std::string.
     if (key.empty()) {
-        text += "[" + std::to_string(index) + "]";
+        text.append(1, '[').append(std::to_string(index)).append(1, ']');
     } else {
-        if (!text.empty()) text += '.';
-        text += key;
+        if (!text.empty()) text.append(1, '.');
+        text.append(key);
     }
     return text;
 }
 
 void JsonPath::Fail(std::string_view what) const {
-    std::string where = ToString();
-    throw JsonError(where.empty() ? std::string(what) : where + ": " + std::string(what));
+    std::string message = ToString();
+    if (!message.empty()) message.append(": ");
+    message.append(what);
+    throw JsonError(message);
 }
 
 double JsonScalar::ShortestFloat(float value) {
@@ -35,7 +38,8 @@ bool JsonScalar::ReadBool(const nlohmann::ordered_json& v, const JsonPath& path)
     return v.get<bool>();
 }
 
-int64_t JsonScalar::ReadInteger(const nlohmann::ordered_json& v, const JsonPath& path, int64_t min, int64_t max) {
+int64_t JsonScalar::ReadInteger(const nlohmann::ordered_json& v, const JsonPath& path, int64_t min,
+                                int64_t max) {
     int64_t n = 0;
     if (v.is_number_unsigned()) {
         auto u = v.get<uint64_t>();
@@ -47,7 +51,8 @@ int64_t JsonScalar::ReadInteger(const nlohmann::ordered_json& v, const JsonPath&
         // 5.0 is an integer written by a tool that prints every number as a float; 5.5 is not.
         double d = v.get<double>();
         if (d != std::trunc(d)) path.Fail("expected integer, found a fraction");
-        if (!(d >= static_cast<double>(min) && d <= static_cast<double>(max))) path.Fail("integer out of range");
+        if (!(d >= static_cast<double>(min) && d <= static_cast<double>(max)))
+            path.Fail("integer out of range");
         n = static_cast<int64_t>(d);
     } else {
         path.Fail("expected integer");
@@ -63,7 +68,8 @@ double JsonScalar::ReadNumber(const nlohmann::ordered_json& v, const JsonPath& p
 
 float JsonScalar::ReadFloat(const nlohmann::ordered_json& v, const JsonPath& path) {
     double d = ReadNumber(v, path);
-    if (std::abs(d) > static_cast<double>(std::numeric_limits<float>::max())) path.Fail("number out of float range");
+    if (std::abs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+        path.Fail("number out of float range");
     return static_cast<float>(d);
 }
 

@@ -4,7 +4,11 @@
 //     struct LevelData {
 //         bool isUnlocked = false;
 //         int32_t watchedVideo = 0;
-//         template <class B> void Bind(B& b) { b("isUnlocked", isUnlocked); b("watchedVideo", watchedVideo); }
+//         template <class B>
+//         void Bind(B& b) {
+//             b("isUnlocked", isUnlocked);
+//             b("watchedVideo", watchedVideo);
+//         }
 //     };
 //
 // The same Bind serves writing and reading. Members may be bool, integers, float, double,
@@ -18,14 +22,13 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 // A JSON text or value that does not fit the record; the message names the key path.
 class JsonError : public std::runtime_error {
@@ -106,18 +109,28 @@ private:
     const JsonPath& path_;
 };
 
-// The non-template pieces, shared by the codecs below.
+// The non-template pieces, shared by the codecs below. The Read* operations throw JsonError at path.
 struct JsonScalar {
     // The float as the double whose shortest text is the float's shortest text (0.3f -> 0.3).
     static double ShortestFloat(float value);
+    // A JSON boolean.
     static bool ReadBool(const nlohmann::ordered_json& v, const JsonPath& path);
-    static int64_t ReadInteger(const nlohmann::ordered_json& v, const JsonPath& path, int64_t min, int64_t max);
+    // A whole number in [min, max]; 5.0 counts, 5.5 does not.
+    static int64_t ReadInteger(const nlohmann::ordered_json& v, const JsonPath& path, int64_t min,
+                               int64_t max);
+    // Any JSON number.
     static double ReadNumber(const nlohmann::ordered_json& v, const JsonPath& path);
+    // A JSON number within float range.
     static float ReadFloat(const nlohmann::ordered_json& v, const JsonPath& path);
+    // A JSON string.
     static std::string ReadString(const nlohmann::ordered_json& v, const JsonPath& path);
+    // Throws unless v is an array.
     static void ExpectArray(const nlohmann::ordered_json& v, const JsonPath& path);
+    // Throws unless v is an object.
     static void ExpectObject(const nlohmann::ordered_json& v, const JsonPath& path);
+    // Parses text; a syntax error is a JsonError "invalid JSON: ...".
     static nlohmann::ordered_json Parse(std::string_view text);
+    // The value as text: 4-space indented when pretty, else one line; bad UTF-8 is replaced.
     static std::string Dump(const nlohmann::ordered_json& value, bool pretty);
 };
 
@@ -129,14 +142,23 @@ struct JsonCodec<bool> {
     }
 };
 
+// Whole-number members up to 64 bits (bool has its own codec).
 template <class T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && sizeof(T) <= sizeof(int64_t))
+concept JsonInteger = std::is_integral_v<T> && !std::is_same_v<T, bool> && sizeof(T) <= sizeof(int64_t);
+
+// Enumerations, read and written as their underlying integer.
+template <class T>
+concept JsonEnum = std::is_enum_v<T>;
+
+template <JsonInteger T>
 struct JsonCodec<T> {
-    static_assert(std::is_signed_v<T> || sizeof(T) < sizeof(int64_t), "64-bit unsigned members are not supported");
+    static_assert(std::is_signed_v<T> || sizeof(T) < sizeof(int64_t),
+                  "64-bit unsigned members are not supported");
     static nlohmann::ordered_json Write(T v) { return v; }
     static void Read(T& out, const nlohmann::ordered_json& v, const JsonPath& p) {
-        out = static_cast<T>(JsonScalar::ReadInteger(v, p, static_cast<int64_t>(std::numeric_limits<T>::min()),
-                                                     static_cast<int64_t>(std::numeric_limits<T>::max())));
+        constexpr auto min = static_cast<int64_t>(std::numeric_limits<T>::min());
+        constexpr auto max = static_cast<int64_t>(std::numeric_limits<T>::max());
+        out = static_cast<T>(JsonScalar::ReadInteger(v, p, min, max));
     }
 };
 
@@ -156,11 +178,12 @@ struct JsonCodec<double> {
     }
 };
 
-template <class T>
-    requires std::is_enum_v<T>
+template <JsonEnum T>
 struct JsonCodec<T> {
     using Underlying = std::underlying_type_t<T>;
-    static nlohmann::ordered_json Write(T v) { return JsonCodec<Underlying>::Write(static_cast<Underlying>(v)); }
+    static nlohmann::ordered_json Write(T v) {
+        return JsonCodec<Underlying>::Write(static_cast<Underlying>(v));
+    }
     static void Read(T& out, const nlohmann::ordered_json& v, const JsonPath& p) {
         Underlying n{};
         JsonCodec<Underlying>::Read(n, v, p);
@@ -209,13 +232,22 @@ struct JsonCodec<std::vector<T>> {
 };
 
 template <class T>
+inline constexpr bool JsonIsList_v = false;
+template <class T>
+inline constexpr bool JsonIsList_v<std::vector<T>> = true;
+
+// An absent text is written as "", an absent list as [], anything else absent as null.
+template <class T>
 struct JsonCodec<std::optional<T>> {
     static nlohmann::ordered_json Write(const std::optional<T>& v) {
         if (v) return JsonCodec<T>::Write(*v);
-        if constexpr (std::is_same_v<T, std::string>) return "";
-        if constexpr (requires { typename T::value_type; } && !std::is_same_v<T, std::string>)
+        if constexpr (std::is_same_v<T, std::string>) {
+            return "";
+        } else if constexpr (JsonIsList_v<T>) {
             return nlohmann::ordered_json::array();
-        return nullptr;
+        } else {
+            return nullptr;
+        }
     }
     static void Read(std::optional<T>& out, const nlohmann::ordered_json& v, const JsonPath& p) {
         if (v.is_null()) {

@@ -16,9 +16,12 @@ constexpr size_t keptCap = 100000;
 
 const char* LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
@@ -36,11 +39,17 @@ void Write(LogLevel level, std::string_view text) {
 }
 }  // namespace
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
+void Log::Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
 
-void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+void Log::Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
 
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
 void Log::SetEnabled(bool on) {
     std::lock_guard lock(logMutex);
@@ -69,7 +78,9 @@ std::vector<LogLine> Log::TakeLines() {
     return lines;
 }
 
-const std::vector<LogLine>& Log::Lines() { return kept; }
+const std::vector<LogLine>& Log::Lines() {
+    return kept;
+}
 
 void Log::Clear() {
     std::lock_guard lock(logMutex);

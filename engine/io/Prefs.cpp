@@ -1,7 +1,6 @@
 #include "engine/io/Prefs.h"
 
 #include <cstdint>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/io/File.h"
@@ -14,7 +13,9 @@ namespace {
 nlohmann::ordered_json store = nlohmann::ordered_json::object();
 std::string storeFolder;
 
-std::string StorePath() { return Path::Combine(storeFolder, "prefs.json"); }
+std::string StorePath() {
+    return Path::Combine(storeFolder, "prefs.json");
+}
 
 const nlohmann::ordered_json* Find(std::string_view key) {
     auto it = store.find(key);
@@ -27,7 +28,9 @@ void Set(std::string_view key, nlohmann::ordered_json value) {
 }
 
 // Only the three stored types survive a reload; anything else in a hand-edited file is dropped.
-bool IsStoredType(const nlohmann::ordered_json& v) { return v.is_number() || v.is_string(); }
+bool IsStoredType(const nlohmann::ordered_json& v) {
+    return v.is_number() || v.is_string();
+}
 }  // namespace
 
 void Prefs::Open(std::string folder) {
@@ -42,7 +45,8 @@ void Prefs::Open(std::string folder) {
             if (IsStoredType(value)) store[key] = value;
         }
     } catch (const std::exception& e) {
-        Log::Warning("Preference file " + path + " is unreadable, starting with empty preferences: " + e.what());
+        Log::Warning("Preference file " + path +
+                     " is unreadable, starting with empty preferences: " + e.what());
         store = nlohmann::ordered_json::object();
     }
 }
@@ -52,18 +56,23 @@ void Prefs::Close() {
     store = nlohmann::ordered_json::object();
 }
 
-bool Prefs::HasKey(std::string_view key) { return Find(key) != nullptr; }
+bool Prefs::HasKey(std::string_view key) {
+    return Find(key) != nullptr;
+}
 
 int Prefs::GetInt(std::string_view key, int def) {
     const auto* v = Find(key);
     if (!v || !v->is_number_integer()) return def;
     // A hand-edited value beyond int's range is not an int this store could have written.
-    if (v->is_number_unsigned()) return v->get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX) ? v->get<int>() : def;
+    if (v->is_number_unsigned())
+        return v->get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX) ? v->get<int>() : def;
     auto n = v->get<int64_t>();
     return n >= INT32_MIN && n <= INT32_MAX ? static_cast<int>(n) : def;
 }
 
-void Prefs::SetInt(std::string_view key, int value) { Set(key, value); }
+void Prefs::SetInt(std::string_view key, int value) {
+    Set(key, value);
+}
 
 float Prefs::GetFloat(std::string_view key, float def) {
     const auto* v = Find(key);
@@ -80,7 +89,9 @@ std::string Prefs::GetString(std::string_view key, std::string_view def) {
     return v && v->is_string() ? v->get<std::string>() : std::string(def);
 }
 
-void Prefs::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+void Prefs::SetString(std::string_view key, std::string_view value) {
+    Set(key, std::string(value));
+}
 
 void Prefs::DeleteKey(std::string_view key) {
     store.erase(std::string(key));
@@ -97,4 +108,6 @@ void Prefs::Save() {
     File::WriteAllText(StorePath(), JsonScalar::Dump(store, true) + "\n");
 }
 
-std::string Prefs::ToJsonText() { return JsonScalar::Dump(store, false); }
+std::string Prefs::ToJsonText() {
+    return JsonScalar::Dump(store, false);
+}

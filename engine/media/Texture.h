@@ -14,8 +14,8 @@ public:
 
     Texture(int width, int height);  // all pixels transparent black; throws on a negative or oversized side
 
-    int width() const { return width_; }    // pixels per row
-    int height() const { return height_; }  // rows
+    int width() const { return width_; }                            // pixels per row
+    int height() const { return height_; }                          // rows
     std::vector<uint8_t>& pixels() { return pixels_; }              // RGBA rows, top row first
     const std::vector<uint8_t>& pixels() const { return pixels_; }  // RGBA rows, top row first
 

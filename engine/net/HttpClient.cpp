@@ -8,7 +8,8 @@
 
 struct HttpClient::Impl {
     CURLM* multi = nullptr;
-    std::unordered_set<HttpRequest*> running;  // not owned: each request owns itself and tells us when it goes
+    std::unordered_set<HttpRequest*>
+        running;  // not owned: each request owns itself and tells us when it goes
 };
 
 namespace {
@@ -16,7 +17,8 @@ namespace {
 void InitCurlOnce() {
     static std::once_flag once;
     std::call_once(once, [] {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) throw std::runtime_error("curl_global_init failed");
+        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+            throw std::runtime_error("curl_global_init failed");
     });
 }
 
@@ -27,9 +29,12 @@ std::unique_ptr<HttpClient>& InstanceSlot() {
 
 size_t CapOf(const HttpLimits& limits, HttpBodyKind kind) {
     switch (kind) {
-        case HttpBodyKind::Document: return limits.documentBytes;
-        case HttpBodyKind::Image: return limits.imageBytes;
-        case HttpBodyKind::Video: return limits.videoBytes;
+        case HttpBodyKind::Document:
+            return limits.documentBytes;
+        case HttpBodyKind::Image:
+            return limits.imageBytes;
+        case HttpBodyKind::Video:
+            return limits.videoBytes;
     }
     return limits.documentBytes;
 }
@@ -57,7 +62,9 @@ HttpClient& HttpClient::Instance() {
     return *slot;
 }
 
-void HttpClient::Shutdown() { InstanceSlot().reset(); }
+void HttpClient::Shutdown() {
+    InstanceSlot().reset();
+}
 
 std::unique_ptr<HttpRequest> HttpClient::Get(std::string url, HttpBodyKind kind) {
     return Start(std::move(url), false, false, CapOf(limits, kind));
@@ -67,7 +74,9 @@ std::unique_ptr<HttpRequest> HttpClient::GetImage(std::string url) {
     return Start(std::move(url), false, true, limits.imageBytes);
 }
 
-std::unique_ptr<HttpRequest> HttpClient::Head(std::string url) { return Start(std::move(url), true, false, 0); }
+std::unique_ptr<HttpRequest> HttpClient::Head(std::string url) {
+    return Start(std::move(url), true, false, 0);
+}
 
 std::unique_ptr<HttpRequest> HttpClient::Start(std::string url, bool head, bool decodeImage, size_t cap) {
     auto request = std::make_unique<HttpRequest>(HttpRequest::Key{}, std::move(url));
@@ -108,7 +117,8 @@ void HttpClient::Poll() {
 
 const HttpResult& HttpClient::Wait(HttpRequest& request) {
     if (!request.Done() && request.client_ != this)
-        throw std::logic_error("HttpClient::Wait: the request for " + request.url() + " runs on another client");
+        throw std::logic_error("HttpClient::Wait: the request for " + request.url() +
+                               " runs on another client");
     while (!request.Done()) {
         Poll();
         if (!request.Done()) curl_multi_poll(impl_->multi, nullptr, 0, 100, nullptr);
@@ -116,4 +126,6 @@ const HttpResult& HttpClient::Wait(HttpRequest& request) {
     return request.Result();
 }
 
-int HttpClient::Running() const { return static_cast<int>(impl_->running.size()); }
+int HttpClient::Running() const {
+    return static_cast<int>(impl_->running.size());
+}

@@ -12,7 +12,7 @@
 
 class HttpClient {
 public:
-    HttpClient();
+    HttpClient();   // a client of its own (tools, tests); the game uses Instance()
     ~HttpClient();  // requests still running end as failed ("cancelled")
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
@@ -22,11 +22,12 @@ public:
 
     HttpLimits limits;  // applies to requests started after a change
 
-    std::unique_ptr<HttpRequest> Get(std::string url, HttpBodyKind kind = HttpBodyKind::Document);  // body bytes
+    // GET, the body as bytes within the kind's cap.
+    std::unique_ptr<HttpRequest> Get(std::string url, HttpBodyKind kind = HttpBodyKind::Document);
     std::unique_ptr<HttpRequest> GetImage(std::string url);  // body decoded as PNG or JPEG into texture
     std::unique_ptr<HttpRequest> Head(std::string url);      // status only, no body
 
-    void Poll();                                 // advances every transfer; finished ones complete here
+    void Poll();                                   // advances every transfer; finished ones complete here
     const HttpResult& Wait(HttpRequest& request);  // polls until this client's request is done
     int Running() const;                           // transfers still in flight
 

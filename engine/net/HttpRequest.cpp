@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <span>
 #include <string_view>
 
@@ -10,10 +11,10 @@
 struct HttpRequest::Transfer {
     CURL* easy = nullptr;
     HttpLimits limits;
-    size_t cap = 0;              // body bytes allowed
-    bool decodeImage = false;    // the body must decode as PNG or JPEG
-    bool overCap = false;        // the write callback refused the body for its size
-    std::string reason;          // reason phrase of the latest status line
+    size_t cap = 0;            // body bytes allowed
+    bool decodeImage = false;  // the body must decode as PNG or JPEG
+    bool overCap = false;      // the write callback refused the body for its size
+    std::string reason;        // reason phrase of the latest status line
     char errorBuffer[CURL_ERROR_SIZE] = {};
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 
@@ -25,13 +26,15 @@ struct HttpRequest::Transfer {
 namespace {
 
 std::string SizeText(size_t bytes) {
-    if (bytes >= (size_t{1} << 20) && bytes % (size_t{1} << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+    if (bytes >= (size_t{1} << 20) && bytes % (size_t{1} << 20) == 0)
+        return std::to_string(bytes >> 20) + " MiB";
     if (bytes >= 1024 && bytes % 1024 == 0) return std::to_string(bytes >> 10) + " KiB";
     return std::to_string(bytes) + " bytes";
 }
 
 std::string RateText(long bytesPerSecond) {
-    if (bytesPerSecond >= 1024 && bytesPerSecond % 1024 == 0) return std::to_string(bytesPerSecond / 1024) + " KiB/s";
+    if (bytesPerSecond >= 1024 && bytesPerSecond % 1024 == 0)
+        return std::to_string(bytesPerSecond / 1024) + " KiB/s";
     return std::to_string(bytesPerSecond) + " B/s";
 }
 
@@ -59,9 +62,13 @@ HttpRequest::~HttpRequest() {
     if (client_) client_->Release(*this);
 }
 
-HttpResult HttpRequest::TakeResult() { return std::move(result_); }
+HttpResult HttpRequest::TakeResult() {
+    return std::move(result_);
+}
 
-void* HttpRequest::EasyHandle() const { return transfer_ ? transfer_->easy : nullptr; }
+void* HttpRequest::EasyHandle() const {
+    return transfer_ ? transfer_->easy : nullptr;
+}
 
 bool HttpRequest::Start(const HttpLimits& limits, bool head, bool decodeImage, size_t cap) {
     if (std::string why = CheckUrl(url_); !why.empty()) {
@@ -141,7 +148,8 @@ void HttpRequest::Finish(int curlCode) {
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &result_.status);
 
     if (code == CURLE_OK && result_.status >= 400) {
-        result_.error = "HTTP error " + std::to_string(result_.status) + (t.reason.empty() ? "" : " " + t.reason);
+        result_.error =
+            "HTTP error " + std::to_string(result_.status) + (t.reason.empty() ? "" : " " + t.reason);
     } else if (code == CURLE_OK) {
         result_.success = true;
     } else {
@@ -155,8 +163,8 @@ void HttpRequest::Finish(int curlCode) {
             curl_easy_getinfo(t.easy, CURLINFO_CONNECT_TIME_T, &connectedAfter);
             const auto elapsed = std::chrono::steady_clock::now() - t.started;
             if (curlSays.starts_with("Operation too slow"))
-                result_.error = "transfer stalled (under " + RateText(t.limits.stallBytesPerSecond) + " for " +
-                                std::to_string(t.limits.stallSeconds) + " s)";
+                result_.error = "transfer stalled (under " + RateText(t.limits.stallBytesPerSecond) +
+                                " for " + std::to_string(t.limits.stallSeconds) + " s)";
             else if (connectedAfter == 0 && elapsed < std::chrono::seconds(t.limits.totalSeconds))
                 result_.error = "connect timed out after " + std::to_string(t.limits.connectSeconds) + " s";
             else

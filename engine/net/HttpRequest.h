@@ -2,7 +2,6 @@
 // One HTTP transfer started by HttpClient. Whoever holds it owns it: destroying a request that is still
 // running cancels it, so nothing ever calls back into freed memory.
 
-#include <chrono>
 #include <memory>
 #include <string>
 
@@ -17,13 +16,13 @@ class HttpRequest {
     };
 
 public:
-    HttpRequest(Key, std::string url);
-    ~HttpRequest();  // cancels the transfer if it is still running
+    HttpRequest(Key, std::string url);  // made by HttpClient only
+    ~HttpRequest();                     // cancels the transfer if it is still running
     HttpRequest(const HttpRequest&) = delete;
     HttpRequest& operator=(const HttpRequest&) = delete;
 
-    const std::string& url() const { return url_; }  // the address as given
-    bool Done() const { return done_; }              // true once Result() is final
+    const std::string& url() const { return url_; }       // the address as given
+    bool Done() const { return done_; }                   // true once Result() is final
     const HttpResult& Result() const { return result_; }  // the outcome; meaningful once Done()
     HttpResult TakeResult();                              // moves the outcome out (once Done())
 
@@ -32,9 +31,9 @@ private:
     struct Transfer;  // the curl side, alive while the request runs
 
     bool Start(const HttpLimits& limits, bool head, bool decodeImage, size_t cap);  // false: already failed
-    void Finish(int curlCode);        // turns the finished transfer into the result
-    void Fail(std::string error);     // ends the request with an error, dropping the transfer
-    void* EasyHandle() const;         // the curl easy handle of the running transfer
+    void Finish(int curlCode);     // turns the finished transfer into the result
+    void Fail(std::string error);  // ends the request with an error, dropping the transfer
+    void* EasyHandle() const;      // the curl easy handle of the running transfer
 
     std::string url_;
     bool done_ = false;

@@ -2,7 +2,9 @@
 
 HttpWait::HttpWait(std::unique_ptr<HttpRequest> request) : request_(std::move(request)) {}
 
-bool HttpWait::Ready() { return !request_ || request_->Done(); }
+bool HttpWait::Ready() {
+    return !request_ || request_->Done();
+}
 
 HttpResult HttpWait::await_resume() {
     if (request_) return request_->TakeResult();
@@ -11,8 +13,14 @@ HttpResult HttpWait::await_resume() {
     return none;
 }
 
-HttpWait HttpGet(std::string url, HttpBodyKind kind) { return HttpWait(HttpClient::Instance().Get(std::move(url), kind)); }
+HttpWait HttpGet(std::string url, HttpBodyKind kind) {
+    return HttpWait(HttpClient::Instance().Get(std::move(url), kind));
+}
 
-HttpWait HttpGetImage(std::string url) { return HttpWait(HttpClient::Instance().GetImage(std::move(url))); }
+HttpWait HttpGetImage(std::string url) {
+    return HttpWait(HttpClient::Instance().GetImage(std::move(url)));
+}
 
-HttpWait HttpHead(std::string url) { return HttpWait(HttpClient::Instance().Head(std::move(url))); }
+HttpWait HttpHead(std::string url) {
+    return HttpWait(HttpClient::Instance().Head(std::move(url)));
+}

@@ -15,9 +15,9 @@
 
 class HttpWait : public RoutineWait {
 public:
-    explicit HttpWait(std::unique_ptr<HttpRequest> request);
-    bool Ready() override;       // true once the request is done
-    HttpResult await_resume();   // the request's outcome
+    explicit HttpWait(std::unique_ptr<HttpRequest> request);  // waits on a started request
+    bool Ready() override;                                    // true once the request is done
+    HttpResult await_resume();                                // the request's outcome
 
 private:
     std::unique_ptr<HttpRequest> request_;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/io/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
@@ -16,7 +17,13 @@ void Deliver(Collider& self, Collider& other) {
     GameObject* o = self.gameObject();
     for (size_t i = 0; i < o->components().size(); ++i) {
         Component* c = o->components()[i].get();
-        if (c->isActiveAndEnabled()) c->OnTriggerEnter(other);
+        if (c->isActiveAndEnabled()) {
+            try {
+                c->OnTriggerEnter(other);
+            } catch (const std::exception& e) {
+                Log::Error(c->TypeName() + ".OnTriggerEnter on '" + o->name + "' failed: " + e.what());
+            }
+        }
         if (!self.isActiveAndEnabled() || !other.isActiveAndEnabled()) return;
     }
 }
@@ -27,7 +34,9 @@ void Collider::Register(ClassBinder<Collider>& c) {
     c.Field("size", &Collider::size);
 }
 
-void Physics::ReportTrigger(Collider& a, Collider& b) { contacts.push_back({Handle<Collider>(&a), Handle<Collider>(&b)}); }
+void Physics::ReportTrigger(Collider& a, Collider& b) {
+    contacts.push_back({Handle<Collider>(&a), Handle<Collider>(&b)});
+}
 
 void Physics::DeliverContacts() {
     auto batch = std::move(contacts);
@@ -41,5 +50,9 @@ void Physics::DeliverContacts() {
     }
 }
 
-size_t Physics::Pending() { return contacts.size(); }
-void Physics::Clear() { contacts.clear(); }
+size_t Physics::Pending() {
+    return contacts.size();
+}
+void Physics::Clear() {
+    contacts.clear();
+}

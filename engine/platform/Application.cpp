@@ -35,13 +35,21 @@ std::string Application::persistentDataPath() {
     return path;
 }
 
-void Application::SetPersistentDataPath(std::string dir) { fixedDataPath = std::move(dir); }
+void Application::SetPersistentDataPath(std::string dir) {
+    fixedDataPath = std::move(dir);
+}
 
-std::string Application::productName() { return Settings::GetString("productName"); }
+std::string Application::productName() {
+    return Settings::GetString("productName");
+}
 
-std::string Application::version() { return Settings::GetString("version"); }
+std::string Application::version() {
+    return Settings::GetString("version");
+}
 
-std::string Application::identifier() { return Settings::GetString("packageIdentifier"); }
+std::string Application::identifier() {
+    return Settings::GetString("packageIdentifier");
+}
 
 void Application::OpenURL(const std::string& url) {
     openedUrls.push_back(url);
@@ -49,25 +57,45 @@ void Application::OpenURL(const std::string& url) {
     if (urlOpener) urlOpener(url);
 }
 
-void Application::SetUrlOpener(std::function<void(const std::string&)> opener) { urlOpener = std::move(opener); }
+void Application::SetUrlOpener(std::function<void(const std::string&)> opener) {
+    urlOpener = std::move(opener);
+}
 
-const std::vector<std::string>& Application::OpenedUrls() { return openedUrls; }
+const std::vector<std::string>& Application::OpenedUrls() {
+    return openedUrls;
+}
 
-bool Application::isFocused() { return focused; }
+bool Application::isFocused() {
+    return focused;
+}
 
-void Application::SetFocused(bool isFocused) { focused = isFocused; }
+void Application::SetFocused(bool isFocused) {
+    focused = isFocused;
+}
 
-void Application::SetScreenSleep(int timeoutSeconds) { screenSleep = timeoutSeconds; }
+void Application::SetScreenSleep(int timeoutSeconds) {
+    screenSleep = timeoutSeconds;
+}
 
-int Application::ScreenSleep() { return screenSleep; }
+int Application::ScreenSleep() {
+    return screenSleep;
+}
 
-bool Application::internetReachable() { return reachable; }
+bool Application::internetReachable() {
+    return reachable;
+}
 
-void Application::SetInternetReachable(bool isReachable) { reachable = isReachable; }
+void Application::SetInternetReachable(bool isReachable) {
+    reachable = isReachable;
+}
 
-void Application::Quit() { quitRequested = true; }
+void Application::Quit() {
+    quitRequested = true;
+}
 
-bool Application::QuitRequested() { return quitRequested; }
+bool Application::QuitRequested() {
+    return quitRequested;
+}
 
 void Application::ResetForTests() {
     fixedDataPath.clear();

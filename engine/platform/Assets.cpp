@@ -28,6 +28,10 @@ std::string Assets::Root() {
     return Search();
 }
 
-std::string Assets::PathOf(std::string_view relative) { return Path::Combine(Root(), relative); }
+std::string Assets::PathOf(std::string_view relative) {
+    return Path::Combine(Root(), relative);
+}
 
-void Assets::SetRoot(std::string path) { fixedRoot = std::move(path); }
+void Assets::SetRoot(std::string path) {
+    fixedRoot = std::move(path);
+}

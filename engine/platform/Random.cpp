@@ -21,4 +21,6 @@ float Random::Value() {
     return static_cast<float>(Engine()() >> 8) * (1.0f / 16777216.0f);
 }
 
-void Random::Seed(uint32_t seed) { Engine().seed(seed); }
+void Random::Seed(uint32_t seed) {
+    Engine().seed(seed);
+}

@@ -55,4 +55,6 @@ void Settings::Reset() {
     isLoaded = false;
 }
 
-const std::string& Settings::FilePath() { return loadedPath; }
+const std::string& Settings::FilePath() {
+    return loadedPath;
+}

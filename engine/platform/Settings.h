@@ -2,10 +2,9 @@
 // The game's settings file (assets/config/settings.json): web addresses, names, the version string.
 // Loaded on first use from the asset folder unless Load named another file.
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 class Settings {
 public:

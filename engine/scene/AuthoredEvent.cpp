@@ -16,7 +16,8 @@ void AuthoredEvent::Invoke(const nlohmann::ordered_json* dynamicArgument) const 
                          "' has no target component");
             continue;
         }
-        const nlohmann::ordered_json* arg = c.argument ? &*c.argument : (op->takesArgument ? dynamicArgument : nullptr);
+        const nlohmann::ordered_json* arg =
+            c.argument ? &*c.argument : (op->takesArgument ? dynamicArgument : nullptr);
         op->call(*component, arg);
     }
 }

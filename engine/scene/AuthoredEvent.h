@@ -3,11 +3,10 @@
 // Raising it calls each operation through the registry, in the order written; a call whose target
 // is gone, or which names no such component or operation, is skipped with a warning.
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/scene/Handle.h"
 
@@ -16,9 +15,9 @@ class GameObject;
 class AuthoredEvent {
 public:
     struct Call {
-        Handle<GameObject> target;                     // object carrying the component
-        std::string component;                         // registered type name
-        std::string operation;                         // registered operation name
+        Handle<GameObject> target;                       // object carrying the component
+        std::string component;                           // registered type name
+        std::string operation;                           // registered operation name
         std::optional<nlohmann::ordered_json> argument;  // fixed argument, if any
     };
 

@@ -8,9 +8,13 @@
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform; }
+Transform& Component::transform() const {
+    return owner_->transform;
+}
 
-std::string Component::TypeName() const { return type_ ? type_->name : "Component"; }
+std::string Component::TypeName() const {
+    return type_ ? type_->name : "Component";
+}
 
 void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
@@ -22,7 +26,9 @@ void Component::SetEnabled(bool value) {
         Lifecycle::DisableComponent(this);
 }
 
-bool Component::isActiveAndEnabled() const { return enabledState_ && !IsDestroyed(); }
+bool Component::isActiveAndEnabled() const {
+    return enabledState_ && !IsDestroyed();
+}
 
 void Component::StartRoutine(Routine routine) {
     if (!isActiveAndEnabled()) {
@@ -33,10 +39,14 @@ void Component::StartRoutine(Routine routine) {
     RoutineScheduler::Start(*this, std::move(routine));
 }
 
-void Component::StopAllRoutines() { RoutineScheduler::StopAll(*this); }
+void Component::StopAllRoutines() {
+    RoutineScheduler::StopAll(*this);
+}
 
 void Component::Invoke(std::string_view operation, float delay) {
     RoutineScheduler::Invoke(*this, std::string(operation), delay);
 }
 
-void Component::CancelInvoke() { RoutineScheduler::CancelInvokes(*this); }
+void Component::CancelInvoke() {
+    RoutineScheduler::CancelInvokes(*this);
+}

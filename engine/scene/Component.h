@@ -19,8 +19,8 @@ public:
     Component() = default;
     ~Component() override;
 
-    GameObject* gameObject() const { return owner_; }  // the object this component is attached to
-    Transform& transform() const;                      // the owner's transform
+    GameObject* gameObject() const { return owner_; }      // the object this component is attached to
+    Transform& transform() const;                          // the owner's transform
     const TypeInfo* GetTypeInfo() const { return type_; }  // registry entry, null if unregistered
     std::string TypeName() const;                          // registered type name, or "Component"
 

@@ -35,8 +35,8 @@ float Number(const json& v, LoadContext& ctx) {
 namespace {
 void ReadFloats(const json& v, LoadContext& ctx, float* out, size_t min, size_t max) {
     if (!v.is_array() || v.size() < min || v.size() > max)
-        ctx.Fail("expected an array of " + std::to_string(min) + (min == max ? "" : " to " + std::to_string(max)) +
-                 " numbers");
+        ctx.Fail("expected an array of " + std::to_string(min) +
+                 (min == max ? "" : " to " + std::to_string(max)) + " numbers");
     for (size_t i = 0; i < v.size(); ++i) out[i] = fieldcodec::Number(v[i], ctx);
 }
 }  // namespace
@@ -72,7 +72,8 @@ void FieldCodec<AuthoredEvent>::Read(AuthoredEvent& out, const json& v, LoadCont
     if (!v.is_array()) ctx.Fail("expected an array of calls");
     AuthoredEvent event;
     for (const json& call : v) {
-        if (!call.is_object() || !call.contains("target") || !call.contains("call") || !call["call"].is_string())
+        if (!call.is_object() || !call.contains("target") || !call.contains("call") ||
+            !call["call"].is_string())
             ctx.Fail("a call needs \"target\" and \"call\"");
         AuthoredEvent::Call c;
         c.target = Handle<GameObject>(fieldcodec::ResolveReference(call["target"], ctx, nullptr));

@@ -37,7 +37,8 @@ void GameObject::SetActive(bool value) {
 void GameObject::SetParent(GameObject* newParent) {
     if (newParent == parent_ || newParent == this) return;
     for (GameObject* p = newParent; p; p = p->parent_)
-        if (p == this) throw std::invalid_argument("SetParent: '" + name + "' cannot become its own descendant");
+        if (p == this)
+            throw std::invalid_argument("SetParent: '" + name + "' cannot become its own descendant");
     bool was = activeInHierarchy();
     if (parent_) {
         auto& siblings = parent_->children_;
@@ -68,7 +69,8 @@ std::string GameObject::Path() const {
 
 Component* GameObject::AddComponent(std::string_view typeName) {
     const TypeInfo* info = Registry::Find(typeName);
-    if (!info) throw std::invalid_argument("AddComponent: no component type named '" + std::string(typeName) + "'");
+    if (!info)
+        throw std::invalid_argument("AddComponent: no component type named '" + std::string(typeName) + "'");
     return Attach(info->create(), info);
 }
 
@@ -87,4 +89,6 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, const TypeIn
     return c;
 }
 
-const TypeInfo* GameObject::TypeInfoOf(const std::type_info& type) { return Registry::Find(std::type_index(type)); }
+const TypeInfo* GameObject::TypeInfoOf(const std::type_info& type) {
+    return Registry::Find(std::type_index(type));
+}

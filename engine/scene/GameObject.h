@@ -32,16 +32,16 @@ public:
 
     GameObject* parent() const { return parent_; }
     const std::vector<GameObject*>& children() const { return children_; }
-    void SetParent(GameObject* newParent);  // null makes it a root; moves it to the parent's scene
-    GameObject* root();                     // topmost ancestor (itself for a root)
-    std::string Path() const;               // names from the scene root joined by '/'
+    void SetParent(GameObject* newParent);   // null makes it a root; moves it to the parent's scene
+    GameObject* root();                      // topmost ancestor (itself for a root)
+    std::string Path() const;                // names from the scene root joined by '/'
     Scene* scene() const { return scene_; }  // the scene that owns this object
 
     template <class T>
-    T* AddComponent();                                 // default-constructed, registered type if known
+    T* AddComponent();                                   // default-constructed, registered type if known
     Component* AddComponent(std::string_view typeName);  // by registered type name; throws if unknown
     template <class T>
-    T* GetComponent() const;                             // first component of type T
+    T* GetComponent() const;                                   // first component of type T
     Component* GetComponent(std::string_view typeName) const;  // first with that registered name
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;  // depth first, self included

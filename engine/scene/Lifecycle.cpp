@@ -4,6 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/io/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
@@ -22,7 +23,19 @@ void CollectTree(GameObject* o, std::vector<GameObject*>& out) {
     for (GameObject* child : o->children()) CollectTree(child, out);
 }
 
-bool Alive(GameObject* o) { return !o->IsDestroyed(); }
+bool Alive(GameObject* o) {
+    return !o->IsDestroyed();
+}
+
+// A hook that throws is logged and the frame goes on: one broken behaviour must not end the game.
+template <class F>
+void Guarded(Component* c, const char* hook, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        Log::Error(c->TypeName() + "." + hook + " on '" + c->gameObject()->name + "' failed: " + e.what());
+    }
+}
 
 }  // namespace
 
@@ -44,19 +57,19 @@ void Lifecycle::EnableComponent(Component* c) {
     if (c->IsDestroyed()) return;
     if (!c->awoken_) {
         c->awoken_ = true;
-        c->Awake();
+        Guarded(c, "Awake", [&] { c->Awake(); });
         if (c->IsDestroyed() || !c->owner_->activeInHierarchy() || c->owner_->pendingDestroy_) return;
     }
     if (c->enabled_ && !c->enabledState_) {
         c->enabledState_ = true;
-        c->OnEnable();
+        Guarded(c, "OnEnable", [&] { c->OnEnable(); });
     }
 }
 
 void Lifecycle::DisableComponent(Component* c) {
     if (c->enabledState_) {
         c->enabledState_ = false;
-        c->OnDisable();
+        Guarded(c, "OnDisable", [&] { c->OnDisable(); });
     }
     RoutineScheduler::StopAll(*c);
 }
@@ -106,7 +119,7 @@ void Lifecycle::ProcessDestroyQueue() {
             if (!queued.erase(c)) continue;
             GameObject* owner = c->owner_;
             if (owner->activeInHierarchy()) DisableComponent(c);
-            if (c->awoken_) c->OnDestroy();
+            if (c->awoken_) Guarded(c, "OnDestroy", [&] { c->OnDestroy(); });
             RoutineScheduler::StopAll(*c);
             RoutineScheduler::CancelInvokes(*c);
             auto& list = owner->components_;
@@ -123,7 +136,7 @@ void Lifecycle::ProcessDestroyQueue() {
                     for (auto& c : o->components_) DisableComponent(c.get());
             for (GameObject* o : tree)
                 for (auto& c : o->components_) {
-                    if (c->awoken_) c->OnDestroy();
+                    if (c->awoken_) Guarded(c.get(), "OnDestroy", [&] { c->OnDestroy(); });
                     RoutineScheduler::StopAll(*c);
                     RoutineScheduler::CancelInvokes(*c);
                 }
@@ -136,7 +149,8 @@ void Lifecycle::ProcessDestroyQueue() {
                 queued.erase(o);
                 for (auto& c : o->components_) queued.erase(c.get());
                 auto& objects_ = o->scene_->objects_;
-                objects_.erase(std::find_if(objects_.begin(), objects_.end(), [o](auto& p) { return p.get() == o; }));
+                objects_.erase(
+                    std::find_if(objects_.begin(), objects_.end(), [o](auto& p) { return p.get() == o; }));
             }
         }
     }
@@ -157,7 +171,7 @@ void Lifecycle::DestroyAll(Scene& scene) {
             for (auto& c : all[i]->components_) DisableComponent(c.get());
     for (GameObject* o : all)
         for (auto& c : o->components_) {
-            if (c->awoken_) c->OnDestroy();
+            if (c->awoken_) Guarded(c.get(), "OnDestroy", [&] { c->OnDestroy(); });
             RoutineScheduler::StopAll(*c);
             RoutineScheduler::CancelInvokes(*c);
         }
@@ -176,7 +190,7 @@ void Lifecycle::RunStarts() {
             Component* c = o->components_[i].get();
             if (c->enabledState_ && !c->started_ && !c->IsDestroyed()) {
                 c->started_ = true;
-                c->Start();
+                Guarded(c, "Start", [&] { c->Start(); });
             }
         }
     }
@@ -187,7 +201,8 @@ void Lifecycle::RunUpdates() {
         for (size_t i = 0; i < o->components_.size(); ++i) {
             if (!Alive(o) || !o->activeInHierarchy()) break;
             Component* c = o->components_[i].get();
-            if (c->enabledState_ && c->started_ && !c->IsDestroyed()) c->Update();
+            if (c->enabledState_ && c->started_ && !c->IsDestroyed())
+                Guarded(c, "Update", [&] { c->Update(); });
         }
     }
 }
@@ -196,7 +211,8 @@ void Lifecycle::BroadcastFocus(bool hasFocus) {
     for (GameObject* o : AllObjects())
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component* c = o->components_[i].get();
-            if (c->enabledState_ && !c->IsDestroyed()) c->OnApplicationFocus(hasFocus);
+            if (c->enabledState_ && !c->IsDestroyed())
+                Guarded(c, "OnApplicationFocus", [&] { c->OnApplicationFocus(hasFocus); });
         }
 }
 
@@ -204,7 +220,8 @@ void Lifecycle::BroadcastQuit() {
     for (GameObject* o : AllObjects())
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component* c = o->components_[i].get();
-            if (c->enabledState_ && !c->IsDestroyed()) c->OnApplicationQuit();
+            if (c->enabledState_ && !c->IsDestroyed())
+                Guarded(c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
         }
 }
 

@@ -18,10 +18,10 @@ public:
 };
 
 struct LoadContext {
-    std::string file;    // the file being read
-    std::string object;  // id of the object being read
-    std::string field;   // "Type.field" being read
-    std::function<GameObject*(std::string_view id)> findObject;                          // "@id" lookup
+    std::string file;                                            // the file being read
+    std::string object;                                          // id of the object being read
+    std::string field;                                           // "Type.field" being read
+    std::function<GameObject*(std::string_view id)> findObject;  // "@id" lookup
     std::function<std::shared_ptr<const Template>(std::string_view name)> findTemplate;  // by name
 
     [[noreturn]] void Fail(const std::string& what) const;  // throws SceneLoadError with location

@@ -11,7 +11,7 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
-    uint64_t InstanceId() const { return id_; }  // unique for the run, never reused
+    uint64_t InstanceId() const { return id_; }                       // unique for the run, never reused
     bool IsDestroyed() const { return tracker_->target == nullptr; }  // destroyed or being destroyed
 
     // The shared cell a handle watches; it is cleared the moment the object is destroyed.

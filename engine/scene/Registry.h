@@ -13,12 +13,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/scene/FieldCodec.h"
 
@@ -51,8 +50,8 @@ public:
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
 
-    const FieldInfo* FindField(std::string_view field) const;          // null if none
-    const OperationInfo* FindOperation(std::string_view op) const;    // null if none
+    const FieldInfo* FindField(std::string_view field) const;       // null if none
+    const OperationInfo* FindOperation(std::string_view op) const;  // null if none
 };
 
 class Registry {
@@ -71,20 +70,20 @@ public:
     template <class C, class M>
     FieldInfo& Field(std::string name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>);
-        info_.fields.push_back(FieldInfo{name, [member](Component& c, const nlohmann::ordered_json& v,
-                                                        LoadContext& ctx) {
-                                             FieldCodec<M>::Read(static_cast<T&>(c).*member, v, ctx);
-                                         }, {}});
+        info_.fields.push_back(
+            FieldInfo{name,
+                      [member](Component& c, const nlohmann::ordered_json& v, LoadContext& ctx) {
+                          FieldCodec<M>::Read(static_cast<T&>(c).*member, v, ctx);
+                      },
+                      {}});
         return info_.fields.back();
     }
 
     template <class C, class R>
     void Operation(std::string name, R (C::*op)()) {
         static_assert(std::is_base_of_v<C, T>);
-        info_.operations.push_back(
-            OperationInfo{name, false, [op](Component& c, const nlohmann::ordered_json*) {
-                              (static_cast<T&>(c).*op)();
-                          }});
+        info_.operations.push_back(OperationInfo{
+            name, false, [op](Component& c, const nlohmann::ordered_json*) { (static_cast<T&>(c).*op)(); }});
     }
 
     template <class C, class R, class A>

@@ -32,7 +32,8 @@ json SubstituteSettings(const json& v, LoadContext& ctx) {
         }
         if (s.rfind(filePrefix, 0) == 0) {
             std::string relative = s.substr(filePrefix.size());
-            if (!Path::ResolveInside(Assets::Root(), relative)) ctx.Fail("file outside assets/: '" + relative + "'");
+            if (!Path::ResolveInside(Assets::Root(), relative))
+                ctx.Fail("file outside assets/: '" + relative + "'");
             std::string path = Assets::PathOf(relative);
             try {
                 return json::parse(File::ReadAllText(path));
@@ -61,12 +62,13 @@ void ReadVec3(const json& entry, const char* key, Vec3& out, LoadContext& ctx) {
     FieldCodec<Vec3>::Read(out, entry.at(key), ctx);
 }
 
-const std::vector<std::string> kObjectKeys = {"id", "name", "parent", "active", "tag", "transform", "components"};
+const std::vector<std::string> kObjectKeys = {"id",  "name",      "parent",    "active",
+                                              "tag", "transform", "components"};
 
 }  // namespace
 
 std::vector<GameObject*> SceneBuilder::Build(const json& objects, Scene& scene, GameObject* parent,
-                                              const std::string& file, const Template* scope) {
+                                             const std::string& file, const Template* scope) {
     LoadContext ctx;
     ctx.file = file;
     if (!objects.is_array()) ctx.Fail("\"objects\" must be an array");
@@ -214,11 +216,11 @@ void SceneBuilder::BuildSceneFile(const std::string& path, Scene& scene) {
     if (!document.is_object() || !document.contains("objects")) ctx.Fail("a scene needs \"objects\"");
     std::shared_ptr<const Template> scope;
     if (document.contains("templates")) {
-        json wrapper = {{"template", scene.name}, {"objects", json::array()}, {"templates", document["templates"]}};
+        json wrapper = {
+            {"template", scene.name}, {"objects", json::array()}, {"templates", document["templates"]}};
         scope = Template::Parse(wrapper, path);
     }
     std::vector<GameObject*> roots = Build(document["objects"], scene, nullptr, path, scope.get());
     for (GameObject* r : roots)
         if (!r->IsDestroyed() && r->activeInHierarchy()) Lifecycle::Activate(r);
 }
-

@@ -2,10 +2,9 @@
 // Builds objects from the scene-file form (a scene's "objects" or a template's). Internal to engine/.
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 class GameObject;
 class Scene;
@@ -17,8 +16,7 @@ public:
     // No hook runs: the caller activates the returned roots. On an error (SceneLoadError naming
     // file, object and field) the objects made so far are removed again.
     static std::vector<GameObject*> Build(const nlohmann::ordered_json& objects, Scene& scene,
-                                          GameObject* parent, const std::string& file,
-                                          const Template* scope);
+                                          GameObject* parent, const std::string& file, const Template* scope);
 
     // Reads a scene file into `scene` and enables its active objects.
     static void BuildSceneFile(const std::string& path, Scene& scene);

@@ -30,11 +30,15 @@ std::optional<PendingLoad> pending;
 uint64_t loadCount = 0;
 
 // The frame a request belongs to: the running one, or between frames the one about to run.
-uint64_t CurrentFrame() { return Engine::InFrame() ? Time::frameCount : Time::frameCount + 1; }
+uint64_t CurrentFrame() {
+    return Engine::InFrame() ? Time::frameCount : Time::frameCount + 1;
+}
 
 }  // namespace
 
-void SceneManager::RegisterScene(std::string name, std::string file) { registered[std::move(name)] = std::move(file); }
+void SceneManager::RegisterScene(std::string name, std::string file) {
+    registered[std::move(name)] = std::move(file);
+}
 
 void SceneManager::RegisterScene(std::string name, std::function<void()> build) {
     registered[std::move(name)] = std::move(build);
@@ -50,7 +54,9 @@ void SceneManager::RegisterScenesIn(const std::string& folder) {
     }
 }
 
-bool SceneManager::IsRegistered(std::string_view name) { return registered.find(name) != registered.end(); }
+bool SceneManager::IsRegistered(std::string_view name) {
+    return registered.find(name) != registered.end();
+}
 
 void SceneManager::LoadScene(std::string_view name) {
     if (!IsRegistered(name)) {
@@ -84,11 +90,21 @@ void SceneManager::LoadSceneNow(std::string_view name) {
         std::get<std::function<void()>>(source)();
 }
 
-uint64_t SceneManager::LoadCount() { return loadCount; }
-std::string SceneManager::GetActiveSceneName() { return active->name; }
-Scene& SceneManager::ActiveScene() { return *active; }
-Scene& SceneManager::PersistentScene() { return *persistent; }
-std::vector<Scene*> SceneManager::LoadedScenes() { return {persistent.get(), active.get()}; }
+uint64_t SceneManager::LoadCount() {
+    return loadCount;
+}
+std::string SceneManager::GetActiveSceneName() {
+    return active->name;
+}
+Scene& SceneManager::ActiveScene() {
+    return *active;
+}
+Scene& SceneManager::PersistentScene() {
+    return *persistent;
+}
+std::vector<Scene*> SceneManager::LoadedScenes() {
+    return {persistent.get(), active.get()};
+}
 
 void SceneManager::ApplyPendingLoad() {
     if (!pending || Time::frameCount < pending->dueFrame) return;

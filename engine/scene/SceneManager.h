@@ -20,8 +20,8 @@ struct AsyncOperation {
 
 class SceneManager {
 public:
-    static void RegisterScene(std::string name, std::string file);                  // built from a file
-    static void RegisterScene(std::string name, std::function<void()> build);        // built in code
+    static void RegisterScene(std::string name, std::string file);             // built from a file
+    static void RegisterScene(std::string name, std::function<void()> build);  // built in code
     static void RegisterScenesIn(const std::string& folder);  // every NAME.scene.json in folder
     static bool IsRegistered(std::string_view name);
 
@@ -32,8 +32,8 @@ public:
     static uint64_t LoadCount();  // scenes loaded so far; changes whenever the active scene is replaced
     static std::string GetActiveSceneName();  // name of the active scene ("" before the first)
     static Scene& ActiveScene();
-    static Scene& PersistentScene();              // objects kept across scene loads
-    static std::vector<Scene*> LoadedScenes();     // persistent set first, then the active scene
+    static Scene& PersistentScene();            // objects kept across scene loads
+    static std::vector<Scene*> LoadedScenes();  // persistent set first, then the active scene
 
     static void ApplyPendingLoad();  // frame loop: performs a requested switch when it is due
     static void Reset();             // destroys everything and forgets the registrations (tests)

@@ -16,8 +16,10 @@ std::shared_ptr<const Template> Template::Parse(const json& document, std::strin
     LoadContext ctx;
     ctx.file = file;
     if (!document.is_object()) ctx.Fail("a template must be a JSON object");
-    if (!document.contains("template") || !document["template"].is_string()) ctx.Fail("a template needs a \"template\" name");
-    if (!document.contains("objects") || !document["objects"].is_array()) ctx.Fail("a template needs an \"objects\" array");
+    if (!document.contains("template") || !document["template"].is_string())
+        ctx.Fail("a template needs a \"template\" name");
+    if (!document.contains("objects") || !document["objects"].is_array())
+        ctx.Fail("a template needs an \"objects\" array");
     auto t = std::make_shared<Template>();
     t->name = document["template"].get<std::string>();
     t->file = file;
@@ -47,6 +49,10 @@ std::shared_ptr<const Template> Resources::Load(std::string_view name) {
     return t;
 }
 
-void Resources::Register(std::shared_ptr<const Template> t) { loaded[t->name] = std::move(t); }
+void Resources::Register(std::shared_ptr<const Template> t) {
+    loaded[t->name] = std::move(t);
+}
 
-void Resources::Clear() { loaded.clear(); }
+void Resources::Clear() {
+    loaded.clear();
+}

@@ -11,15 +11,14 @@
 
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 class Template {
 public:
-    std::string name;               // the template's name
-    std::string file;               // where it was read from (for error messages)
+    std::string name;                // the template's name
+    std::string file;                // where it was read from (for error messages)
     nlohmann::ordered_json objects;  // the object list, scene-file form
     std::map<std::string, std::shared_ptr<const Template>, std::less<>> local;  // nested templates
 
@@ -46,5 +45,5 @@ public:
     // The template NAME: registered in code, or read from assets/templates/NAME.json. Null if none.
     static std::shared_ptr<const Template> Load(std::string_view name);
     static void Register(std::shared_ptr<const Template> t);  // makes a template known by its name
-    static void Clear();                                     // forgets every loaded template
+    static void Clear();                                      // forgets every loaded template
 };

@@ -33,7 +33,11 @@ void RoutineWait::await_suspend(std::coroutine_handle<> routine) {
 }
 
 WaitSeconds::WaitSeconds(float seconds) : until_(Time::time + seconds) {}
-bool WaitSeconds::Ready() { return Time::time + kEpsilon >= until_; }
+bool WaitSeconds::Ready() {
+    return Time::time + kEpsilon >= until_;
+}
 
 WaitRealSeconds::WaitRealSeconds(float seconds) : until_(Time::unscaledTime + seconds) {}
-bool WaitRealSeconds::Ready() { return Time::unscaledTime + kEpsilon >= until_; }
+bool WaitRealSeconds::Ready() {
+    return Time::unscaledTime + kEpsilon >= until_;
+}

@@ -37,7 +37,9 @@ public:
         uint64_t parkedFrame = 0;          // frame in which it parked; it resumes on a later one
         std::exception_ptr failure;        // an exception that escaped the routine body
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }  // the scheduler starts it
         std::suspend_always final_suspend() noexcept { return {}; }    // the scheduler frees it
         void return_void() noexcept {}

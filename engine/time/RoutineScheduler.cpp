@@ -49,7 +49,8 @@ void Step(const std::shared_ptr<Entry>& e) {
             try {
                 std::rethrow_exception(promise.failure);
             } catch (const std::exception& ex) {
-                Log::Error(std::string("Routine of ") + (e->alive.Get() ? e->owner->TypeName() : "a destroyed component") +
+                Log::Error(std::string("Routine of ") +
+                           (e->alive.Get() ? e->owner->TypeName() : "a destroyed component") +
                            " failed: " + ex.what());
             } catch (...) {
                 Log::Error("Routine failed with an unknown exception");
@@ -101,7 +102,8 @@ void RoutineScheduler::ResumeDue() {
 }
 
 void RoutineScheduler::Invoke(Component& owner, std::string operation, float delay) {
-    invokes.push_back(PendingInvoke{&owner, Handle<Component>(&owner), std::move(operation), Time::time + delay});
+    invokes.push_back(
+        PendingInvoke{&owner, Handle<Component>(&owner), std::move(operation), Time::time + delay});
 }
 
 void RoutineScheduler::CancelInvokes(Component& owner) {
@@ -127,7 +129,11 @@ void RoutineScheduler::RunDueInvokes() {
             Log::Warning("Invoke: " + c->TypeName() + " has no operation '" + i.operation + "'");
             continue;
         }
-        op->call(*c, nullptr);
+        try {
+            op->call(*c, nullptr);
+        } catch (const std::exception& e) {
+            Log::Error("Invoke of " + c->TypeName() + "." + i.operation + " failed: " + e.what());
+        }
     }
 }
 

@@ -14,7 +14,7 @@ public:
     bool filled = false;      // draw only fillAmount of the width
 
     float fillAmount() const { return fillAmount_; }  // 0..1
-    void SetFillAmount(float amount);                  // held in 0..1
+    void SetFillAmount(float amount);                 // held in 0..1
 
     static void Register(ClassBinder<Image>& c);
 

@@ -16,8 +16,8 @@ public:
     AuthoredEvent onValueChanged;  // wired in the scene; an operation taking a float gets the value
 
     float value() const { return value_; }
-    void SetValue(float v);                   // clamped; handlers run if it changed
-    void SetValueWithoutNotify(float v);      // clamped; no handler runs
+    void SetValue(float v);               // clamped; handlers run if it changed
+    void SetValueWithoutNotify(float v);  // clamped; no handler runs
     int AddListener(std::function<void(float)> handler);
     void RemoveAllListeners();  // the run-time handlers only
 

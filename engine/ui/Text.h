@@ -11,9 +11,9 @@ class Text : public Component {
 public:
     enum class Alignment { Left, Center, Right };
 
-    std::string text;                      // what the label shows
-    float fontSize = 32;                   // pixels
-    Color color{1, 1, 1, 1};               // text colour
+    std::string text;         // what the label shows
+    float fontSize = 32;      // pixels
+    Color color{1, 1, 1, 1};  // text colour
     Alignment alignment = Alignment::Center;
 
     static void Register(ClassBinder<Text>& c);

@@ -23,7 +23,9 @@ void Text::Register(ClassBinder<Text>& c) {
     c.Field("alignment", &Text::alignment);
 }
 
-void Image::SetFillAmount(float amount) { fillAmount_ = std::clamp(amount, 0.0f, 1.0f); }
+void Image::SetFillAmount(float amount) {
+    fillAmount_ = std::clamp(amount, 0.0f, 1.0f);
+}
 
 void Image::Register(ClassBinder<Image>& c) {
     c.Field("color", &Image::color);
@@ -33,7 +35,9 @@ void Image::Register(ClassBinder<Image>& c) {
     c.Operation("SetFillAmount", &Image::SetFillAmount);
 }
 
-void RawImage::Register(ClassBinder<RawImage>& c) { c.Field("color", &RawImage::color); }
+void RawImage::Register(ClassBinder<RawImage>& c) {
+    c.Field("color", &RawImage::color);
+}
 
 int Button::AddListener(std::function<void()> handler) {
     listeners_.emplace_back(nextId_, std::move(handler));
@@ -44,7 +48,9 @@ void Button::RemoveListener(int id) {
     std::erase_if(listeners_, [id](auto& l) { return l.first == id; });
 }
 
-void Button::RemoveAllListeners() { listeners_.clear(); }
+void Button::RemoveAllListeners() {
+    listeners_.clear();
+}
 
 bool Button::Press() {
     if (!isActiveAndEnabled() || !interactable) return false;
@@ -75,14 +81,18 @@ void Slider::SetValue(float v) {
     for (auto& [id, handler] : snapshot) handler(value_);
 }
 
-void Slider::SetValueWithoutNotify(float v) { value_ = Clamp(v); }
+void Slider::SetValueWithoutNotify(float v) {
+    value_ = Clamp(v);
+}
 
 int Slider::AddListener(std::function<void(float)> handler) {
     listeners_.emplace_back(nextId_, std::move(handler));
     return nextId_++;
 }
 
-void Slider::RemoveAllListeners() { listeners_.clear(); }
+void Slider::RemoveAllListeners() {
+    listeners_.clear();
+}
 
 void Slider::Register(ClassBinder<Slider>& c) {
     c.Field("minValue", &Slider::minValue);

@@ -2,9 +2,8 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "support/RunGallop.h"
 
@@ -14,7 +13,8 @@ using ::testing::HasSubstr;
 namespace {
 
 std::map<std::string, std::string> DemoEnv() {
-    return {{"GALLOP_SCENE_DIR", std::string(GALLOP_TESTS_DIR) + "/scenarios/scenes"}, {"GALLOP_FIRST_SCENE", "Demo"}};
+    return {{"GALLOP_SCENE_DIR", std::string(GALLOP_TESTS_DIR) + "/scenarios/scenes"},
+            {"GALLOP_FIRST_SCENE", "Demo"}};
 }
 
 std::vector<json> JsonLines(const std::string& out) {
@@ -35,7 +35,9 @@ GallopRun Script(const std::string& text, const TempDir& data, std::vector<std::
 
 TEST(RunnerTest, DemoScriptDrivesTheWidgetsAndPrintsOneJsonLinePerPrint) {
     TempDir data;
-    GallopRun run = RunGallop({"--headless", "--data-dir", data.path(), "--script", std::string(GALLOP_TESTS_DIR) + "/scenarios/demo.script"}, "", DemoEnv());
+    GallopRun run = RunGallop({"--headless", "--data-dir", data.path(), "--script",
+                               std::string(GALLOP_TESTS_DIR) + "/scenarios/demo.script"},
+                              "", DemoEnv());
     ASSERT_EQ(run.status, 0) << run.err;
     auto lines = JsonLines(run.out);
     ASSERT_EQ(lines.size(), 4u) << run.out;
@@ -61,7 +63,8 @@ TEST(RunnerTest, AFailingCommandExitsTwoNamingItsLine) {
         std::string script, message;
     } cases[] = {
         {"frames 1\n# a comment\n\nfly away\n", "script:4: unknown command 'fly away'"},
-        {"click settingsPanel/BackButton\n", "script:1: button 'Canvas/settingsPanel/BackButton' is not active"},
+        {"click settingsPanel/BackButton\n",
+         "script:1: button 'Canvas/settingsPanel/BackButton' is not active"},
         {"click RateButton\n", "script:1: button 'Canvas/menuPanel/RateButton' is not interactable"},
         {"click Nowhere\n", "script:1: no object matches 'Nowhere'"},
         {"click Button\n", "script:1: no object matches 'Button'"},
@@ -83,8 +86,9 @@ TEST(RunnerTest, APathMatchingSeveralObjectsSaysWhichOnesMatched) {
         { "id": "a", "name": "A" }, { "id": "b", "name": "B" },
         { "id": "x", "name": "PlayButton", "parent": "a", "components": [ { "type": "Button" } ] },
         { "id": "y", "name": "PlayButton", "parent": "b", "components": [ { "type": "Button" } ] } ] })";
-    GallopRun run = RunGallop({"--headless", "--data-dir", data.path(), "--script", "-"}, "click PlayButton\n",
-                              {{"GALLOP_SCENE_DIR", scenes.path()}, {"GALLOP_FIRST_SCENE", "Twins"}});
+    GallopRun run =
+        RunGallop({"--headless", "--data-dir", data.path(), "--script", "-"}, "click PlayButton\n",
+                  {{"GALLOP_SCENE_DIR", scenes.path()}, {"GALLOP_FIRST_SCENE", "Twins"}});
     EXPECT_EQ(run.status, 2);
     EXPECT_THAT(run.err, HasSubstr("matches 2 objects: A/PlayButton, B/PlayButton"));
     run = RunGallop({"--headless", "--data-dir", data.path(), "--script", "-"}, "click B/PlayButton\n",
@@ -114,8 +118,8 @@ TEST(RunnerTest, CommandLineErrorsExitTwoWithAClearMessage) {
 TEST(RunnerTest, HelpListsEveryFlagAndVersionPrintsTheVersion) {
     GallopRun help = RunGallop({"--help"});
     EXPECT_EQ(help.status, 0);
-    for (const char* flag : {"--headless", "--data-dir", "--config-url", "--dt", "--seed", "--script", "--seconds",
-                             "--keep-log", "--version", "--help"})
+    for (const char* flag : {"--headless", "--data-dir", "--config-url", "--dt", "--seed", "--script",
+                             "--seconds", "--keep-log", "--version", "--help"})
         EXPECT_THAT(help.out, HasSubstr(flag));
     GallopRun version = RunGallop({"--version"});
     EXPECT_EQ(version.status, 0);
@@ -131,4 +135,18 @@ TEST(RunnerTest, FocusChangesAndPrintLogRunFromStandardInput) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]["interactable"], true);
     EXPECT_TRUE(lines[1].is_array());
+}
+
+TEST(RunnerTest, StandardInputIsAnsweredCommandByCommand) {
+    // Each answer must arrive before the next command is sent, or this test hangs on ReadLine.
+    TempDir data;
+    GallopSession game({"--headless", "--data-dir", data.path(), "--script", "-"}, DemoEnv());
+    game.Send("print object progressBar");
+    json before = json::parse(game.ReadLine());
+    EXPECT_EQ(before["fill"], 0.1);
+    game.Send(before["fill"] == 0.1 ? "click PlayButton" : "quit");
+    game.Send("print object progressBar");
+    EXPECT_EQ(json::parse(game.ReadLine())["fill"], 0.75);
+    game.Send("quit");
+    EXPECT_EQ(game.Finish(), 0);
 }

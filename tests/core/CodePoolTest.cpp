@@ -87,7 +87,8 @@ TEST_F(CodePoolTest, APausedGameHoldsPendingActionsAndProgress) {
     bool ran = false;
     std::vector<float> progress;
     manager->Wait(0.2f, [&] { ran = true; });
-    manager->Executer(0, 1, [&](float p) { progress.push_back(p); }, nullptr, nullptr);
+    manager->Executer(
+        0, 1, [&](float p) { progress.push_back(p); }, nullptr, nullptr);
     Frames(1);
     size_t before = progress.size();
     Time::timeScale = 0;
@@ -106,8 +107,9 @@ TEST_F(CodePoolTest, ADurationRunFollowsItsTimeline) {
     std::vector<float> progress;
     int perFrame = 0;
     auto mark = [&](const char* what) { return [&at, &start, what] { at[what] = Time::time - start; }; };
-    manager->Executer(1, 2, [&](float p) { progress.push_back(p); }, mark("start"), [&] { ++perFrame; }, mark("half"),
-                      mark("after"));
+    manager->Executer(
+        1, 2, [&](float p) { progress.push_back(p); }, mark("start"), [&] { ++perFrame; }, mark("half"),
+        mark("after"));
     Log::TakeLines();
     RunUntil(start + 4.7);
     EXPECT_NEAR(at["start"], 1.0, 1e-4);

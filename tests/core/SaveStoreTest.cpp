@@ -96,14 +96,12 @@ TEST_F(SaveStoreTest, TheFileIsTheIndentedRecordInFieldOrder) {
     EXPECT_EQ(text, ToJson(*SaveData::Instance));
     EXPECT_EQ(text.rfind("{\n    \"FirstTime\": 0,\n    \"GameVolume\": 1.0,\n", 0), 0u) << text;
     Json file = ReadFile();
-    std::vector<std::string> keys;
-    for (auto& [key, value] : file.items()) keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"FirstTime", "GameVolume", "GamePlayMusic", "MainMenuMusic",
-                                              "MusicVolume", "SFXVolume", "SplashSound", "RemoveAds", "Level",
-                                              "Coins", "UseSound", "LastSelectedPlayer", "LastSelectedLevel",
-                                              "GameTime", "UnlockLevels", "UnlockCars", "PlayersData",
-                                              "LevelDatas", "hashOfSaveData", "isMusicOn", "isSoundOn", "Cash",
-                                              "selectedTexture", "mainJSON"}));
+    std::string keys;
+    for (auto& [key, value] : file.items()) keys += key + " ";
+    EXPECT_EQ(keys,
+              "FirstTime GameVolume GamePlayMusic MainMenuMusic MusicVolume SFXVolume SplashSound RemoveAds "
+              "Level Coins UseSound LastSelectedPlayer LastSelectedLevel GameTime UnlockLevels UnlockCars "
+              "PlayersData LevelDatas hashOfSaveData isMusicOn isSoundOn Cash selectedTexture mainJSON ");
     // Saving the same record again gives the same bytes.
     QWDataBase::SaveProgress();
     EXPECT_EQ(File::ReadAllText(SavePath()), text);
@@ -163,7 +161,8 @@ TEST_F(SaveStoreTest, StoreWrittenFilesLoadWhateverTheUnhashedFieldsAndSoundFlag
         r.isSoundOn = c.isSoundOn;
         QWDataBase::SaveProgress();
         Start();
-        EXPECT_FALSE(WasReset()) << c.musicVolume << " " << c.selectedTexture << " " << c.isMusicOn << c.isSoundOn;
+        EXPECT_FALSE(WasReset()) << c.musicVolume << " " << c.selectedTexture << " " << c.isMusicOn
+                                 << c.isSoundOn;
         EXPECT_EQ(SaveData::Instance->MusicVolume, c.musicVolume);
         EXPECT_EQ(SaveData::Instance->selectedTexture, c.selectedTexture);
         EXPECT_EQ(SaveData::Instance->isMusicOn, c.isMusicOn);
@@ -229,7 +228,8 @@ TEST_F(SaveStoreTest, AFileLackingKeysLoadsWhenItsHashMatchesTheFilledInRecord) 
     SaveData::Instance->Coins = 42;
     SaveData::Instance->LevelDatas = {LevelData(true, 0)};
     std::string hash = QWDataBase::HashGenerator(QWDataBase::SaveObjectJSON());
-    WriteFile(Json{{"Coins", 42}, {"LevelDatas", Json::array({Json{{"isUnlocked", true}}})}, {"hashOfSaveData", hash}});
+    WriteFile(Json{
+        {"Coins", 42}, {"LevelDatas", Json::array({Json{{"isUnlocked", true}}})}, {"hashOfSaveData", hash}});
     Start();
     EXPECT_FALSE(WasReset());
     EXPECT_EQ(SaveData::Instance->Coins, 42);
@@ -265,9 +265,10 @@ TEST_F(SaveStoreTest, UnreadableFilesResetAndAreKeptAsBad) {
     std::string randomBytes;
     for (int i = 0; i < 512; ++i) randomBytes += static_cast<char>((i * 167 + 13) % 256);
     File::WriteAllText(SavePath() + ".bad", "an older unreadable file");
-    for (const std::string& text : {randomBytes, std::string(), std::string("{\"Coins\": \"many\"}"),
-                                    std::string("[1, 2, 3]"), std::string("null"), std::string("{\"mainJSON\": 4}"),
-                                    std::string("{\"mainJSON\": null}"), std::string("{\"Coins\": 1e10}")}) {
+    for (const std::string& text :
+         {randomBytes, std::string(), std::string("{\"Coins\": \"many\"}"), std::string("[1, 2, 3]"),
+          std::string("null"), std::string("{\"mainJSON\": 4}"), std::string("{\"mainJSON\": null}"),
+          std::string("{\"Coins\": 1e10}")}) {
         File::WriteAllText(SavePath(), text);
         EXPECT_NO_THROW(Start()) << text;
         EXPECT_TRUE(WasReset()) << text;

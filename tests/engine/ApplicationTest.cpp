@@ -1,10 +1,9 @@
-#include "engine/platform/Application.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include "engine/io/File.h"
 #include "engine/io/Log.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Assets.h"
 #include "support/RunGallop.h"
 
@@ -68,7 +67,8 @@ TEST_F(ApplicationTest, OpenUrlIsRecordedLoggedAndHandedToTheOpener) {
     Application::OpenURL("https://example.com/a");
     Application::SetUrlOpener([&](const std::string& url) { opened.push_back(url); });
     Application::OpenURL("https://example.com/b");
-    EXPECT_EQ(Application::OpenedUrls(), (std::vector<std::string>{"https://example.com/a", "https://example.com/b"}));
+    EXPECT_EQ(Application::OpenedUrls(),
+              (std::vector<std::string>{"https://example.com/a", "https://example.com/b"}));
     EXPECT_EQ(opened, std::vector<std::string>{"https://example.com/b"});
     ASSERT_EQ(Log::Lines().size(), 2u);
     EXPECT_EQ(Log::Lines()[1].text, "OpenURL: https://example.com/b");

@@ -1,11 +1,10 @@
-#include "engine/io/File.h"
-
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
 #include <csignal>
 #include <filesystem>
 
+#include "engine/io/File.h"
 #include "support/RunGallop.h"
 
 namespace {
@@ -58,7 +57,8 @@ TEST(FileTest, FailuresNameThePath) {
               "cannot write " + missing + ": No such file or directory");
     EXPECT_EQ(Message([&] { File::ReadAllText(dir / "nothing"); }),
               "cannot read " + (dir / "nothing") + ": No such file or directory");
-    EXPECT_NE(Message([&] { File::Copy(dir / "nothing", dir / "to"); }).find(dir / "nothing"), std::string::npos);
+    EXPECT_NE(Message([&] { File::Copy(dir / "nothing", dir / "to"); }).find(dir / "nothing"),
+              std::string::npos);
     EXPECT_FALSE(File::Exists(dir / "to"));
 }
 

@@ -1,9 +1,9 @@
-#include "engine/io/Json.h"
-
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstring>
+
+#include "engine/io/Json.h"
 
 namespace {
 enum class Mood : int32_t { Calm = 0, Eager = 1 };
@@ -56,7 +56,9 @@ struct Speed {
     }
 };
 
-std::string Reformatted(const std::string& text) { return nlohmann::ordered_json::parse(text).dump(); }
+std::string Reformatted(const std::string& text) {
+    return nlohmann::ordered_json::parse(text).dump();
+}
 }  // namespace
 
 TEST(JsonTest, WritesEveryMemberInBindOrderIndentedByFour) {

@@ -21,7 +21,8 @@ TEST_F(LifecycleTest, CreationRunsAwakeAndOnEnableAtOnceThenStartBeforeTheFirstU
     WithProbe("C", a);
     EXPECT_THAT(TakeJournal(), ElementsAre("A.Awake", "A.OnEnable", "C.Awake", "C.OnEnable"));
     Frames(2);
-    EXPECT_THAT(TakeJournal(), ElementsAre("A.Start", "C.Start", "A.Update", "C.Update", "A.Update", "C.Update"));
+    EXPECT_THAT(TakeJournal(),
+                ElementsAre("A.Start", "C.Start", "A.Update", "C.Update", "A.Update", "C.Update"));
 }
 
 TEST_F(LifecycleTest, AnInactiveObjectIsAwokenOnlyWhenFirstActivated) {
@@ -83,8 +84,8 @@ TEST_F(LifecycleTest, SceneChangeDestroysTheOldObjectsAndKeepsPersistentOnes) {
     SceneManager::LoadScene("Next");
     EXPECT_TRUE(hOld.Get());  // a plain load waits for the end of the frame
     Frames(1);
-    EXPECT_THAT(TakeJournal(),
-                ElementsAre("Kept.Update", "Old.Update", "Old.OnDisable", "Old.OnDestroy", "Fresh.Awake", "Fresh.OnEnable"));
+    EXPECT_THAT(TakeJournal(), ElementsAre("Kept.Update", "Old.Update", "Old.OnDisable", "Old.OnDestroy",
+                                           "Fresh.Awake", "Fresh.OnEnable"));
     EXPECT_EQ(hOld.Get(), nullptr);
     ASSERT_TRUE(hKept.Get());
     EXPECT_EQ(hKept->GetComponent<Probe>()->number, 7);
@@ -130,4 +131,28 @@ TEST_F(LifecycleTest, FindObjectOfTypeSkipsInactiveObjectsUnlessAsked) {
     off->SetActive(false);
     EXPECT_EQ(FindObjectOfType<Probe>(), nullptr);
     EXPECT_EQ(FindObjectOfType<Probe>(true), off->GetComponent<Probe>());
+}
+
+namespace {
+class Faulty : public Component {
+public:
+    static void Register(ClassBinder<Faulty>&) {}
+    int updates = 0;
+    void Update() override {
+        ++updates;
+        throw std::runtime_error("broken");
+    }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, AHookThatThrowsIsLoggedAndTheOthersStillRun) {
+    RegisterComponent<Faulty>("Faulty");
+    auto* bad = GameObject::Create("Bad")->AddComponent<Faulty>();
+    WithProbe("Good");
+    TakeJournal();
+    Frames(2);
+    EXPECT_EQ(bad->updates, 2);
+    EXPECT_THAT(TakeJournal(), ElementsAre("Good.Start", "Good.Update", "Good.Update"));
+    ASSERT_FALSE(Log::Lines().empty());
+    EXPECT_EQ(Log::Lines().back().text, "Faulty.Update on 'Bad' failed: broken");
 }

@@ -1,6 +1,6 @@
-#include "engine/io/Log.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/io/Log.h"
 
 class LogTest : public ::testing::Test {
 protected:

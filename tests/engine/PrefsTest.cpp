@@ -1,9 +1,8 @@
-#include "engine/io/Prefs.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/io/File.h"
 #include "engine/io/Log.h"
+#include "engine/io/Prefs.h"
 #include "support/RunGallop.h"
 
 class PrefsTest : public ::testing::Test {
@@ -69,7 +68,8 @@ TEST_F(PrefsTest, CorruptFileIsLoggedAndReplacedByAnEmptyStore) {
 }
 
 TEST_F(PrefsTest, ValuesOfOtherTypesInAHandEditedFileAreDropped) {
-    File::WriteAllText(dir / "prefs.json", R"({"Consent": 1, "Flag": true, "List": [1], "Huge": 99999999999})");
+    File::WriteAllText(dir / "prefs.json",
+                       R"({"Consent": 1, "Flag": true, "List": [1], "Huge": 99999999999})");
     Prefs::Open(dir.path());
     EXPECT_TRUE(Prefs::HasKey("Consent"));
     EXPECT_FALSE(Prefs::HasKey("Flag"));

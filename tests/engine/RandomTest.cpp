@@ -1,9 +1,9 @@
-#include "engine/platform/Random.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <set>
+
+#include "engine/platform/Random.h"
 
 TEST(RandomTest, RangeStaysInItsHalfOpenInterval) {
     Random::Seed(42);

@@ -59,7 +59,8 @@ TEST_F(RoutineTest, AWaitEndsAtTheFirstFrameAtWhichItsTimeHasPassed) {
     struct Case {
         float dt, seconds;
         uint64_t frame;
-    } cases[] = {{0.1f, 0.25f, 3}, {0.1f, 0.3f, 3}, {1.0f / 60, 4.0f, 240}, {0.5f, 0.0f, 1}, {1.0f / 60, 1.0f, 60}};
+    } cases[] = {
+        {0.1f, 0.25f, 3}, {0.1f, 0.3f, 3}, {1.0f / 60, 4.0f, 240}, {0.5f, 0.0f, 1}, {1.0f / 60, 1.0f, 60}};
     for (const Case& c : cases) {
         SetUp();
         Waiter* w = MakeWaiter();

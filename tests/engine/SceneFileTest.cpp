@@ -39,7 +39,8 @@ protected:
         return path;
     }
     void LoadObjects(const json& objects) {
-        SceneManager::RegisterScene("File", Write("File.scene.json", {{"scene", "File"}, {"objects", objects}}));
+        SceneManager::RegisterScene("File",
+                                    Write("File.scene.json", {{"scene", "File"}, {"objects", objects}}));
         SceneManager::LoadSceneNow("File");
     }
 };
@@ -85,7 +86,8 @@ TEST_F(SceneFileTest, AuthoredCallsRunTheirOperationsInOrder) {
 
 TEST_F(SceneFileTest, SettingsValuesAreSubstituted) {
     Settings::Load(Write("settings.json", {{"answer", 42}}));
-    LoadObjects(json::parse(R"([ { "id": "p", "components": [ { "type": "Probe", "fields": { "number": "$settings.answer" } } ] } ])"));
+    LoadObjects(json::parse(
+        R"([ { "id": "p", "components": [ { "type": "Probe", "fields": { "number": "$settings.answer" } } ] } ])"));
     EXPECT_EQ(Named("p")->GetComponent<Probe>()->number, 42);
 }
 
@@ -95,13 +97,19 @@ TEST_F(SceneFileTest, ErrorsNameTheFileTheObjectAndTheField) {
         const char* objects;
         const char* message;
     } cases[] = {
-        {R"([ { "id": "x", "components": [ { "type": "Nope" } ] } ])", "object 'x', field 'Nope': unknown component type 'Nope'"},
-        {R"([ { "id": "x", "components": [ { "type": "Probe", "fields": { "numbr": 1 } } ] } ])", "object 'x', field 'Probe.numbr': no such field"},
-        {R"([ { "id": "x", "components": [ { "type": "Probe", "fields": { "number": "two" } } ] } ])", "field 'Probe.number': expected an integer"},
-        {R"([ { "id": "x", "components": [ { "type": "Probe", "fields": { "other": "@ghost" } } ] } ])", "field 'Probe.other': unknown object id 'ghost'"},
+        {R"([ { "id": "x", "components": [ { "type": "Nope" } ] } ])",
+         "object 'x', field 'Nope': unknown component type 'Nope'"},
+        {R"([ { "id": "x", "components": [ { "type": "Probe", "fields": { "numbr": 1 } } ] } ])",
+         "object 'x', field 'Probe.numbr': no such field"},
+        {R"([ { "id": "x", "components": [ { "type": "Probe", "fields": { "number": "two" } } ] } ])",
+         "field 'Probe.number': expected an integer"},
+        {R"([ { "id": "x", "components": [ { "type": "Probe", "fields": { "other": "@ghost" } } ] } ])",
+         "field 'Probe.other': unknown object id 'ghost'"},
         {R"([ { "id": "x", "parent": "ghost" } ])", "object 'x', field 'parent': unknown parent 'ghost'"},
-        {R"([ { "id": "x", "components": [ { "type": "Probe", "fields": { "number": "$settings.missing" } } ] } ])", "unknown setting 'missing'"},
-        {R"([ { "id": "x", "components": [ { "type": "Button", "fields": { "onClick": [ { "target": "@x", "call": "Probe.Nothing" } ] } } ] } ])", "Probe has no operation 'Nothing'"},
+        {R"([ { "id": "x", "components": [ { "type": "Probe", "fields": { "number": "$settings.missing" } } ] } ])",
+         "unknown setting 'missing'"},
+        {R"([ { "id": "x", "components": [ { "type": "Button", "fields": { "onClick": [ { "target": "@x", "call": "Probe.Nothing" } ] } } ] } ])",
+         "Probe has no operation 'Nothing'"},
         {R"([ { "id": "x", "colour": 1 } ])", "object 'x': unknown key 'colour'"},
     };
     for (const Case& c : cases) {
@@ -112,14 +120,16 @@ TEST_F(SceneFileTest, ErrorsNameTheFileTheObjectAndTheField) {
             EXPECT_THAT(e.what(), HasSubstr("File.scene.json")) << c.objects;
             EXPECT_THAT(e.what(), HasSubstr(c.message)) << c.objects;
         }
-        EXPECT_TRUE(SceneManager::ActiveScene().objects().empty()) << "half-built objects left for " << c.objects;
+        EXPECT_TRUE(SceneManager::ActiveScene().objects().empty())
+            << "half-built objects left for " << c.objects;
     }
 }
 
 TEST_F(SceneFileTest, InstantiatedCopiesAreIndependentAndReferToTheirOwnObjects) {
     auto t = Template::Parse(json::parse(R"({ "template": "Pair", "objects": [
         { "id": "root", "name": "Pair", "components": [ { "type": "Probe", "fields": { "number": 3, "other": "@kid" } } ] },
-        { "id": "kid", "name": "Kid", "parent": "root" } ] })"), "Pair.json");
+        { "id": "kid", "name": "Kid", "parent": "root" } ] })"),
+                             "Pair.json");
     Resources::Register(t);
     TemplateRef<Probe> ref(Resources::Load("Pair"));
     Probe* first = Instantiate(ref);
@@ -130,7 +140,8 @@ TEST_F(SceneFileTest, InstantiatedCopiesAreIndependentAndReferToTheirOwnObjects)
     EXPECT_NE(first->other.Get(), second->other.Get());
     first->number = 10;
     EXPECT_EQ(second->number, 3);
-    EXPECT_THAT(TakeJournal(), ::testing::ElementsAre("Pair.Awake", "Pair.OnEnable", "Pair.Awake", "Pair.OnEnable"));
+    EXPECT_THAT(TakeJournal(),
+                ::testing::ElementsAre("Pair.Awake", "Pair.OnEnable", "Pair.Awake", "Pair.OnEnable"));
 }
 
 TEST_F(SceneFileTest, ATemplateFieldFindsTheFilesOwnNestedTemplatesFirst) {

@@ -1,10 +1,9 @@
-#include "engine/platform/Settings.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/io/File.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Assets.h"
+#include "engine/platform/Settings.h"
 #include "support/RunGallop.h"
 
 class SettingsTest : public ::testing::Test {

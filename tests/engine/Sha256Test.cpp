@@ -1,6 +1,6 @@
-#include "engine/io/Sha256.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/io/Sha256.h"
 
 TEST(Sha256Test, KnownVectors) {
     EXPECT_EQ(Sha256::HexDigest(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");

@@ -1,11 +1,11 @@
-#include "engine/media/Texture.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "engine/media/Texture.h"
 
 namespace {
 
@@ -25,7 +25,9 @@ Texture Pattern(int width, int height) {
     return t;
 }
 
-std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<uint8_t> Bytes(const std::string& s) {
+    return {s.begin(), s.end()};
+}
 
 }  // namespace
 
@@ -80,7 +82,13 @@ TEST(TextureTest, DecodeRefusesWhatIsNoUsableImage) {
     } cases[] = {
         {"empty", {}, "no image data"},
         {"text", Bytes("<html>not found</html>"), "not a PNG or JPEG"},
-        {"truncated png", [] { auto b = Texture(8, 8).EncodePNG(); b.resize(b.size() / 2); return b; }(), "image"},
+        {"truncated png",
+         [] {
+             auto b = Texture(8, 8).EncodePNG();
+             b.resize(b.size() / 2);
+             return b;
+         }(),
+         "image"},
         {"oversized", huge, "exceeds 16384"},
     };
     for (const auto& c : cases) {

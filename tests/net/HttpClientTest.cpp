@@ -1,5 +1,3 @@
-#include "engine/net/HttpClient.h"
-
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/net/HttpClient.h"
 #include "engine/net/HttpWait.h"
 #include "support/TestHttpServer.h"
 
@@ -30,12 +29,16 @@ std::string Png(int width, int height) {
 std::string Jpeg(int width, int height) {
     std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3, 128);
     std::string out;
-    auto append = [](void* context, void* data, int size) { static_cast<std::string*>(context)->append(static_cast<char*>(data), size); };
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<char*>(data), size);
+    };
     stbi_write_jpg_to_func(append, &out, width, height, 3, rgb.data(), 90);
     return out;
 }
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 class HttpClientTest : public testing::Test {
 protected:
@@ -60,7 +63,9 @@ TEST_F(HttpClientTest, HttpErrorStatusIsAFailureNamingTheStatus) {
     const struct {
         int status;
         const char* error;
-    } cases[] = {{404, "HTTP error 404 Not Found"}, {500, "HTTP error 500 Internal Server Error"}, {403, "HTTP error 403 Forbidden"}};
+    } cases[] = {{404, "HTTP error 404 Not Found"},
+                 {500, "HTTP error 500 Internal Server Error"},
+                 {403, "HTTP error 403 Forbidden"}};
     for (const auto& c : cases) {
         server.Reply("/doc", c.status, "go away");
         auto request = client.Get(server.Url("/doc"));
@@ -73,7 +78,8 @@ TEST_F(HttpClientTest, HttpErrorStatusIsAFailureNamingTheStatus) {
 }
 
 TEST_F(HttpClientTest, NothingListeningIsAConnectFailure) {
-    auto request = client.Get("http://127.0.0.1:" + std::to_string(TestHttpServer::UnusedPort()) + "/gameMeta.json");
+    auto request =
+        client.Get("http://127.0.0.1:" + std::to_string(TestHttpServer::UnusedPort()) + "/gameMeta.json");
     const HttpResult& r = client.Wait(*request);
     EXPECT_FALSE(r.success);
     EXPECT_EQ(r.status, 0);
@@ -158,7 +164,8 @@ TEST_F(HttpClientTest, ManyRequestsRunSideBySide) {
     for (auto& r : requests) client.Wait(*r);
     for (int i = 0; i < 6; ++i) {
         EXPECT_TRUE(requests[i]->Result().success);
-        EXPECT_EQ(requests[i]->Result().body, "body " + std::to_string(i));  // each result reached its own request
+        EXPECT_EQ(requests[i]->Result().body,
+                  "body " + std::to_string(i));  // each result reached its own request
     }
     EXPECT_EQ(client.Running(), 0);
 }
@@ -186,7 +193,7 @@ TEST_F(HttpClientTest, BodyCapsStopOversizedDownloads) {
     client.limits.documentBytes = 64 * 1024;
     client.limits.videoBytes = 256 * 1024;
     server.Reply("/announced", 200, std::string(100 * 1024, 'x'));  // Content-Length says too much
-    server.Drip("/unannounced", 100 * 1024, 1, 0ms);                 // only counting the bytes tells
+    server.Drip("/unannounced", 100 * 1024, 1, 0ms);                // only counting the bytes tells
     server.Reply("/exact", 200, std::string(64 * 1024, 'x'));
 
     const struct {
@@ -249,7 +256,8 @@ TEST_F(HttpClientTest, UnansweredConnectFailsAtTheConnectLimit) {
     std::this_thread::sleep_for(100ms);
 
     client.limits.connectSeconds = 1;
-    auto request = client.Get("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/gameMeta.json");
+    auto request =
+        client.Get("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/gameMeta.json");
     const HttpResult& r = client.Wait(*request);
     EXPECT_FALSE(r.success);
     EXPECT_EQ(r.error, "connect timed out after 1 s");

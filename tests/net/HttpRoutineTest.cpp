@@ -1,7 +1,7 @@
 // HTTP requests awaited inside timed routines, driven by the frame loop as the game drives them.
 #include <gtest/gtest.h>
 
-#include <optional>
+#include <functional>
 #include <thread>
 
 #include "engine/net/HttpWait.h"

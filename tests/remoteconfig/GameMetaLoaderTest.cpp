@@ -1,5 +1,3 @@
-#include "remoteconfig/GameMetaLoader.h"
-
 #include <gtest/gtest.h>
 
 #include "core/QWDataBase.h"
@@ -7,6 +5,7 @@
 #include "engine/io/File.h"
 #include "engine/io/Log.h"
 #include "engine/platform/Application.h"
+#include "remoteconfig/GameMetaLoader.h"
 #include "support/RunGallop.h"
 
 class GameMetaLoaderTest : public ::testing::Test {
@@ -38,7 +37,8 @@ TEST_F(GameMetaLoaderTest, WithNoSaveRecordItCreatesOneAndLoadsTheFile) {
     ASSERT_NE(SaveData::Instance, nullptr);
     EXPECT_EQ(doc, SaveData::Instance->mainJSON);
     EXPECT_FALSE(doc->enableAds);
-    EXPECT_EQ(Log::Lines().back().text, "Game save file successfully loaded from: " + (dir / "SavedGame.json"));
+    EXPECT_EQ(Log::Lines().back().text,
+              "Game save file successfully loaded from: " + (dir / "SavedGame.json"));
 }
 
 TEST_F(GameMetaLoaderTest, WithNoSaveFileTheDefaultDocumentIsLiveAndWritten) {

@@ -1,9 +1,8 @@
-#include "remoteconfig/MainJSONData.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/io/Json.h"
 #include "remoteconfig/AdsDetails.h"
+#include "remoteconfig/MainJSONData.h"
 
 using Json = nlohmann::ordered_json;
 
@@ -14,7 +13,8 @@ TEST(MainJSONDataTest, DefaultDocumentHasNoPlacementsAndNoGameList) {
               "    \"enableAds\": true,\n"
               "    \"enableCrossPromotion\": false,\n"
               "    \"canShowBanner\": true,\n"
-              "    \"comment\": \"Ad Priority 0, Mean Network Ad, 1 mean cross promo, 2 mean both via if - else\",\n"
+              "    \"comment\": \"Ad Priority 0, Mean Network Ad, 1 mean cross promo, 2 mean both via if - "
+              "else\",\n"
               "    \"refreshTimeBanner\": 15.0,\n"
               "    \"isAllAdsDownloaded\": false,\n"
               "    \"games\": [],\n"
@@ -59,7 +59,8 @@ TEST(MainJSONDataTest, EachPlacementValueSelectsTheMemberOfItsName) {
     Json written = ToJsonValue(all);
     std::vector<std::string> keys;
     for (auto& [key, value] : written.items()) keys.push_back(key);
-    for (int p = 0; p < 14; ++p) EXPECT_EQ(keys[5 + p], MainJSONData::PlacementName(static_cast<AdPlacement>(p)));
+    for (int p = 0; p < 14; ++p)
+        EXPECT_EQ(keys[5 + p], MainJSONData::PlacementName(static_cast<AdPlacement>(p)));
 }
 
 TEST(MainJSONDataTest, AFullDocumentRoundTripsWithAbsentStringsComingBackEmpty) {

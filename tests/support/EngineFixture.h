@@ -45,7 +45,9 @@ public:
     void OnApplicationQuit() override { Note("Quit"); }
 
 private:
-    void Note(const char* hook) { journal.push_back((label.empty() ? gameObject()->name : label) + "." + hook); }
+    void Note(const char* hook) {
+        journal.push_back((label.empty() ? gameObject()->name : label) + "." + hook);
+    }
 };
 
 class EngineTest : public ::testing::Test {

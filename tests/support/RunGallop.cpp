@@ -47,3 +47,75 @@ GallopRun RunGallop(const std::vector<std::string>& args, const std::string& inp
     run.err = Slurp(io / "err");
     return run;
 }
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstring>
+
+GallopSession::GallopSession(const std::vector<std::string>& args,
+                             const std::map<std::string, std::string>& env) {
+    int toChild[2], fromChild[2];
+    if (pipe(toChild) != 0 || pipe(fromChild) != 0) throw std::runtime_error("pipe failed");
+    pid_ = fork();
+    if (pid_ == 0) {
+        dup2(toChild[0], 0);
+        dup2(fromChild[1], 1);
+        int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, 2);
+        close(toChild[1]);
+        close(fromChild[0]);
+        for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(GALLOP_BINARY));
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(GALLOP_BINARY, argv.data());
+        _exit(127);
+    }
+    close(toChild[0]);
+    close(fromChild[1]);
+    in_ = toChild[1];
+    out_ = fromChild[0];
+}
+
+GallopSession::~GallopSession() {
+    Finish();
+}
+
+void GallopSession::Send(const std::string& line) {
+    std::string data = line + "\n";
+    if (write(in_, data.data(), data.size()) != static_cast<ssize_t>(data.size()))
+        throw std::runtime_error("write failed");
+}
+
+std::string GallopSession::ReadLine() {
+    for (;;) {
+        if (auto nl = buffer_.find('\n'); nl != std::string::npos) {
+            std::string line = buffer_.substr(0, nl);
+            buffer_.erase(0, nl + 1);
+            return line;
+        }
+        char chunk[4096];
+        ssize_t n = read(out_, chunk, sizeof chunk);
+        if (n <= 0) {
+            std::string rest = std::move(buffer_);
+            buffer_.clear();
+            return rest;
+        }
+        buffer_.append(chunk, static_cast<size_t>(n));
+    }
+}
+
+int GallopSession::Finish() {
+    if (pid_ <= 0) return status_;
+    if (in_ >= 0) close(in_);
+    in_ = -1;
+    int raw = 0;
+    waitpid(pid_, &raw, 0);
+    pid_ = -1;
+    if (out_ >= 0) close(out_);
+    out_ = -1;
+    status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    return status_;
+}

@@ -28,3 +28,23 @@ public:
 private:
     std::string path_;
 };
+
+// A running gallop with its standard input and output attached, for scripts that decide as they go.
+class GallopSession {
+public:
+    GallopSession(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {});
+    ~GallopSession();  // closes its input and waits for it
+    GallopSession(const GallopSession&) = delete;
+    GallopSession& operator=(const GallopSession&) = delete;
+
+    void Send(const std::string& line);  // one command; a newline is added
+    std::string ReadLine();              // blocks until a whole line arrives ("" at end of output)
+    int Finish();                        // closes its input, waits, returns the exit status
+
+private:
+    int pid_ = -1;
+    int in_ = -1;
+    int out_ = -1;
+    std::string buffer_;
+    int status_ = -1;
+};

@@ -67,17 +67,19 @@ struct TestHttpServer::Impl {
             response.set_redirect(route.location, route.status);
         } else if (route.drip) {
             auto sent = std::make_shared<int>(0);
-            response.set_chunked_content_provider(route.contentType, [this, route, sent](size_t, httplib::DataSink& sink) {
-                if (*sent == route.chunks) {
-                    sink.done();
-                    return true;
-                }
-                if (*sent > 0 && !Pause(route.pause)) return false;
-                const std::string chunk(route.chunkBytes, 'x');
-                if (!sink.write(chunk.data(), chunk.size())) return false;  // the client went away
-                ++*sent;
-                return true;
-            });
+            response.set_chunked_content_provider(route.contentType,
+                                                  [this, route, sent](size_t, httplib::DataSink& sink) {
+                                                      if (*sent == route.chunks) {
+                                                          sink.done();
+                                                          return true;
+                                                      }
+                                                      if (*sent > 0 && !Pause(route.pause)) return false;
+                                                      const std::string chunk(route.chunkBytes, 'x');
+                                                      if (!sink.write(chunk.data(), chunk.size()))
+                                                          return false;  // the client went away
+                                                      ++*sent;
+                                                      return true;
+                                                  });
         } else {
             response.set_content(route.body, route.contentType);
         }
@@ -92,7 +94,8 @@ TestHttpServer::TestHttpServer() : impl_(std::make_unique<Impl>()) {
     if (s.port <= 0) throw std::runtime_error("TestHttpServer: cannot bind a loopback port");
     s.thread = std::thread([&s] { s.server.listen_after_bind(); });
     // stop() before the accept loop runs would be lost, so only return once it runs.
-    for (int i = 0; i < 5000 && !s.server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < 5000 && !s.server.is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 TestHttpServer::~TestHttpServer() {
@@ -105,7 +108,9 @@ TestHttpServer::~TestHttpServer() {
     impl_->thread.join();
 }
 
-int TestHttpServer::port() const { return impl_->port; }
+int TestHttpServer::port() const {
+    return impl_->port;
+}
 
 std::string TestHttpServer::Url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(impl_->port) + path;
@@ -127,7 +132,8 @@ void TestHttpServer::Redirect(const std::string& path, std::string location, int
     impl_->Set(path, std::move(route));
 }
 
-void TestHttpServer::Drip(const std::string& path, size_t chunkBytes, int chunks, std::chrono::milliseconds pause) {
+void TestHttpServer::Drip(const std::string& path, size_t chunkBytes, int chunks,
+                          std::chrono::milliseconds pause) {
     Route route;
     route.drip = true;
     route.chunkBytes = chunkBytes;

@@ -20,7 +20,7 @@ public:
     TestHttpServer(const TestHttpServer&) = delete;
     TestHttpServer& operator=(const TestHttpServer&) = delete;
 
-    int port() const;                           // the port it listens on
+    int port() const;                                // the port it listens on
     std::string Url(const std::string& path) const;  // "http://127.0.0.1:PORT" + path
 
     // Answers path with a fixed status and body (sent with its Content-Length).

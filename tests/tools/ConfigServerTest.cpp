@@ -37,14 +37,16 @@ std::string ReadFile(const fs::path& path) {
 // The server as a child process: stdout on a pipe (its first line names the address), stderr in a file.
 class ServerProcess {
 public:
-    explicit ServerProcess(const std::vector<std::string>& args, fs::path stderrPath) : stderrPath_(std::move(stderrPath)) {
+    explicit ServerProcess(const std::vector<std::string>& args, fs::path stderrPath)
+        : stderrPath_(std::move(stderrPath)) {
         int out[2];
         if (::pipe(out) != 0) throw std::runtime_error("pipe failed");
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, out[0]);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrPath_.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
         std::vector<std::string> all{GALLOP_CONFIG_SERVER};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
@@ -106,7 +108,8 @@ std::string RawHead(int port, const std::string& target) {
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     std::string reply;
     if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-        const std::string request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+        const std::string request =
+            "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
         if (::write(fd, request.data(), request.size()) == static_cast<ssize_t>(request.size())) {
             char buffer[4096];
             ssize_t n;
@@ -142,8 +145,8 @@ protected:
 
     // Starts the server on a free port over root; the base URL, or "" when it did not come up.
     std::string Start(const fs::path& root) {
-        server = std::make_unique<ServerProcess>(std::vector<std::string>{"--root", root.string(), "--port", "0"},
-                                                 dir / "stderr.txt");
+        server = std::make_unique<ServerProcess>(
+            std::vector<std::string>{"--root", root.string(), "--port", "0"}, dir / "stderr.txt");
         const std::string line = server->FirstLine();
         const size_t at = line.find("http://127.0.0.1:");
         if (at == std::string::npos) return "";
@@ -190,7 +193,8 @@ TEST_F(ConfigServerTest, ServesFilesWithTheirTypesAndAnswersHead) {
     const struct {
         const char* path;
         const char* type;
-    } types[] = {{"/gameMeta.json", "application/json"}, {"/desert-rally/icon.png", "image/png"},
+    } types[] = {{"/gameMeta.json", "application/json"},
+                 {"/desert-rally/icon.png", "image/png"},
                  {"/desert-rally/video.mp4", "video/mp4"}};
     for (const auto& t : types) {
         const std::string head = RawHead(port, t.path);
@@ -206,8 +210,9 @@ TEST_F(ConfigServerTest, ServesFilesWithTheirTypesAndAnswersHead) {
 
 TEST_F(ConfigServerTest, NoRequestReachesOutsideTheRoot) {
     ASSERT_NE(Start(dir / "root"), "") << server->Stderr();
-    for (const char* target : {"/../secret.txt", "/desert-rally/../../secret.txt", "/%2e%2e/secret.txt",
-                               "/desert-rally/%2E%2E/%2E%2E/secret.txt", "/..%2fsecret.txt", "/%2e%2e%5csecret.txt"}) {
+    for (const char* target :
+         {"/../secret.txt", "/desert-rally/../../secret.txt", "/%2e%2e/secret.txt",
+          "/desert-rally/%2E%2E/%2E%2E/secret.txt", "/..%2fsecret.txt", "/%2e%2e%5csecret.txt"}) {
         const std::string status = RawStatusLine(port, target);
         EXPECT_TRUE(status.starts_with("HTTP/1.1 4")) << target << ": " << status;
     }

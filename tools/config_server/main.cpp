@@ -41,7 +41,8 @@ Options Parse(int argc, char** argv) {
             std::fputs(usage, stdout);
             std::exit(0);
         }
-        if (flag != "--root" && flag != "--port" && flag != "--host") BadUsage("unknown option " + std::string(flag));
+        if (flag != "--root" && flag != "--port" && flag != "--host")
+            BadUsage("unknown option " + std::string(flag));
         if (i + 1 >= argc) BadUsage(std::string(flag) + " needs a value");
         std::string value = argv[++i];
         if (flag == "--root") {
@@ -58,14 +59,16 @@ Options Parse(int argc, char** argv) {
     }
     if (options.root.empty()) BadUsage("--root is required");
     std::error_code error;
-    if (!std::filesystem::is_directory(options.root, error)) BadUsage("--root " + options.root + " is not a folder");
+    if (!std::filesystem::is_directory(options.root, error))
+        BadUsage("--root " + options.root + " is not a folder");
     return options;
 }
 
 // Paths that could leave the root are refused before routing; the mount point checks too, this
 // keeps the rule visible in one place.
 bool EscapesRoot(const std::string& path) {
-    if (path.empty() || path[0] != '/' || path.find('\\') != std::string::npos || path.find('\0') != std::string::npos)
+    if (path.empty() || path[0] != '/' || path.find('\\') != std::string::npos ||
+        path.find('\0') != std::string::npos)
         return true;
     size_t start = 1;
     while (start <= path.size()) {
@@ -107,16 +110,20 @@ int main(int argc, char** argv) {
     });
     server.set_logger([](const httplib::Request& request, const httplib::Response& response) {
         const size_t bytes = request.method == "HEAD" ? 0 : response.body.size();
-        std::fprintf(stderr, "%s %s %d %zu\n", request.method.c_str(), request.path.c_str(), response.status, bytes);
+        std::fprintf(stderr, "%s %s %d %zu\n", request.method.c_str(), request.path.c_str(), response.status,
+                     bytes);
     });
 
-    const int port = options.port == 0 ? server.bind_to_any_port(options.host) :
-                     server.bind_to_port(options.host, options.port) ? options.port : -1;
+    const int port = options.port == 0                                 ? server.bind_to_any_port(options.host)
+                     : server.bind_to_port(options.host, options.port) ? options.port
+                                                                       : -1;
     if (port <= 0) {
-        std::fprintf(stderr, "gallop-config-server: cannot listen on %s:%d\n", options.host.c_str(), options.port);
+        std::fprintf(stderr, "gallop-config-server: cannot listen on %s:%d\n", options.host.c_str(),
+                     options.port);
         return 1;
     }
-    std::printf("gallop-config-server: serving %s on http://%s:%d/\n", root.c_str(), options.host.c_str(), port);
+    std::printf("gallop-config-server: serving %s on http://%s:%d/\n", root.c_str(), options.host.c_str(),
+                port);
     std::fflush(stdout);
 
     std::atomic<bool> finished{false};
