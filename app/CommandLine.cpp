@@ -83,5 +83,13 @@ Options:
   --keep-log          keep the log on after the consent screen switches it off
   --version           print the version and exit
   --help              print this text and exit
+
+Tools:
+  export-meta [--project DIR] [--data-dir DIR]
+                      write the built-in configuration document to
+                      DIR/Assets/Resources/gameMeta.json (DIR: the authoring project,
+                      default the current folder) and a copy <product>_Meta.json
+                      in the data folder
+  check-url URL       print whether URL answers a HEAD request (true: exit 0, false: exit 1)
 )";
 }

@@ -31,7 +31,7 @@ void BM_FrameWithObjects(benchmark::State& state) {
     RegisterComponent<Spinner>("Spinner");
     SceneManager::RegisterScene("Bench", [&] {
         for (int i = 0; i < state.range(0); ++i) {
-            GameObject* o = GameObject::Create("o" + std::to_string(i));
+            GameObject* o = GameObject::Create(std::string("o").append(std::to_string(i)));
             o->AddComponent<Spinner>();
             o->AddComponent<Image>();
         }

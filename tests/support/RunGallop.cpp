@@ -36,10 +36,11 @@ GallopRun RunGallop(const std::vector<std::string>& args, const std::string& inp
     TempDir io;
     std::ofstream(io / "in") << input;
     std::string cmd = "env";
-    for (const auto& [k, v] : env) cmd += " " + k + "=" + Quote(v);
-    cmd += " " + Quote(GALLOP_BINARY);
-    for (const auto& a : args) cmd += " " + Quote(a);
-    cmd += " <" + Quote(io / "in") + " >" + Quote(io / "out") + " 2>" + Quote(io / "err");
+    for (const auto& [k, v] : env) cmd.append(" ").append(k).append("=").append(Quote(v));
+    cmd.append(" ").append(Quote(GALLOP_BINARY));
+    for (const auto& a : args) cmd.append(" ").append(Quote(a));
+    cmd.append(" <").append(Quote(io / "in")).append(" >").append(Quote(io / "out"));
+    cmd.append(" 2>").append(Quote(io / "err"));
     int raw = std::system(cmd.c_str());
     GallopRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);

@@ -1,0 +1,57 @@
+#pragma once
+// The start-up sync of the configuration document. At every start it fetches the remote document and
+// either takes it (no complete set of creatives yet) or only checks whether it carries a higher version;
+// when it takes one it deletes the previous creatives, downloads every promoted game's video, icon and
+// feature image into the persistent data folder and then makes the new document live. Three seconds
+// after it starts it switches on the network-ad and house-ad objects.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Handle.h"
+#include "engine/scene/Registry.h"
+#include "engine/time/Routine.h"
+#include "remoteconfig/AdsDetails.h"
+#include "remoteconfig/GameInfo.h"
+#include "remoteconfig/MainJSONData.h"
+
+class GameRemoteServer : public Component {
+public:
+    std::string mainJsonFileUrl;                // address of the remote document (a setting)
+    std::shared_ptr<MainJSONData> mainData =    // the built-in document, then the remote one
+        std::make_shared<MainJSONData>();
+    int32_t storedVersion = 0;                  // "MainJSONVersion" as read at start-up
+    int32_t currentIndex = 0;                   // index in mainData->games of the game downloading
+    std::shared_ptr<AdsDetails> adsDetail;      // games completed during a full download
+    Handle<GameObject> adsController;           // object of the network-ad controller
+    Handle<GameObject> crossAdsController;      // object of the house-ad presenter
+
+    // Binds the scene fields and the authoring operations.
+    static void Register(ClassBinder<GameRemoteServer>& c);
+
+    // Starts the start-up sync routine.
+    void Start() override;
+
+    // Full download: fetch the document and take it whatever its version.
+    Routine DownloadMainJSON();
+    // Version check: fetch the document and take it only when its version is higher than the stored one.
+    Routine CheckVersionAndUpdate();
+    // Deletes the creative files of the loader's cached document and clears its local paths.
+    void DeletePreviouslyDownloadedVideos();
+    // One link of the creative chain: the three files of game, then the next game's link.
+    Routine DownloadAds(std::shared_ptr<GameInfo> game, std::shared_ptr<AdsDetails> videoDetails);
+
+    // Authoring: writes mainData as indented JSON to the project's resources and the data folder.
+    void ExportToJson();
+    // Authoring: opens the folder of the data-folder copy when there is one.
+    void OpenFileLocation();
+
+private:
+    Routine StartUpSync();
+    std::string SavingPath() const;
+    static void MakeLive(const std::shared_ptr<MainJSONData>& document);
+    static void ApplyAppVersionRule();
+};
