@@ -65,6 +65,7 @@ int RunGame(const CommandLine& cl) {
             HeadlessBackend::Run(cl.dt, cl.seconds ? *cl.seconds : -1, [] { return interrupted != 0; });
         }
         Engine::Quit();
+        Engine::Reset();  // every object is disabled and destroyed, every routine freed
     } catch (const std::exception& e) {
         std::cerr << "gallop: " << e.what() << std::endl;
         status = status ? status : 1;

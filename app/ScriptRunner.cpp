@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/Engine.h"
+#include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/io/Json.h"
 #include "engine/io/Log.h"
 #include "engine/io/Prefs.h"
@@ -114,7 +115,7 @@ void ScriptRunner::Execute(const std::string& raw) {
 
 void ScriptRunner::RunFrames(long count) {
     for (long i = 0; i < count && !quit_; ++i) {
-        Engine::Step(dt_);
+        HeadlessBackend::StepFrame(dt_);
         if (Engine::QuitRequested()) quit_ = true;
     }
 }

@@ -47,7 +47,9 @@ int RunExportMeta(const std::vector<std::string>& args) {
     std::string dataDir;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if ((a == "--project" || a == "--data-dir") && i + 1 < args.size() && !args[i + 1].empty()) {
+        if (a == "--project" || a == "--data-dir") {
+            if (i + 1 >= args.size() || args[i + 1].empty())
+                return Usage("export-meta: " + a + " expects a folder");
             (a == "--project" ? project : dataDir) = args[++i];
         } else {
             return Usage("export-meta: unexpected argument '" + a + "'");

@@ -61,7 +61,9 @@ struct CrossVideoAdData {
     // Name, store page and video address; the id stays empty. The defaults let lists be read.
     explicit CrossVideoAdData(std::string gamename = {}, std::string appvisitingurl = {},
                               std::string vidoeourl = {})
-        : GameName(std::move(gamename)), PlayAppUrl(std::move(appvisitingurl)), VideoUrl(std::move(vidoeourl)) {}
+        : GameName(std::move(gamename)),
+          PlayAppUrl(std::move(appvisitingurl)),
+          VideoUrl(std::move(vidoeourl)) {}
 
     // Names the members for the JSON binding.
     template <class B>
@@ -75,8 +77,8 @@ struct CrossVideoAdData {
 
 // The whole catalogue: a version, the maker's own store page and the three lists of house creatives.
 struct CrossPromoManager {
-    int32_t VersionNumber = 0;                  // catalogue version
-    std::string MyAppPageUrl;                   // this game's store page
+    int32_t VersionNumber = 0;                    // catalogue version
+    std::string MyAppPageUrl;                     // this game's store page
     std::vector<CrossBannerAdData> BannerAdData;  // banners, empty at first
     std::vector<CrossIconAdData> IconAdData;      // icons, empty at first
     std::vector<CrossVideoAdData> VideoAdData;    // videos, empty at first

@@ -1,6 +1,7 @@
 #include "remoteconfig/GameRemoteServer.h"
 
 #include <charconv>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -64,7 +65,9 @@ void GameRemoteServer::Register(ClassBinder<GameRemoteServer>& c) {
     c.Operation("OpenFileLocation", &GameRemoteServer::OpenFileLocation);
 }
 
-void GameRemoteServer::Start() { StartRoutine(StartUpSync()); }
+void GameRemoteServer::Start() {
+    StartRoutine(StartUpSync());
+}
 
 Routine GameRemoteServer::StartUpSync() {
     DontDestroyOnLoad(gameObject());
@@ -181,7 +184,8 @@ void GameRemoteServer::DeletePreviouslyDownloadedVideos() {
             for (const std::shared_ptr<GameInfo>& game : *previous->games) {
                 if (!game) continue;
                 // A name that is no plain file name never had files of ours: nothing to delete.
-                if (auto file = CreativePath(game->gameName.value_or(""), pass.suffix); file && File::Exists(*file))
+                if (auto file = CreativePath(game->gameName.value_or(""), pass.suffix);
+                    file && File::Exists(*file))
                     File::Delete(*file);
                 (*game).*pass.path = "";
             }
@@ -193,7 +197,8 @@ void GameRemoteServer::DeletePreviouslyDownloadedVideos() {
     Log::Info("Load Meta3");
 }
 
-Routine GameRemoteServer::DownloadAds(std::shared_ptr<GameInfo> game, std::shared_ptr<AdsDetails> videoDetails) {
+Routine GameRemoteServer::DownloadAds(std::shared_ptr<GameInfo> game,
+                                      std::shared_ptr<AdsDetails> videoDetails) {
     try {
         const std::string name = game && game->gameName ? *game->gameName : "";
         const auto videoPath = CreativePath(name, ".mp4");
@@ -237,7 +242,8 @@ Routine GameRemoteServer::DownloadAds(std::shared_ptr<GameInfo> game, std::share
             co_return;
         }
         std::vector<uint8_t> featurePng = feature.texture->EncodePNG();
-        if (featurePng.empty()) throw std::runtime_error("cannot encode the feature image of " + name + " as PNG");
+        if (featurePng.empty())
+            throw std::runtime_error("cannot encode the feature image of " + name + " as PNG");
         File::WriteAllBytes(*featurePath, featurePng);
         game->localfeaturePath = *featurePath;
         Log::Info("Downloaded feature image for " + name + " and saved to: " + *featurePath);
@@ -267,14 +273,21 @@ Routine GameRemoteServer::DownloadAds(std::shared_ptr<GameInfo> game, std::share
     }
 }
 
-void GameRemoteServer::ExportToJson() { ExportMeta(mainData, SavingPath(), LogLevel::Info); }
+void GameRemoteServer::ExportToJson() {
+    ExportMeta(mainData, SavingPath(), LogLevel::Info);
+}
 
-void GameRemoteServer::OpenFileLocation() { OpenMetaExportFolder(SavingPath()); }
+void GameRemoteServer::OpenFileLocation() {
+    OpenMetaExportFolder(SavingPath());
+}
 
-std::string GameRemoteServer::SavingPath() const { return MetaExportCopyPath(); }
+std::string GameRemoteServer::SavingPath() const {
+    return MetaExportCopyPath();
+}
 
 void GameRemoteServer::MakeLive(const std::shared_ptr<MainJSONData>& document) {
-    if (SaveData::Instance) SaveData::Instance->mainJSON = document;
+    // Every reader expects a live document; a scene without a built-in one keeps the current one.
+    if (SaveData::Instance && document) SaveData::Instance->mainJSON = document;
 }
 
 void GameRemoteServer::ApplyAppVersionRule() {

@@ -20,14 +20,14 @@
 
 class GameRemoteServer : public Component {
 public:
-    std::string mainJsonFileUrl;                // address of the remote document (a setting)
-    std::shared_ptr<MainJSONData> mainData =    // the built-in document, then the remote one
+    std::string mainJsonFileUrl;              // address of the remote document (a setting)
+    std::shared_ptr<MainJSONData> mainData =  // the built-in document, then the remote one
         std::make_shared<MainJSONData>();
-    int32_t storedVersion = 0;                  // "MainJSONVersion" as read at start-up
-    int32_t currentIndex = 0;                   // index in mainData->games of the game downloading
-    std::shared_ptr<AdsDetails> adsDetail;      // games completed during a full download
-    Handle<GameObject> adsController;           // object of the network-ad controller
-    Handle<GameObject> crossAdsController;      // object of the house-ad presenter
+    int32_t storedVersion = 0;              // "MainJSONVersion" as read at start-up
+    int32_t currentIndex = 0;               // index in mainData->games of the game downloading
+    std::shared_ptr<AdsDetails> adsDetail;  // games completed during a full download
+    Handle<GameObject> adsController;       // object of the network-ad controller
+    Handle<GameObject> crossAdsController;  // object of the house-ad presenter
 
     // Binds the scene fields and the authoring operations.
     static void Register(ClassBinder<GameRemoteServer>& c);
@@ -50,8 +50,8 @@ public:
     void OpenFileLocation();
 
 private:
-    Routine StartUpSync();
-    std::string SavingPath() const;
-    static void MakeLive(const std::shared_ptr<MainJSONData>& document);
-    static void ApplyAppVersionRule();
+    Routine StartUpSync();           // once per start: decide, download, switch the ad objects on
+    std::string SavingPath() const;  // the data-folder copy of the export
+    static void MakeLive(const std::shared_ptr<MainJSONData>& document);  // the save record's mainJSON
+    static void ApplyAppVersionRule();  // an older live document switches network ads off
 };

@@ -11,7 +11,8 @@ std::string MetaExportCopyPath() {
     return Path::Combine(Application::persistentDataPath(), Application::productName() + "_Meta.json");
 }
 
-bool ExportMeta(const std::shared_ptr<MainJSONData>& document, const std::string& copyPath, LogLevel failureLevel) {
+bool ExportMeta(const std::shared_ptr<MainJSONData>& document, const std::string& copyPath,
+                LogLevel failureLevel) {
     try {
         if (!document) throw std::runtime_error("there is no document to export");
         const std::string text = ToJson(*document, true);
@@ -21,9 +22,12 @@ bool ExportMeta(const std::shared_ptr<MainJSONData>& document, const std::string
         return true;
     } catch (const std::exception& e) {
         const std::string line = std::string("Error saving JSON file: ") + e.what();
-        if (failureLevel == LogLevel::Error) Log::Error(line);
-        else if (failureLevel == LogLevel::Warning) Log::Warning(line);
-        else Log::Info(line);
+        if (failureLevel == LogLevel::Error)
+            Log::Error(line);
+        else if (failureLevel == LogLevel::Warning)
+            Log::Warning(line);
+        else
+            Log::Info(line);
         return false;
     }
 }

@@ -16,7 +16,8 @@ std::string MetaExportCopyPath();
 
 // Writes the resource file, then copyPath, then logs "JSON file saved at: " + copyPath. The first
 // failure stops it with "Error saving JSON file: " + reason at failureLevel; true when both were written.
-bool ExportMeta(const std::shared_ptr<MainJSONData>& document, const std::string& copyPath, LogLevel failureLevel);
+bool ExportMeta(const std::shared_ptr<MainJSONData>& document, const std::string& copyPath,
+                LogLevel failureLevel);
 
 // Asks the platform to open the folder of copyPath, when that file exists.
 void OpenMetaExportFolder(const std::string& copyPath);

@@ -19,6 +19,10 @@ void ProjectJsonExporter::ExportToJson() {
     ExportMeta(adSettings, SavingPath(), LogLevel::Error);
 }
 
-void ProjectJsonExporter::OpenFileLocation() { OpenMetaExportFolder(SavingPath()); }
+void ProjectJsonExporter::OpenFileLocation() {
+    OpenMetaExportFolder(SavingPath());
+}
 
-std::string ProjectJsonExporter::SavingPath() const { return MetaExportCopyPath(); }
+std::string ProjectJsonExporter::SavingPath() const {
+    return MetaExportCopyPath();
+}
