@@ -28,57 +28,22 @@
 #include "engine/scene/Template.h"
 #include "engine/scene/Vector.h"
 
-template <class T, class Enable = void>
-struct FieldCodec;
-
 namespace fieldcodec {
 // Finds the object of "@id" or "@id/Type"; null for a JSON null. `type` receives the part after '/'.
 GameObject* ResolveReference(const nlohmann::ordered_json& v, LoadContext& ctx, std::string* type);
 float Number(const nlohmann::ordered_json& v, LoadContext& ctx);
 }  // namespace fieldcodec
 
-template <>
-struct FieldCodec<bool> {
-    static void Read(bool& out, const nlohmann::ordered_json& v, LoadContext& ctx) {
-        if (!v.is_boolean()) ctx.Fail("expected true or false");
-        out = v.get<bool>();
-    }
-};
-
-template <class T>
-struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+// Plain values and records read as the JSON binding reads them (numbers, booleans, strings, enums,
+// records, optionals), with the binding's error turned into one that names file, object and field.
+template <class T, class Enable = void>
+struct FieldCodec {
     static void Read(T& out, const nlohmann::ordered_json& v, LoadContext& ctx) {
-        if (!v.is_number_integer()) ctx.Fail("expected an integer");
-        auto n = v.get<int64_t>();
-        if (v.is_number_unsigned()) n = static_cast<int64_t>(v.get<uint64_t>());
-        if (n < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
-            (n > 0 && static_cast<uint64_t>(n) > static_cast<uint64_t>(std::numeric_limits<T>::max())))
-            ctx.Fail("integer out of range");
-        out = static_cast<T>(n);
-    }
-};
-
-template <class T>
-struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
-    static void Read(T& out, const nlohmann::ordered_json& v, LoadContext& ctx) {
-        out = static_cast<T>(fieldcodec::Number(v, ctx));
-    }
-};
-
-template <class T>
-struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
-    static void Read(T& out, const nlohmann::ordered_json& v, LoadContext& ctx) {
-        std::underlying_type_t<T> n{};
-        FieldCodec<std::underlying_type_t<T>>::Read(n, v, ctx);
-        out = static_cast<T>(n);
-    }
-};
-
-template <>
-struct FieldCodec<std::string> {
-    static void Read(std::string& out, const nlohmann::ordered_json& v, LoadContext& ctx) {
-        if (!v.is_string()) ctx.Fail("expected a string");
-        out = v.get<std::string>();
+        try {
+            JsonCodec<T>::Read(out, v, JsonPath{});
+        } catch (const JsonError& e) {
+            ctx.Fail(e.what());
+        }
     }
 };
 
@@ -148,28 +113,5 @@ struct FieldCodec<std::vector<T>> {
         std::vector<T> items(v.size());
         for (size_t i = 0; i < v.size(); ++i) FieldCodec<T>::Read(items[i], v[i], ctx);
         out = std::move(items);
-    }
-};
-
-template <class T>
-struct FieldCodec<T, std::enable_if_t<JsonRecord<T>>> {
-    static void Read(T& out, const nlohmann::ordered_json& v, LoadContext& ctx) {
-        try {
-            FromJsonValue(v, out);
-        } catch (const std::exception& e) {
-            ctx.Fail(e.what());
-        }
-    }
-};
-
-template <class T>
-struct FieldCodec<std::shared_ptr<T>, std::enable_if_t<JsonRecord<T>>> {
-    static void Read(std::shared_ptr<T>& out, const nlohmann::ordered_json& v, LoadContext& ctx) {
-        if (v.is_null()) {
-            out.reset();
-            return;
-        }
-        if (!out) out = std::make_shared<T>();
-        FieldCodec<T>::Read(*out, v, ctx);
     }
 };

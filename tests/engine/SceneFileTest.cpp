@@ -18,7 +18,11 @@ namespace {
 class Spawner : public Component {
 public:
     TemplateRef<Probe> member;
-    static void Register(ClassBinder<Spawner>& c) { c.Field("member", &Spawner::member); }
+    Handle<Probe> target;
+    static void Register(ClassBinder<Spawner>& c) {
+        c.Field("member", &Spawner::member);
+        c.Field("target", &Spawner::target);
+    }
 };
 
 class SceneFileTest : public EngineTest {
@@ -102,7 +106,7 @@ TEST_F(SceneFileTest, ErrorsNameTheFileTheObjectAndTheField) {
         {R"([ { "id": "x", "components": [ { "type": "Probe", "fields": { "numbr": 1 } } ] } ])",
          "object 'x', field 'Probe.numbr': no such field"},
         {R"([ { "id": "x", "components": [ { "type": "Probe", "fields": { "number": "two" } } ] } ])",
-         "field 'Probe.number': expected an integer"},
+         "field 'Probe.number': expected integer"},
         {R"([ { "id": "x", "components": [ { "type": "Probe", "fields": { "other": "@ghost" } } ] } ])",
          "field 'Probe.other': unknown object id 'ghost'"},
         {R"([ { "id": "x", "parent": "ghost" } ])", "object 'x', field 'parent': unknown parent 'ghost'"},
@@ -156,4 +160,27 @@ TEST_F(SceneFileTest, ATemplateFieldFindsTheFilesOwnNestedTemplatesFirst) {
     ASSERT_TRUE(made);
     EXPECT_EQ(made->number, 9);
     EXPECT_EQ(made->gameObject()->parent(), maker);
+}
+
+TEST_F(SceneFileTest, ComponentReferencesNameTheObjectAndOptionallyTheType) {
+    RegisterComponent<Spawner>("Spawner");
+    LoadObjects(json::parse(R"([
+        { "id": "p", "components": [ { "type": "Probe" } ] },
+        { "id": "typed", "components": [ { "type": "Spawner", "fields": { "target": "@p/Probe" } } ] },
+        { "id": "plain", "components": [ { "type": "Spawner", "fields": { "target": "@p" } } ] } ])"));
+    Probe* probe = Named("p")->GetComponent<Probe>();
+    EXPECT_EQ(Named("typed")->GetComponent<Spawner>()->target.Get(), probe);
+    EXPECT_EQ(Named("plain")->GetComponent<Spawner>()->target.Get(), probe);
+
+    EXPECT_THROW(LoadObjects(json::parse(R"([ { "id": "q" },
+        { "id": "s", "components": [ { "type": "Spawner", "fields": { "target": "@q/Probe" } } ] } ])")),
+                 SceneLoadError);
+    try {
+        LoadObjects(json::parse(R"([ { "id": "q", "components": [ { "type": "Button" } ] },
+            { "id": "s", "components": [ { "type": "Spawner", "fields": { "target": "@q/Button" } } ] } ])"));
+        ADD_FAILURE();
+    } catch (const SceneLoadError& e) {
+        EXPECT_THAT(e.what(),
+                    HasSubstr("field 'Spawner.target': component Button is not of the field's type"));
+    }
 }
