@@ -14,7 +14,6 @@
 namespace {
 std::vector<std::function<void()>> startupHooks;
 std::vector<std::function<void()>> inputPhases;
-std::vector<std::function<void()>> contactPhases;
 std::function<void()> renderer;
 bool started = false;
 bool quitting = false;
@@ -43,7 +42,6 @@ void Engine::Step(float realSeconds) {
     RoutineScheduler::RunDueInvokes();
     RoutineScheduler::ResumeDue();
     Physics::DeliverContacts();
-    for (auto& phase : contactPhases) phase();
     Lifecycle::ProcessDestroyQueue();
     SceneManager::ApplyPendingLoad();
     if (renderer) renderer();
@@ -78,9 +76,6 @@ void Engine::SetRenderer(std::function<void()> render) {
 void Engine::AddInputPhase(std::function<void()> phase) {
     inputPhases.push_back(std::move(phase));
 }
-void Engine::AddContactPhase(std::function<void()> phase) {
-    contactPhases.push_back(std::move(phase));
-}
 
 void Engine::Reset() {
     SceneManager::Reset();
@@ -90,7 +85,6 @@ void Engine::Reset() {
     Time::Reset();
     startupHooks.clear();
     inputPhases.clear();
-    contactPhases.clear();
     renderer = nullptr;
     started = false;
     quitting = false;

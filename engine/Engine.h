@@ -22,9 +22,8 @@ public:
     static void Quit();                   // quit hooks run; QuitRequested() turns true
     static bool QuitRequested();
 
-    static void SetRenderer(std::function<void()> render);     // called at the end of every frame
-    static void AddInputPhase(std::function<void()> phase);    // called at the start of every frame
-    static void AddContactPhase(std::function<void()> phase);  // called after the routines
+    static void SetRenderer(std::function<void()> render);   // called at the end of every frame
+    static void AddInputPhase(std::function<void()> phase);  // called at the start of every frame
 
     // Tears everything down: scenes, routines, time, start-up hooks, templates, registry stays (tests).
     static void Reset();

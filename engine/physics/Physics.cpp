@@ -50,9 +50,6 @@ void Physics::DeliverContacts() {
     }
 }
 
-size_t Physics::Pending() {
-    return contacts.size();
-}
 void Physics::Clear() {
     contacts.clear();
 }

@@ -11,6 +11,5 @@ public:
     // frame, if both colliders are still enabled and active then.
     static void ReportTrigger(Collider& a, Collider& b);
     static void DeliverContacts();  // frame loop
-    static size_t Pending();
     static void Clear();
 };

@@ -50,9 +50,3 @@ const TypeInfo* Registry::Find(std::type_index type) {
     auto it = ByType().find(type);
     return it == ByType().end() ? nullptr : it->second;
 }
-
-std::vector<std::string> Registry::Names() {
-    std::vector<std::string> names;
-    for (const auto& [n, _] : ByName()) names.push_back(n);
-    return names;
-}

@@ -59,7 +59,6 @@ public:
     static TypeInfo& Add(std::string name, std::type_index type);  // replaces an earlier entry
     static const TypeInfo* Find(std::string_view name);            // null if not registered
     static const TypeInfo* Find(std::type_index type);             // null if not registered
-    static std::vector<std::string> Names();                       // every registered type name
 };
 
 template <class T>

@@ -19,7 +19,6 @@ public:
     bool persistent;   // the keep-across-loads set
 
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
-    std::vector<GameObject*> Roots() const;  // objects without a parent, in creation order
 
 private:
     friend class GameObject;
