@@ -10,19 +10,12 @@ void CodePool::Register(ClassBinder<CodePool>& c) {
     c.Field("elapsedTime", &CodePool::elapsedTime);
 }
 
-CodePool::Action CodePool::BindToScene(Action action) {
-    if (!action) return action;
+template <class Callback>
+Callback CodePool::BindToScene(Callback callback) {
+    if (!callback) return callback;
     uint64_t scene = SceneManager::LoadCount();
-    return [scene, action = std::move(action)] {
-        if (SceneManager::LoadCount() == scene) action();
-    };
-}
-
-CodePool::Progress CodePool::BindToScene(Progress progress) {
-    if (!progress) return progress;
-    uint64_t scene = SceneManager::LoadCount();
-    return [scene, progress = std::move(progress)](float value) {
-        if (SceneManager::LoadCount() == scene) progress(value);
+    return [scene, callback = std::move(callback)](auto... args) {
+        if (SceneManager::LoadCount() == scene) callback(args...);
     };
 }
 

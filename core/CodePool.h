@@ -42,6 +42,6 @@ private:
                           Action afterHalfDuration);
 
     // Wraps a callback so that it runs only while the scene that asked for it is still loaded.
-    static Action BindToScene(Action action);
-    static Progress BindToScene(Progress progress);
+    template <class Callback>
+    static Callback BindToScene(Callback callback);
 };

@@ -37,8 +37,7 @@ void Engine::Step(float realSeconds) {
     Time::BeginFrame(realSeconds);
     HttpClient::Instance().Poll();
     for (auto& phase : inputPhases) phase();
-    Lifecycle::RunStarts();
-    Lifecycle::RunUpdates();
+    Lifecycle::RunStartsAndUpdates();
     RoutineScheduler::RunDueInvokes();
     RoutineScheduler::ResumeDue();
     Physics::DeliverContacts();

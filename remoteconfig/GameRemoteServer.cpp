@@ -10,6 +10,7 @@
 #include "engine/io/Json.h"
 #include "engine/io/Log.h"
 #include "engine/io/Prefs.h"
+#include "engine/media/Texture.h"
 #include "engine/net/HttpWait.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/World.h"
@@ -45,6 +46,13 @@ float ParseVersion(const std::string& text) {
     if (first == last || ec != std::errc() || end != last)
         throw std::runtime_error("the application version \"" + text + "\" is not a number");
     return value;
+}
+
+// A downloaded picture, re-encoded as PNG and written whole; throws naming what could not be encoded.
+void SavePicture(const Texture& picture, const std::string& path, const std::string& what) {
+    std::vector<uint8_t> png = picture.EncodePNG();
+    if (png.empty()) throw std::runtime_error("cannot encode " + what + " as PNG");
+    File::WriteAllBytes(path, png);
 }
 
 std::shared_ptr<AdsDetails> EmptyDetails() {
@@ -229,9 +237,7 @@ Routine GameRemoteServer::DownloadAds(std::shared_ptr<GameInfo> game,
             Log::Info("Failed to download app icon for " + name + ": " + icon.error);
             co_return;
         }
-        std::vector<uint8_t> iconPng = icon.texture->EncodePNG();
-        if (iconPng.empty()) throw std::runtime_error("cannot encode the icon of " + name + " as PNG");
-        File::WriteAllBytes(*iconPath, iconPng);
+        SavePicture(*icon.texture, *iconPath, "the icon of " + name);
         game->localIconPath = *iconPath;
         Log::Info("Downloaded icon for " + name + " and saved to: " + *iconPath);
 
@@ -241,10 +247,7 @@ Routine GameRemoteServer::DownloadAds(std::shared_ptr<GameInfo> game,
             Log::Info("Failed to download feature image for " + name + ": " + feature.error);
             co_return;
         }
-        std::vector<uint8_t> featurePng = feature.texture->EncodePNG();
-        if (featurePng.empty())
-            throw std::runtime_error("cannot encode the feature image of " + name + " as PNG");
-        File::WriteAllBytes(*featurePath, featurePng);
+        SavePicture(*feature.texture, *featurePath, "the feature image of " + name);
         game->localfeaturePath = *featurePath;
         Log::Info("Downloaded feature image for " + name + " and saved to: " + *featurePath);
 

@@ -183,8 +183,11 @@ void Lifecycle::DestroyAll(Scene& scene) {
     scene.objects_.clear();
 }
 
-void Lifecycle::RunStarts() {
-    for (GameObject* o : AllObjects()) {
+void Lifecycle::RunStartsAndUpdates() {
+    // One snapshot serves both phases: an object made meanwhile has nothing started to update, and
+    // destroyed objects stay in memory until the end of the frame.
+    const std::vector<GameObject*> objects = AllObjects();
+    for (GameObject* o : objects) {
         for (size_t i = 0; i < o->components_.size(); ++i) {
             if (!Alive(o) || !o->activeInHierarchy()) break;
             Component* c = o->components_[i].get();
@@ -194,10 +197,7 @@ void Lifecycle::RunStarts() {
             }
         }
     }
-}
-
-void Lifecycle::RunUpdates() {
-    for (GameObject* o : AllObjects()) {
+    for (GameObject* o : objects) {
         for (size_t i = 0; i < o->components_.size(); ++i) {
             if (!Alive(o) || !o->activeInHierarchy()) break;
             Component* c = o->components_[i].get();

@@ -20,8 +20,9 @@ public:
     static void ProcessDestroyQueue();
     static void DestroyAll(Scene& scene);  // an unloading scene: disable everything, then destroy
 
-    static void RunStarts();   // Start of components that have not started yet
-    static void RunUpdates();  // Update of every active, enabled, started component
+    // Start of components that have not started yet, then Update of every active, enabled, started
+    // component. Objects made during these phases wait for the next frame either way.
+    static void RunStartsAndUpdates();
     static void BroadcastFocus(bool hasFocus);
     static void BroadcastQuit();
 

@@ -20,7 +20,7 @@ namespace {
 // Replaces every "$settings.key" string inside v by the value of that setting, and every
 // "$file:relative/path.json" by the JSON content of that file under assets/ (a built-in document
 // kept in its own file, say).
-json SubstituteSettings(const json& v, LoadContext& ctx) {
+json SubstituteReferences(const json& v, LoadContext& ctx) {
     if (v.is_string()) {
         const std::string& s = v.get_ref<const std::string&>();
         static const std::string prefix = "$settings.";
@@ -45,12 +45,12 @@ json SubstituteSettings(const json& v, LoadContext& ctx) {
     }
     if (v.is_array()) {
         json out = json::array();
-        for (const auto& item : v) out.push_back(SubstituteSettings(item, ctx));
+        for (const auto& item : v) out.push_back(SubstituteReferences(item, ctx));
         return out;
     }
     if (v.is_object()) {
         json out = json::object();
-        for (auto it = v.begin(); it != v.end(); ++it) out[it.key()] = SubstituteSettings(it.value(), ctx);
+        for (auto it = v.begin(); it != v.end(); ++it) out[it.key()] = SubstituteReferences(it.value(), ctx);
         return out;
     }
     return v;
@@ -182,7 +182,7 @@ std::vector<GameObject*> SceneBuilder::Build(const json& objects, Scene& scene, 
                     ctx.field = info->name + "." + it.key();
                     const FieldInfo* field = info->FindField(it.key());
                     if (!field) ctx.Fail("no such field");
-                    json value = SubstituteSettings(it.value(), ctx);
+                    json value = SubstituteReferences(it.value(), ctx);
                     field->read(*comps[k], value, ctx);
                 }
             }

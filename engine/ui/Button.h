@@ -8,6 +8,7 @@
 #include "engine/scene/AuthoredEvent.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Registry.h"
+#include "engine/ui/Listeners.h"
 
 class Button : public Component {
 public:
@@ -25,6 +26,5 @@ public:
     static void Register(ClassBinder<Button>& c);
 
 private:
-    std::vector<std::pair<int, std::function<void()>>> listeners_;
-    int nextId_ = 1;
+    Listeners<> listeners_;
 };

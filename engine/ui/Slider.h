@@ -7,6 +7,7 @@
 #include "engine/scene/AuthoredEvent.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Registry.h"
+#include "engine/ui/Listeners.h"
 
 class Slider : public Component {
 public:
@@ -26,6 +27,5 @@ public:
 private:
     float Clamp(float v) const;
     float value_ = 0;
-    std::vector<std::pair<int, std::function<void(float)>>> listeners_;
-    int nextId_ = 1;
+    Listeners<float> listeners_;
 };

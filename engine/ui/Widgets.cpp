@@ -40,23 +40,21 @@ void RawImage::Register(ClassBinder<RawImage>& c) {
 }
 
 int Button::AddListener(std::function<void()> handler) {
-    listeners_.emplace_back(nextId_, std::move(handler));
-    return nextId_++;
+    return listeners_.Add(std::move(handler));
 }
 
 void Button::RemoveListener(int id) {
-    std::erase_if(listeners_, [id](auto& l) { return l.first == id; });
+    listeners_.Remove(id);
 }
 
 void Button::RemoveAllListeners() {
-    listeners_.clear();
+    listeners_.Clear();
 }
 
 bool Button::Press() {
     if (!isActiveAndEnabled() || !interactable) return false;
     onClick.Invoke();
-    auto snapshot = listeners_;  // a handler may remove listeners
-    for (auto& [id, handler] : snapshot) handler();
+    listeners_.Invoke();
     return true;
 }
 
@@ -77,8 +75,7 @@ void Slider::SetValue(float v) {
     value_ = clamped;
     nlohmann::ordered_json arg = value_;
     onValueChanged.Invoke(&arg);
-    auto snapshot = listeners_;
-    for (auto& [id, handler] : snapshot) handler(value_);
+    listeners_.Invoke(value_);
 }
 
 void Slider::SetValueWithoutNotify(float v) {
@@ -86,12 +83,11 @@ void Slider::SetValueWithoutNotify(float v) {
 }
 
 int Slider::AddListener(std::function<void(float)> handler) {
-    listeners_.emplace_back(nextId_, std::move(handler));
-    return nextId_++;
+    return listeners_.Add(std::move(handler));
 }
 
 void Slider::RemoveAllListeners() {
-    listeners_.clear();
+    listeners_.Clear();
 }
 
 void Slider::Register(ClassBinder<Slider>& c) {
