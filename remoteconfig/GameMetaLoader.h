@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "remoteconfig/MainJSONData.h"
+#include "core/MainJSONData.h"
 
 class GameMetaLoader {
 public:

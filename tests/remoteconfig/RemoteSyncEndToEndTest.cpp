@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "core/MainJSONData.h"
 #include "core/QWDataBase.h"
 #include "core/SaveData.h"
 #include "engine/io/File.h"
@@ -15,7 +16,6 @@
 #include "engine/media/Texture.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Assets.h"
-#include "remoteconfig/MainJSONData.h"
 #include "support/RunGallop.h"
 #include "support/TestHttpServer.h"
 

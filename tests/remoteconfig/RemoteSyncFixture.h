@@ -20,7 +20,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Settings.h"
-#include "engine/time/RoutineScheduler.h"
+#include "engine/scene/RoutineScheduler.h"
 #include "remoteconfig/GameMetaLoader.h"
 #include "remoteconfig/GameRemoteServer.h"
 #include "support/EngineFixture.h"
