@@ -58,17 +58,18 @@ private:
     friend class GameObject;
     friend class Lifecycle;
     friend class RoutineScheduler;
-    GameObject* owner_ = nullptr;
-    const TypeInfo* type_ = nullptr;
-    RoutineSlot* routines_ = nullptr;  // this component's timed routines (the scheduler's list)
-    InvokeSlot* invokes_ = nullptr;    // this component's pending Invokes
-    int32_t startSlot_ = -1;           // place in the list waiting to start, -1 when not in it
-    int32_t updateSlot_ = -1;          // place in the update list, -1 when not in it
+    // The flags first: they share the object's first cache line with its destroyed flag and vtable.
     bool enabled_ = true;
     bool awoken_ = false;           // Awake has run
     bool enabledState_ = false;     // OnEnable has run without a matching OnDisable
     bool started_ = false;          // Start has run
     bool overridesUpdate_ = false;  // its class has an Update of its own: only those join the update list
+    int32_t startSlot_ = -1;        // place in the list waiting to start, -1 when not in it
+    int32_t updateSlot_ = -1;       // place in the update list, -1 when not in it
+    GameObject* owner_ = nullptr;
+    const TypeInfo* type_ = nullptr;
+    RoutineSlot* routines_ = nullptr;  // this component's timed routines (the scheduler's list)
+    InvokeSlot* invokes_ = nullptr;    // this component's pending Invokes
 };
 
 // Whether T (or a class between it and Component) declares Update: an inherited one names Component.
