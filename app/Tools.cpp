@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "engine/Engine.h"
 #include "engine/io/File.h"
 #include "engine/io/Json.h"
 #include "engine/io/Log.h"
@@ -77,7 +78,7 @@ int RunExportMeta(const std::vector<std::string>& args) {
     exporter->remoteServer = Handle<GameRemoteServer>(server);
     exporter->ExportToJson();
     bool ok = PrintLog();
-    SceneManager::Reset();
+    Engine::Reset();
     return ok ? 0 : 1;
 }
 

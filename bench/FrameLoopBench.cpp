@@ -1,9 +1,11 @@
-// Cost of one headless frame with a scene of many objects, and of the save path (serialise + hash +
-// atomic write), the two things every frame and every save pay for.
+// Cost of one headless frame with a scene of many objects, beside a plain loop making the virtual
+// Update call on every one of the same components (the floor a frame loop is measured against), and
+// of the save path (serialise + hash + atomic write): the things every frame and every save pay for.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "core/QWDataBase.h"
 #include "core/SaveData.h"
@@ -12,6 +14,7 @@
 #include "engine/io/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Routine.h"
 #include "engine/ui/Image.h"
@@ -24,24 +27,47 @@ public:
     void Update() override { transform().rotation.y += 1; }
 };
 
-void BM_FrameWithObjects(benchmark::State& state) {
+// n objects, each with a component that updates and one that does not.
+void LoadBenchScene(int n) {
     Engine::Reset();
     Log::SetEcho(false);
     RegisterEngineComponents();
     RegisterComponent<Spinner>("Spinner");
-    SceneManager::RegisterScene("Bench", [&] {
-        for (int i = 0; i < state.range(0); ++i) {
+    SceneManager::RegisterScene("Bench", [n] {
+        for (int i = 0; i < n; ++i) {
             GameObject* o = GameObject::Create(std::string("o").append(std::to_string(i)));
             o->AddComponent<Spinner>();
             o->AddComponent<Image>();
         }
     });
     SceneManager::LoadSceneNow("Bench");
+    Engine::Step(1.0f / 60);  // every component has started
+}
+
+void BM_FrameWithObjects(benchmark::State& state) {
+    LoadBenchScene(static_cast<int>(state.range(0)));
     for (auto _ : state) Engine::Step(1.0f / 60);
     state.SetItemsProcessed(state.iterations() * state.range(0));
     Engine::Reset();
 }
 BENCHMARK(BM_FrameWithObjects)->Arg(100)->Arg(1000)->Arg(10000);
+
+// The baseline: the same components, one virtual Update call each, nothing else.
+void BM_PlainUpdateLoop(benchmark::State& state) {
+    LoadBenchScene(static_cast<int>(state.range(0)));
+    const bool updatersOnly = state.range(1) != 0;  // only the components with an Update of their own
+    std::vector<Component*> components;
+    for (const auto& o : SceneManager::ActiveScene().objects())
+        for (const auto& c : o->components())
+            if (!updatersOnly || dynamic_cast<Spinner*>(c.get())) components.push_back(c.get());
+    for (auto _ : state) {
+        for (Component* c : components) c->Update();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    Engine::Reset();
+}
+BENCHMARK(BM_PlainUpdateLoop)->ArgNames({"objects", "updatersOnly"})->ArgsProduct({{1000, 10000}, {0, 1}});
 
 void BM_SaveProgress(benchmark::State& state) {
     char tmpl[] = "/tmp/gallop-bench-XXXXXX";

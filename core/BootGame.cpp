@@ -5,7 +5,7 @@
 
 #include "core/QWDataBase.h"
 #include "core/SaveData.h"
-#include "engine/scene/Template.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/World.h"
 
 void BootGame::InitGame() {

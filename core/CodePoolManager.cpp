@@ -5,17 +5,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
-CodePoolManager* CodePoolManager::Instance() {
-    return instance_.Get();
-}
-
 void CodePoolManager::Register(ClassBinder<CodePoolManager>& c) {
     c.Field("numberOfCodeNeedForPooling", &CodePoolManager::numberOfCodeNeedForPooling);
     c.Field("codePool", &CodePoolManager::codePool);
-}
-
-void CodePoolManager::Awake() {
-    instance_ = Handle<CodePoolManager>(this);
 }
 
 void CodePoolManager::Start() {

@@ -5,23 +5,22 @@
 #include <vector>
 
 #include "core/CodePool.h"
-#include "engine/scene/Component.h"
+#include "core/StaticInstance.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/Template.h"
 
-class CodePoolManager : public Component {
+// Its class-wide Instance is the StaticInstance one: the manager created last.
+class CodePoolManager : public StaticInstance<CodePoolManager> {
 public:
     int32_t numberOfCodeNeedForPooling = 0;   // members made at first; also how many the search looks at
     TemplateRef<CodePool> codePool;           // the template members are made from
     std::vector<Handle<CodePool>> codePools;  // every member, in creation order
 
-    static CodePoolManager* Instance();  // the manager, or null
-
     static void Register(ClassBinder<CodePoolManager>& c);
 
-    void Awake() override;  // creation hook: becomes the Instance
-    void Start() override;  // first frame: makes the members
+    void Start() override;                // first frame: makes the members
+    void OnApplicationQuit() override {}  // the pool stays to the end: pending waits still run
 
     // Runs `action` after `delay` seconds of game time on a pool member.
     void Wait(float delay, CodePool::Action action);
@@ -40,5 +39,4 @@ private:
     CodePool* MakeMember();
 
     bool generated_ = false;
-    static inline Handle<CodePoolManager> instance_;
 };

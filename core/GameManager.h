@@ -1,6 +1,7 @@
 #pragma once
 // The gameplay event hub: carries the rider's events to the HUD and the level controller, and the
-// two values that must outlive a scene change. One per process, created on first use, never reset.
+// two values that must outlive a scene change. One per process, created on first use; Engine::Reset
+// replaces it with a fresh one.
 
 #include <cstdint>
 
@@ -23,4 +24,5 @@ public:
 
 private:
     GameManager() = default;
+    static void Reset();  // drops the hub; the next Instance() makes a fresh one
 };

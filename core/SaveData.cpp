@@ -2,7 +2,14 @@
 
 #include <stdexcept>
 
+#include "engine/Engine.h"
+
 std::shared_ptr<SaveData> SaveData::Instance;
+
+namespace {
+// A fresh process has no record yet: start-up makes it.
+[[maybe_unused]] const bool registered = (Engine::OnReset([] { SaveData::Instance.reset(); }), true);
+}  // namespace
 
 SaveData::SaveData(std::shared_ptr<MainJSONData> mainJSONData, int32_t cash, bool isOnMusic, bool isOnSound,
                    int32_t firsttime, bool removeAds, int32_t level, int32_t coins,

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/LevelData.h"
+#include "core/MainJSONData.h"
 #include "core/PlayerData.h"
-#include "remoteconfig/MainJSONData.h"
 
 class SaveData {
 public:

@@ -1,54 +1,51 @@
 #include "engine/Engine.h"
 
-#include <vector>
-
+#include "engine/EngineContext.h"
 #include "engine/net/HttpClient.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/ServiceSlot.h"
 #include "engine/scene/Lifecycle.h"
+#include "engine/scene/RoutineScheduler.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/scene/Template.h"
-#include "engine/time/RoutineScheduler.h"
 #include "engine/time/Time.h"
 
 namespace {
-std::vector<std::function<void()>> startupHooks;
-std::vector<std::function<void()>> inputPhases;
-std::function<void()> renderer;
-bool started = false;
-bool quitting = false;
-bool inFrame = false;
+EngineContext::FrameLoop& Loop() {
+    return ServiceSlot<EngineContext::FrameLoop>::Get();
+}
 }  // namespace
 
 void Engine::OnBeforeFirstScene(std::function<void()> hook) {
-    startupHooks.push_back(std::move(hook));
+    Loop().startupHooks.push_back(std::move(hook));
 }
 
 void Engine::Start(const std::string& firstScene) {
-    if (!started) {
-        started = true;
-        for (auto& hook : startupHooks) hook();
+    EngineContext::FrameLoop& loop = Loop();
+    if (!loop.started) {
+        loop.started = true;
+        for (auto& hook : loop.startupHooks) hook();
     }
     SceneManager::LoadSceneNow(firstScene);
 }
 
 void Engine::Step(float realSeconds) {
-    inFrame = true;
+    SceneManager::SetInFrame(true);
     Time::BeginFrame(realSeconds);
     HttpClient::Instance().Poll();
-    for (auto& phase : inputPhases) phase();
+    for (auto& phase : Loop().inputPhases) phase();
     Lifecycle::RunStartsAndUpdates();
     RoutineScheduler::RunDueInvokes();
     RoutineScheduler::ResumeDue();
     Physics::DeliverContacts();
     Lifecycle::ProcessDestroyQueue();
     SceneManager::ApplyPendingLoad();
-    if (renderer) renderer();
-    inFrame = false;
+    if (auto& render = Loop().renderer) render();
+    SceneManager::SetInFrame(false);
 }
 
 bool Engine::InFrame() {
-    return inFrame;
+    return ServiceSlot<SceneManager::State>::Get().inFrame;
 }
 
 void Engine::SetFocus(bool hasFocus) {
@@ -58,33 +55,29 @@ void Engine::SetFocus(bool hasFocus) {
 }
 
 void Engine::Quit() {
-    if (quitting) return;
-    quitting = true;
+    EngineContext::FrameLoop& loop = Loop();
+    if (loop.quitting) return;
+    loop.quitting = true;
     Lifecycle::BroadcastQuit();
     Lifecycle::ProcessDestroyQueue();
     Application::Quit();
 }
 
 bool Engine::QuitRequested() {
-    return quitting || Application::QuitRequested();
+    return Loop().quitting || Application::QuitRequested();
 }
 
 void Engine::SetRenderer(std::function<void()> render) {
-    renderer = std::move(render);
+    Loop().renderer = std::move(render);
 }
 void Engine::AddInputPhase(std::function<void()> phase) {
-    inputPhases.push_back(std::move(phase));
+    Loop().inputPhases.push_back(std::move(phase));
 }
 
 void Engine::Reset() {
-    SceneManager::Reset();
-    RoutineScheduler::Clear();
-    Resources::Clear();
-    Physics::Clear();
-    Time::Reset();
-    startupHooks.clear();
-    inputPhases.clear();
-    renderer = nullptr;
-    started = false;
-    quitting = false;
+    EngineContext::Current().Reset();
+}
+
+void Engine::OnReset(std::function<void()> hook) {
+    EngineContext::OnReset(std::move(hook));
 }

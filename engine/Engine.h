@@ -25,6 +25,11 @@ public:
     static void SetRenderer(std::function<void()> render);   // called at the end of every frame
     static void AddInputPhase(std::function<void()> phase);  // called at the start of every frame
 
-    // Tears everything down: scenes, routines, time, start-up hooks, templates, registry stays (tests).
+    // Returns the process to a fresh start: every object is disabled and destroyed, routines, time,
+    // templates, start-up hooks, the HTTP client, preferences, settings and application state go,
+    // then the reset hooks run. Component registrations stay. See EngineContext.h.
     static void Reset();
+    // Runs `hook` on every Reset: a process-wide singleton of the game goes back to its first state.
+    // Register once (at static initialisation is fine).
+    static void OnReset(std::function<void()> hook);
 };

@@ -2,12 +2,14 @@
 
 #include "core/QWDataBase.h"
 #include "core/SaveData.h"
+#include "engine/Engine.h"
 
 namespace {
 std::unique_ptr<GameMetaLoader> instance;
 }  // namespace
 
 GameMetaLoader& GameMetaLoader::Instance() {
+    [[maybe_unused]] static const bool registered = (Engine::OnReset(&GameMetaLoader::ResetForTests), true);
     if (!instance) instance = std::make_unique<GameMetaLoader>();
     return *instance;
 }

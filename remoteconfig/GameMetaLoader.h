@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "remoteconfig/MainJSONData.h"
+#include "core/MainJSONData.h"
 
 class GameMetaLoader {
 public:
@@ -18,6 +18,6 @@ public:
     // The cached document, loading it first when none is cached.
     std::shared_ptr<MainJSONData> GetGameMeta();
 
-    // Drops the process-wide loader (tests); the next Instance() makes a fresh one.
+    // Drops the process-wide loader (Engine::Reset runs it); the next Instance() makes a fresh one.
     static void ResetForTests();
 };

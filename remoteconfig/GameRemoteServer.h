@@ -9,14 +9,14 @@
 #include <memory>
 #include <string>
 
+#include "core/AdsDetails.h"
+#include "core/GameInfo.h"
+#include "core/MainJSONData.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Registry.h"
 #include "engine/time/Routine.h"
-#include "remoteconfig/AdsDetails.h"
-#include "remoteconfig/GameInfo.h"
-#include "remoteconfig/MainJSONData.h"
 
 class GameRemoteServer : public Component {
 public:

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "core/MainJSONData.h"
 #include "engine/io/Log.h"
-#include "remoteconfig/MainJSONData.h"
 
 // The project-relative resource file, relative to the working directory (the authoring project).
 inline constexpr const char* kProjectMetaPath = "Assets/Resources/gameMeta.json";

@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "core/MainJSONData.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Registry.h"
 #include "remoteconfig/GameRemoteServer.h"
-#include "remoteconfig/MainJSONData.h"
 
 class ProjectJsonExporter : public Component {
 public:

@@ -4,9 +4,11 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Lifecycle.h"
 #include "engine/scene/Registry.h"
-#include "engine/time/RoutineScheduler.h"
+#include "engine/scene/RoutineScheduler.h"
 
-Component::~Component() = default;
+Component::~Component() {
+    Lifecycle::Forget(this);
+}
 
 Transform& Component::transform() const {
     return owner_->transform;

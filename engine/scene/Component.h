@@ -3,8 +3,10 @@
 // Awake when the component first becomes active (or is created on an active object), OnEnable and
 // OnDisable as it becomes active and inactive, Start before its first Update, OnDestroy when it goes.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/scene/Object.h"
 #include "engine/time/Routine.h"
@@ -13,6 +15,8 @@ class GameObject;
 class Collider;
 class TypeInfo;
 class Transform;
+struct RoutineSlot;
+struct InvokeSlot;
 
 class Component : public Object {
 public:
@@ -53,10 +57,21 @@ public:
 private:
     friend class GameObject;
     friend class Lifecycle;
+    friend class RoutineScheduler;
+    // The flags first: they share the object's first cache line with its destroyed flag and vtable.
+    bool enabled_ = true;
+    bool awoken_ = false;           // Awake has run
+    bool enabledState_ = false;     // OnEnable has run without a matching OnDisable
+    bool started_ = false;          // Start has run
+    bool overridesUpdate_ = false;  // its class has an Update of its own: only those join the update list
+    int32_t startSlot_ = -1;        // place in the list waiting to start, -1 when not in it
+    int32_t updateSlot_ = -1;       // place in the update list, -1 when not in it
     GameObject* owner_ = nullptr;
     const TypeInfo* type_ = nullptr;
-    bool enabled_ = true;
-    bool awoken_ = false;        // Awake has run
-    bool enabledState_ = false;  // OnEnable has run without a matching OnDisable
-    bool started_ = false;       // Start has run
+    RoutineSlot* routines_ = nullptr;  // this component's timed routines (the scheduler's list)
+    InvokeSlot* invokes_ = nullptr;    // this component's pending Invokes
 };
+
+// Whether T (or a class between it and Component) declares Update: an inherited one names Component.
+template <class T>
+inline constexpr bool kOverridesUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;

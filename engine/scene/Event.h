@@ -5,9 +5,10 @@
 //   hub.onCoinCollect.Remove(this, &UIController::CoinCollected);
 //   hub.onCoinCollect.Raise();
 //
-// Raise calls the handlers in the order added, on a copy of the list, so a handler may add or remove
-// handlers (itself included) while it runs. A handler whose component has been destroyed is
-// skipped. Raising an empty list does nothing.
+// Raise calls the handlers in the order added. A handler may add or remove handlers (itself
+// included) while it runs: one added waits for the next raise, one removed is not called again, and
+// the list itself changes once the outermost raise ends, so raising copies nothing. A handler whose
+// component has been destroyed is skipped. Raising an empty list does nothing.
 
 #include <array>
 #include <cstring>
@@ -27,23 +28,18 @@ public:
         e.call = [object, method] { (object->*method)(); };
         if constexpr (std::is_base_of_v<Object, T>)
             e.tracker = static_cast<const Object*>(object)->GetTracker();
-        entries_.push_back(std::move(e));
+        (raising_ ? added_ : entries_).push_back(std::move(e));  // the raised list never moves
     }
 
     // Removes the first handler added with the same object and the same operation.
     template <class T>
     void Remove(T* object, void (T::*method)()) {
-        Entry key = MakeEntry(object, method);
-        for (auto it = entries_.begin(); it != entries_.end(); ++it)
-            if (it->Matches(key)) {
-                entries_.erase(it);
-                return;
-            }
+        RemoveMatching(MakeEntry(object, method));
     }
 
     void Raise() const;
-    size_t Count() const { return entries_.size(); }  // handlers currently added
-    void Clear() { entries_.clear(); }
+    size_t Count() const { return entries_.size() - removed_ + added_.size(); }  // handlers added
+    void Clear();
 
 private:
     struct Entry {
@@ -52,6 +48,7 @@ private:
         std::array<unsigned char, 2 * sizeof(void*)> methodBytes{};
         std::function<void()> call;
         std::shared_ptr<Object::Tracker> tracker;  // set for handlers on scene objects
+        bool removed = false;                      // removed during a raise: dropped when it ends
 
         bool Matches(const Entry& o) const {
             return object == o.object && methodType == o.methodType && methodBytes == o.methodBytes;
@@ -68,5 +65,12 @@ private:
         return e;
     }
 
-    std::vector<Entry> entries_;
+    void RemoveMatching(const Entry& key);
+    void Settle() const;  // applies the changes made during the raises that just ended
+
+    // Raise is const for its callers but settles the changes made while it ran.
+    mutable std::vector<Entry> entries_;
+    mutable std::vector<Entry> added_;  // added during a raise: joins entries_ when it ends
+    mutable size_t removed_ = 0;        // entries marked removed, still in the list
+    mutable int raising_ = 0;           // raises running (a handler may raise the same event)
 };

@@ -15,16 +15,18 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
-    return true;
+void GameObject::RefreshHierarchy() {
+    bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    for (GameObject* child : children_) child->RefreshHierarchy();
 }
 
 void GameObject::SetActive(bool value) {
     if (activeSelf_ == value) return;
     bool was = activeInHierarchy();
     activeSelf_ = value;
+    RefreshHierarchy();
     if (pendingDestroy_) return;  // going away: no more hooks
     bool now = activeInHierarchy();
     if (was == now) return;
@@ -49,6 +51,7 @@ void GameObject::SetParent(GameObject* newParent) {
         newParent->children_.push_back(this);
         if (newParent->scene_ != scene_) Lifecycle::MoveTree(this, *newParent->scene_);
     }
+    RefreshHierarchy();
     if (pendingDestroy_) return;
     bool now = activeInHierarchy();
     if (was && !now) Lifecycle::Deactivate(this);
@@ -71,7 +74,7 @@ Component* GameObject::AddComponent(std::string_view typeName) {
     const TypeInfo* info = Registry::Find(typeName);
     if (!info)
         throw std::invalid_argument("AddComponent: no component type named '" + std::string(typeName) + "'");
-    return Attach(info->create(), info);
+    return Attach(info->create(), info, info->overridesUpdate);
 }
 
 Component* GameObject::GetComponent(std::string_view typeName) const {
@@ -80,10 +83,12 @@ Component* GameObject::GetComponent(std::string_view typeName) const {
     return nullptr;
 }
 
-Component* GameObject::Attach(std::unique_ptr<Component> component, const TypeInfo* type) {
+Component* GameObject::Attach(std::unique_ptr<Component> component, const TypeInfo* type,
+                              bool overridesUpdate) {
     Component* c = component.get();
     c->owner_ = this;
     c->type_ = type;
+    c->overridesUpdate_ = overridesUpdate;
     components_.push_back(std::move(component));
     if (activeInHierarchy() && !pendingDestroy_) Lifecycle::EnableComponent(c);
     return c;

@@ -26,9 +26,9 @@ public:
     std::string tag;      // free text matched by CompareTag
     Transform transform{this};  // relative to the parent
 
-    bool activeSelf() const { return activeSelf_; }  // own flag
-    bool activeInHierarchy() const;                  // own flag and every ancestor's
-    void SetActive(bool value);                      // runs the enable / disable hooks as needed
+    bool activeSelf() const { return activeSelf_; }                // own flag
+    bool activeInHierarchy() const { return activeInHierarchy_; }  // own flag and every ancestor's
+    void SetActive(bool value);  // runs the enable / disable hooks as needed
     bool CompareTag(std::string_view t) const { return tag == t; }
 
     GameObject* parent() const { return parent_; }
@@ -52,20 +52,24 @@ private:
     friend class Scene;
     friend class Lifecycle;
     friend class SceneBuilder;
-    Component* Attach(std::unique_ptr<Component> component, const TypeInfo* type);
+    Component* Attach(std::unique_ptr<Component> component, const TypeInfo* type, bool overridesUpdate);
     static const TypeInfo* TypeInfoOf(const std::type_info& type);
+    void RefreshHierarchy();  // recomputes the cached hierarchy flag below a flag or parent change
 
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;  // cached: the frame loop reads it without walking the parents
+    bool pendingDestroy_ = false;
+    bool tornDown_ = false;    // its hooks have run; freed at the end of the destroy round
+    uint64_t sceneOrder_ = 0;  // when it joined its scene's list: the order hooks run in
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
     Scene* scene_ = nullptr;
-    bool pendingDestroy_ = false;
 };
 
 template <class T>
 T* GameObject::AddComponent() {
-    return static_cast<T*>(Attach(std::make_unique<T>(), TypeInfoOf(typeid(T))));
+    return static_cast<T*>(Attach(std::make_unique<T>(), TypeInfoOf(typeid(T)), kOverridesUpdate<T>));
 }
 
 template <class T>

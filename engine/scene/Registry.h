@@ -47,6 +47,7 @@ public:
     std::string name;
     std::type_index type{typeid(void)};
     std::function<std::unique_ptr<Component>()> create;
+    bool overridesUpdate = true;  // the class has an Update of its own (it joins the update list)
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
 
@@ -109,6 +110,7 @@ template <class T>
 void RegisterComponent(std::string name) {
     TypeInfo& info = Registry::Add(std::move(name), std::type_index(typeid(T)));
     info.create = [] { return std::make_unique<T>(); };
+    info.overridesUpdate = kOverridesUpdate<T>;
     ClassBinder<T> binder(info);
     T::Register(binder);
 }

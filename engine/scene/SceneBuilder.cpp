@@ -10,6 +10,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Lifecycle.h"
 #include "engine/scene/Registry.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
 
@@ -135,7 +136,7 @@ std::vector<GameObject*> SceneBuilder::Build(const json& objects, Scene& scene, 
                     std::unique_ptr<Component> component = info->create();
                     // Attach without hooks: the object is not part of a live hierarchy yet.
                     o->pendingDestroy_ = true;
-                    o->Attach(std::move(component), info);
+                    o->Attach(std::move(component), info, info->overridesUpdate);
                     o->pendingDestroy_ = false;
                 }
             }
@@ -157,9 +158,11 @@ std::vector<GameObject*> SceneBuilder::Build(const json& objects, Scene& scene, 
                     if (a == o) ctx.Fail("parent cycle");
                 o->parent_ = p;
                 p->children_.push_back(o);
+                o->RefreshHierarchy();
             } else if (parent) {
                 o->parent_ = parent;
                 parent->children_.push_back(o);
+                o->RefreshHierarchy();
                 roots.push_back(o);
             } else {
                 roots.push_back(o);

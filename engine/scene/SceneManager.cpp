@@ -1,13 +1,10 @@
 #include "engine/scene/SceneManager.h"
 
 #include <filesystem>
-#include <map>
-#include <optional>
 #include <stdexcept>
-#include <variant>
 
-#include "engine/Engine.h"
 #include "engine/io/Log.h"
+#include "engine/platform/ServiceSlot.h"
 #include "engine/scene/Lifecycle.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneBuilder.h"
@@ -15,33 +12,36 @@
 
 namespace {
 
-using Source = std::variant<std::string, std::function<void()>>;  // a file, or a build function
-
-struct PendingLoad {
-    std::string name;
-    uint64_t dueFrame;
-    std::shared_ptr<AsyncOperation> operation;
-};
-
-std::map<std::string, Source, std::less<>> registered;
-std::unique_ptr<Scene> active = std::make_unique<Scene>("");
-std::unique_ptr<Scene> persistent = std::make_unique<Scene>("", true);
-std::optional<PendingLoad> pending;
-uint64_t loadCount = 0;
+SceneManager::State& S() {
+    return ServiceSlot<SceneManager::State>::Get();
+}
 
 // The frame a request belongs to: the running one, or between frames the one about to run.
 uint64_t CurrentFrame() {
-    return Engine::InFrame() ? Time::frameCount : Time::frameCount + 1;
+    return S().inFrame ? Time::frameCount : Time::frameCount + 1;
 }
 
 }  // namespace
 
+SceneManager::State::State()
+    : active(std::make_unique<Scene>("")), persistent(std::make_unique<Scene>("", true)) {}
+
+SceneManager::State::~State() {
+    Lifecycle::ProcessDestroyQueue();
+    Lifecycle::DestroyAll(*active);
+    Lifecycle::DestroyAll(*persistent);
+}
+
+void SceneManager::SetInFrame(bool inFrame) {
+    S().inFrame = inFrame;
+}
+
 void SceneManager::RegisterScene(std::string name, std::string file) {
-    registered[std::move(name)] = std::move(file);
+    S().registered[std::move(name)] = std::move(file);
 }
 
 void SceneManager::RegisterScene(std::string name, std::function<void()> build) {
-    registered[std::move(name)] = std::move(build);
+    S().registered[std::move(name)] = std::move(build);
 }
 
 void SceneManager::RegisterScenesIn(const std::string& folder) {
@@ -55,7 +55,7 @@ void SceneManager::RegisterScenesIn(const std::string& folder) {
 }
 
 bool SceneManager::IsRegistered(std::string_view name) {
-    return registered.find(name) != registered.end();
+    return S().registered.count(name) > 0;
 }
 
 void SceneManager::LoadScene(std::string_view name) {
@@ -63,7 +63,7 @@ void SceneManager::LoadScene(std::string_view name) {
         Log::Error("Scene '" + std::string(name) + "' cannot be loaded: no scene of that name");
         return;
     }
-    pending = PendingLoad{std::string(name), CurrentFrame(), nullptr};
+    S().pending = State::PendingLoad{std::string(name), CurrentFrame(), nullptr};
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
@@ -72,57 +72,49 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
         Log::Error("Scene '" + std::string(name) + "' cannot be loaded: no scene of that name");
         return operation;
     }
-    pending = PendingLoad{std::string(name), CurrentFrame() + 1, operation};
+    S().pending = State::PendingLoad{std::string(name), CurrentFrame() + 1, operation};
     return operation;
 }
 
 void SceneManager::LoadSceneNow(std::string_view name) {
-    auto it = registered.find(name);
-    if (it == registered.end()) throw std::runtime_error("no scene named '" + std::string(name) + "'");
-    Source source = it->second;  // a build function may register scenes
+    State& s = S();
+    auto it = s.registered.find(name);
+    if (it == s.registered.end()) throw std::runtime_error("no scene named '" + std::string(name) + "'");
+    State::Source source = it->second;  // a build function may register scenes
     Lifecycle::ProcessDestroyQueue();
-    Lifecycle::DestroyAll(*active);
-    active = std::make_unique<Scene>(std::string(name));
-    ++loadCount;
+    Lifecycle::DestroyAll(*s.active);
+    s.active = std::make_unique<Scene>(std::string(name));
+    ++s.loadCount;
     if (auto* file = std::get_if<std::string>(&source))
-        SceneBuilder::BuildSceneFile(*file, *active);
+        SceneBuilder::BuildSceneFile(*file, *s.active);
     else
         std::get<std::function<void()>>(source)();
 }
 
 uint64_t SceneManager::LoadCount() {
-    return loadCount;
+    return S().loadCount;
 }
 std::string SceneManager::GetActiveSceneName() {
-    return active->name;
+    return S().active->name;
 }
 Scene& SceneManager::ActiveScene() {
-    return *active;
+    return *S().active;
 }
 Scene& SceneManager::PersistentScene() {
-    return *persistent;
+    return *S().persistent;
 }
 std::vector<Scene*> SceneManager::LoadedScenes() {
-    return {persistent.get(), active.get()};
+    return {S().persistent.get(), S().active.get()};
 }
 
 void SceneManager::ApplyPendingLoad() {
-    if (!pending || Time::frameCount < pending->dueFrame) return;
-    PendingLoad load = std::move(*pending);
-    pending.reset();
+    State& s = S();
+    if (!s.pending || Time::frameCount < s.pending->dueFrame) return;
+    State::PendingLoad load = std::move(*s.pending);
+    s.pending.reset();
     LoadSceneNow(load.name);
     if (load.operation) {
         load.operation->progress = 1;
         load.operation->isDone = true;
     }
-}
-
-void SceneManager::Reset() {
-    pending.reset();
-    Lifecycle::ProcessDestroyQueue();
-    Lifecycle::DestroyAll(*active);
-    Lifecycle::DestroyAll(*persistent);
-    active = std::make_unique<Scene>("");
-    persistent = std::make_unique<Scene>("", true);
-    registered.clear();
 }

@@ -5,9 +5,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 class Scene;
@@ -20,6 +23,27 @@ struct AsyncOperation {
 
 class SceneManager {
 public:
+    // The scenes and their registrations, owned by the engine context. Going away, it disables and
+    // destroys every object, the active scene's and the persistent set's.
+    struct State {
+        using Source = std::variant<std::string, std::function<void()>>;  // a file, or a build function
+        struct PendingLoad {
+            std::string name;
+            uint64_t dueFrame;
+            std::shared_ptr<AsyncOperation> operation;
+        };
+
+        std::map<std::string, Source, std::less<>> registered;
+        std::unique_ptr<Scene> active;
+        std::unique_ptr<Scene> persistent;
+        std::optional<PendingLoad> pending;
+        uint64_t loadCount = 0;
+        bool inFrame = false;  // the frame loop is running a frame: a plain load belongs to it
+
+        State();
+        ~State();
+    };
+
     static void RegisterScene(std::string name, std::string file);             // built from a file
     static void RegisterScene(std::string name, std::function<void()> build);  // built in code
     static void RegisterScenesIn(const std::string& folder);  // every NAME.scene.json in folder
@@ -35,6 +59,6 @@ public:
     static Scene& PersistentScene();            // objects kept across scene loads
     static std::vector<Scene*> LoadedScenes();  // persistent set first, then the active scene
 
-    static void ApplyPendingLoad();  // frame loop: performs a requested switch when it is due
-    static void Reset();             // destroys everything and forgets the registrations (tests)
+    static void ApplyPendingLoad();        // frame loop: performs a requested switch when it is due
+    static void SetInFrame(bool inFrame);  // frame loop: a frame begins or ends
 };

@@ -1,16 +1,8 @@
 #include "engine/scene/Template.h"
 
-#include <map>
-
-#include "engine/io/File.h"
-#include "engine/platform/Assets.h"
 #include "engine/scene/LoadContext.h"
 
 using json = nlohmann::ordered_json;
-
-namespace {
-std::map<std::string, std::shared_ptr<const Template>, std::less<>> loaded;
-}
 
 std::shared_ptr<const Template> Template::Parse(const json& document, std::string file) {
     LoadContext ctx;
@@ -32,27 +24,4 @@ std::shared_ptr<const Template> Template::Parse(const json& document, std::strin
         }
     }
     return t;
-}
-
-std::shared_ptr<const Template> Resources::Load(std::string_view name) {
-    if (auto it = loaded.find(name); it != loaded.end()) return it->second;
-    std::string path = Assets::PathOf("templates/" + std::string(name) + ".json");
-    if (!File::Exists(path)) return nullptr;
-    json document;
-    try {
-        document = json::parse(File::ReadAllText(path));
-    } catch (const std::exception& e) {
-        throw SceneLoadError(path + ": " + e.what());
-    }
-    auto t = Template::Parse(document, path);
-    loaded[std::string(name)] = t;
-    return t;
-}
-
-void Resources::Register(std::shared_ptr<const Template> t) {
-    loaded[t->name] = std::move(t);
-}
-
-void Resources::Clear() {
-    loaded.clear();
 }

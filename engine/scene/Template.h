@@ -38,12 +38,3 @@ public:
 private:
     std::shared_ptr<const Template> template_;
 };
-
-// Built-in resources: templates looked up by name.
-class Resources {
-public:
-    // The template NAME: registered in code, or read from assets/templates/NAME.json. Null if none.
-    static std::shared_ptr<const Template> Load(std::string_view name);
-    static void Register(std::shared_ptr<const Template> t);  // makes a template known by its name
-    static void Clear();                                      // forgets every loaded template
-};

@@ -1,6 +1,5 @@
 #include "engine/time/Routine.h"
 
-#include "engine/time/RoutineScheduler.h"
 #include "engine/time/Time.h"
 
 namespace {

@@ -15,9 +15,6 @@
 #include <cstdint>
 #include <exception>
 
-class Component;
-class RoutineScheduler;
-
 // Anything a routine can wait on. The frame loop asks Ready() once a frame, after Update, and
 // resumes the routine on the first frame after the wait began at which it answers true.
 class RoutineWait {

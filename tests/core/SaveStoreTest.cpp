@@ -5,6 +5,7 @@
 
 #include "core/QWDataBase.h"
 #include "core/SaveData.h"
+#include "engine/Engine.h"
 #include "engine/io/File.h"
 #include "engine/io/Json.h"
 #include "engine/io/Log.h"
@@ -21,16 +22,14 @@ const char* const resetLine = "Save file modification detected, Resetting your p
 class SaveStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        Engine::Reset();
         Log::Clear();
         Log::SetEcho(false);
         Application::SetPersistentDataPath(dir.path());
-        GameMetaLoader::ResetForTests();
         SaveData::Instance = std::make_shared<SaveData>();
     }
     void TearDown() override {
-        SaveData::Instance.reset();
-        GameMetaLoader::ResetForTests();
-        Application::ResetForTests();
+        Engine::Reset();
         Log::Clear();
         Log::SetEcho(true);
     }

@@ -106,5 +106,4 @@ TEST_F(SingletonTest, AGameplaySceneLoadedTwiceHasExactlyOneLiveHandlerPerListen
     GameManager::Instance().onCoinCollect.Raise();
     EXPECT_EQ(Hud::calls, 1);
     EXPECT_EQ(GameManager::Instance().onCoinCollect.Count(), 1u);
-    GameManager::Instance().onCoinCollect.Clear();
 }

@@ -63,3 +63,35 @@ TEST_F(EventTest, AHandlerOfADestroyedComponentIsNotCalled) {
     e.Raise();
     EXPECT_TRUE(TakeJournal().empty());
 }
+
+TEST_F(EventTest, DuringARaiseARemovedHandlerIsNotCalledAndAnAddedOneWaitsForTheNextRaise) {
+    std::vector<std::string> log;
+    Event e;
+    Listener x{&log, "x", &e}, y{&log, "y", &e}, z{&log, "z", &e};
+    struct Changer {
+        Event* e;
+        Listener *y, *z;
+        std::vector<std::string>* log;
+        bool nested = false;
+        void Change() {
+            log->push_back("change");
+            e->Remove(y, &Listener::A);  // later in this raise: not called now
+            e->Add(z, &Listener::A);     // joins after the outermost raise
+            if (!nested) {
+                nested = true;
+                e->Raise();  // a raise inside a raise follows the same rules
+            }
+        }
+    } changer{&e, &y, &z, &log};
+    e.Add(&x, &Listener::A);
+    e.Add(&changer, &Changer::Change);
+    e.Add(&y, &Listener::A);
+    e.Add(&y, &Listener::B);
+    e.Raise();
+    EXPECT_THAT(log, ElementsAre("x.A", "change", "x.A", "change", "y.B", "y.B"));
+    EXPECT_EQ(e.Count(), 5u);  // x.A, Change, y.B and z.A twice
+
+    log.clear();
+    e.Raise();
+    EXPECT_THAT(log, ElementsAre("x.A", "change", "y.B", "z.A", "z.A"));
+}

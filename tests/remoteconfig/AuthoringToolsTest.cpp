@@ -45,10 +45,6 @@ protected:
         exporter = GameObject::Create("Exporter")->AddComponent<ProjectJsonExporter>();
         exporter->remoteServer = Handle<GameRemoteServer>(server);
     }
-    void TearDown() override {
-        EngineTest::TearDown();
-        Application::ResetForTests();
-    }
 
     std::string CopyPath() const { return data + "/Gallop_Meta.json"; }
     std::string ResourcePath() const { return project / "Assets/Resources/gameMeta.json"; }

@@ -2,6 +2,7 @@
 
 #include "core/QWDataBase.h"
 #include "core/SaveData.h"
+#include "engine/Engine.h"
 #include "engine/io/File.h"
 #include "engine/io/Log.h"
 #include "engine/platform/Application.h"
@@ -11,16 +12,13 @@
 class GameMetaLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        Engine::Reset();
         Log::Clear();
         Log::SetEcho(false);
         Application::SetPersistentDataPath(dir.path());
-        SaveData::Instance.reset();
-        GameMetaLoader::ResetForTests();
     }
     void TearDown() override {
-        SaveData::Instance.reset();
-        GameMetaLoader::ResetForTests();
-        Application::ResetForTests();
+        Engine::Reset();
         Log::SetEcho(true);
     }
     TempDir dir;

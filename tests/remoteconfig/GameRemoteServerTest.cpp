@@ -468,5 +468,5 @@ TEST(CreativeFilesTest, StoredPathsResolveOnlyInsideTheDataFolder) {
         EXPECT_EQ(ResolveStoredCreativePath(outside), std::nullopt) << outside;
     EXPECT_EQ(ResolveStoredCreativePath(dir.path() + "/../" + Path::FileName(dir.path()) + "2/A.mp4"),
               std::nullopt);
-    Application::ResetForTests();
+    Engine::Reset();
 }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "core/AdsDetails.h"
+#include "core/MainJSONData.h"
 #include "engine/io/Json.h"
-#include "remoteconfig/AdsDetails.h"
-#include "remoteconfig/MainJSONData.h"
 
 using Json = nlohmann::ordered_json;
 

@@ -7,15 +7,16 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "core/MainJSONData.h"
 #include "core/QWDataBase.h"
 #include "core/SaveData.h"
+#include "engine/Engine.h"
 #include "engine/io/File.h"
 #include "engine/io/Json.h"
 #include "engine/io/Log.h"
 #include "engine/media/Texture.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Assets.h"
-#include "remoteconfig/MainJSONData.h"
 #include "support/RunGallop.h"
 #include "support/TestHttpServer.h"
 
@@ -82,8 +83,7 @@ void SaveAsTheGameWouldAtQuit(const std::string& dataDir, const json& printedSav
     SaveData::Instance = std::make_shared<SaveData>();
     FromJsonValue(printedSave, *SaveData::Instance);
     QWDataBase::SaveProgress();
-    SaveData::Instance.reset();
-    Application::ResetForTests();
+    Engine::Reset();
     Log::Clear();
     Log::SetEcho(true);
 }

@@ -20,7 +20,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Settings.h"
-#include "engine/time/RoutineScheduler.h"
+#include "engine/scene/RoutineScheduler.h"
 #include "remoteconfig/GameMetaLoader.h"
 #include "remoteconfig/GameRemoteServer.h"
 #include "support/EngineFixture.h"
@@ -52,16 +52,6 @@ protected:
         Application::SetPersistentDataPath(data);
         Prefs::Open(data);
         SaveData::Instance = std::make_shared<SaveData>();
-        GameMetaLoader::ResetForTests();
-    }
-    void TearDown() override {
-        EngineTest::TearDown();  // routines first: their waits hold requests of the shared client
-        HttpClient::Shutdown();
-        Prefs::Close();
-        Settings::Reset();
-        Application::ResetForTests();
-        SaveData::Instance.reset();
-        GameMetaLoader::ResetForTests();
     }
 
     static std::string Png(int width, int height) {

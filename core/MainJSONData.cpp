@@ -1,4 +1,4 @@
-#include "remoteconfig/MainJSONData.h"
+#include "core/MainJSONData.h"
 
 #include <stdexcept>
 #include <string>

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "remoteconfig/GameInfo.h"
+#include "core/GameInfo.h"
 
 // The fourteen places that may show an interstitial; each selects the document member of its name.
 enum class AdPlacement : int32_t {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "remoteconfig/GameInfo.h"
+#include "core/GameInfo.h"
 
 struct AdsDetails {
     // The games, shared with the document they came from; absent until set.

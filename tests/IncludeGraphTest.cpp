@@ -1,0 +1,150 @@
+// Reads the includes of every source file and fails on one that points up or sideways between
+// modules. The table below is the whole rule: a module may include itself and what its row names.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Top to bottom: app -> ads, menus, gameplay -> remoteconfig -> core -> engine (the top-level
+// engine/*.h) -> engine's subfolders -> engine/io, engine/platform. "engine" means the files directly
+// in engine/; every other engine module is its subfolder. No engine module names a game folder.
+const std::map<std::string, std::set<std::string>> kMayInclude = {
+    {"app",
+     {"ads", "menus", "gameplay", "remoteconfig", "core", "engine", "engine/backend", "engine/input",
+      "engine/io", "engine/media", "engine/net", "engine/physics", "engine/platform", "engine/render",
+      "engine/scene", "engine/time", "engine/ui", "engine/mediation", "engine/horse"}},
+    // Screens and levels trigger ads; the ads know neither.
+    {"menus",
+     {"ads", "gameplay", "remoteconfig", "core", "engine", "engine/input", "engine/io", "engine/media",
+      "engine/net", "engine/physics", "engine/platform", "engine/render", "engine/scene", "engine/time",
+      "engine/ui", "engine/mediation", "engine/horse"}},
+    {"gameplay",
+     {"ads", "remoteconfig", "core", "engine", "engine/input", "engine/io", "engine/media", "engine/net",
+      "engine/physics", "engine/platform", "engine/render", "engine/scene", "engine/time", "engine/ui",
+      "engine/mediation", "engine/horse"}},
+    {"ads",
+     {"remoteconfig", "core", "engine", "engine/input", "engine/io", "engine/media", "engine/net",
+      "engine/physics", "engine/platform", "engine/render", "engine/scene", "engine/time", "engine/ui",
+      "engine/mediation"}},
+    {"remoteconfig",
+     {"core", "engine", "engine/io", "engine/media", "engine/net", "engine/platform", "engine/scene",
+      "engine/time", "engine/ui"}},
+    {"core",
+     {"engine", "engine/io", "engine/platform", "engine/scene", "engine/time", "engine/physics", "engine/ui",
+      "engine/media"}},
+    // The frame loop and the engine context own every service below them.
+    {"engine",
+     {"engine/backend", "engine/input", "engine/io", "engine/media", "engine/net", "engine/physics",
+      "engine/platform", "engine/render", "engine/scene", "engine/time", "engine/ui", "engine/mediation",
+      "engine/horse"}},
+    // A backend drives the frame loop and feeds input, draw data and sound to the devices.
+    {"engine/backend",
+     {"engine", "engine/input", "engine/io", "engine/media", "engine/net", "engine/platform", "engine/render",
+      "engine/scene", "engine/time", "engine/ui"}},
+    {"engine/render",
+     {"engine/scene", "engine/time", "engine/media", "engine/io", "engine/platform", "engine/ui"}},
+    {"engine/ui",
+     {"engine/scene", "engine/time", "engine/input", "engine/media", "engine/io", "engine/platform"}},
+    {"engine/physics", {"engine/scene", "engine/time", "engine/io", "engine/platform"}},
+    {"engine/horse",
+     {"engine/physics", "engine/input", "engine/scene", "engine/time", "engine/io", "engine/platform"}},
+    {"engine/mediation",
+     {"engine/net", "engine/media", "engine/scene", "engine/time", "engine/io", "engine/platform"}},
+    {"engine/scene", {"engine/time", "engine/io", "engine/platform"}},
+    {"engine/input", {"engine/io", "engine/platform"}},
+    {"engine/net", {"engine/time", "engine/media", "engine/io", "engine/platform"}},
+    {"engine/media", {"engine/io", "engine/platform"}},
+    {"engine/time", {"engine/io", "engine/platform"}},
+    {"engine/platform", {"engine/io"}},
+    {"engine/io", {}},
+};
+
+// Libraries only engine/ may name: game folders reach the platform through engine/ headers.
+const std::regex kPlatformHeader(R"(^(SDL2?/|SDL[_.]|GL/|GLES|epoxy/|curl/|openssl/|libav|libsw))");
+
+const std::set<std::string> kGameFolders = {"app", "ads", "menus", "gameplay", "remoteconfig", "core"};
+
+// The module of a repository-relative path: "core", "engine" for engine/*.h, "engine/scene" ...
+std::string ModuleOf(const std::string& path) {
+    auto slash = path.find('/');
+    if (slash == std::string::npos) return "";
+    std::string top = path.substr(0, slash);
+    if (top != "engine") return top;
+    auto next = path.find('/', slash + 1);
+    return next == std::string::npos ? "engine" : path.substr(0, next);
+}
+
+struct Include {
+    std::string file;
+    int line;
+    std::string target;  // as written between the quotes or brackets
+    bool quoted;
+};
+
+std::vector<Include> ReadIncludes(const fs::path& root) {
+    static const std::regex include(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
+    std::vector<Include> all;
+    for (const char* folder : {"app", "ads", "menus", "gameplay", "remoteconfig", "core", "engine"}) {
+        if (!fs::exists(root / folder)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
+            auto ext = entry.path().extension();
+            if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+            std::ifstream in(entry.path());
+            std::string text;
+            std::smatch m;
+            for (int n = 1; std::getline(in, text); ++n)
+                if (std::regex_search(text, m, include))
+                    all.push_back({fs::relative(entry.path(), root).generic_string(), n, m[2], m[1] == "\""});
+        }
+    }
+    return all;
+}
+
+TEST(IncludeGraphTest, EveryIncludePointsDownTheLayers) {
+    const fs::path root = GALLOP_SOURCE_DIR;
+    std::vector<Include> includes = ReadIncludes(root);
+    ASSERT_FALSE(includes.empty()) << "no sources found under " << root;
+    for (const Include& inc : includes) {
+        std::string from = ModuleOf(inc.file);
+        std::string where = inc.file + ":" + std::to_string(inc.line) + " includes " + inc.target;
+        if (!inc.quoted) {
+            if (kGameFolders.count(from.substr(0, from.find('/')))) {
+                EXPECT_FALSE(std::regex_search(inc.target, kPlatformHeader))
+                    << where << ": game folders reach the platform through engine/ only";
+            }
+            continue;
+        }
+        std::string to = ModuleOf(inc.target);
+        auto row = kMayInclude.find(from);
+        ASSERT_NE(row, kMayInclude.end()) << where << ": module " << from << " has no row in the table";
+        if (to.empty() || to == from) continue;  // a file beside it, or its own module
+        EXPECT_TRUE(row->second.count(to)) << where << ": " << from << " may not include " << to;
+    }
+}
+
+// The checker itself: a table lookup that lets a wrong edge through would pass the test above vacuously.
+TEST(IncludeGraphTest, ModulesAreNamedByFolderAndEngineTopLevel) {
+    EXPECT_EQ(ModuleOf("engine/Engine.h"), "engine");
+    EXPECT_EQ(ModuleOf("engine/scene/Component.h"), "engine/scene");
+    EXPECT_EQ(ModuleOf("engine/backend/headless/HeadlessBackend.h"), "engine/backend");
+    EXPECT_EQ(ModuleOf("core/SaveData.h"), "core");
+    for (const auto& [from, allowed] : kMayInclude) {
+        if (!from.starts_with("engine")) continue;
+        for (const auto& game : kGameFolders) EXPECT_FALSE(allowed.count(game)) << from << " -> " << game;
+    }
+    EXPECT_FALSE(kMayInclude.at("core").count("remoteconfig"));
+    EXPECT_FALSE(kMayInclude.at("engine/scene").count("engine"));
+    EXPECT_FALSE(kMayInclude.at("engine/time").count("engine/scene"));
+}
+
+}  // namespace
