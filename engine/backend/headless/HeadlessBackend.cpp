@@ -17,7 +17,9 @@ void HeadlessBackend::StepFrame(float dt) {
 }
 
 long HeadlessBackend::Run(float dt, double seconds, const std::function<bool()>& stop) {
-    long limit = seconds < 0 ? -1 : static_cast<long>(std::ceil(seconds / dt - 1e-6));
+    // A count beyond a long's range is no limit a run could reach; converting it would be undefined.
+    const double count = std::ceil(seconds / dt - 1e-6);
+    long limit = seconds < 0 || !(count < 9e18) ? -1 : static_cast<long>(count);
     long frames = 0;
     while ((limit < 0 || frames < limit) && !Engine::QuitRequested() && !(stop && stop())) {
         StepFrame(dt);
