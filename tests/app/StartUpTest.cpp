@@ -88,3 +88,19 @@ TEST(StartUpTest, ARelativeDataFolderIsMadeAbsoluteOnce) {
     EXPECT_THAT(env.out,
                 HasSubstr("Game save file successfully loaded from: " + (dir / "env/SavedGame.json")));
 }
+
+TEST(StartUpTest, StaleTemporaryFilesOfOurNamingAreRemovedAtStart) {
+    TempDir data;
+    const std::vector<std::string> stale = {".SavedGame.json.tmp-ab12CD", ".prefs.json.tmp-Zz9900",
+                                            ".Desert Rally.mp4.tmp-q1w2e3"};
+    const std::vector<std::string> others = {"notes.tmp-123456", ".hidden", "SavedGame.json.bad",
+                                             ".prefs.json.tmp-short", "x.tmp-abcdef"};
+    for (const auto& name : stale) std::ofstream(data / name) << std::string(500 * 1024, 'x');
+    for (const auto& name : others) std::ofstream(data / name) << "not ours";
+    GallopRun run = RunGallop({"--headless", "--keep-log", "--data-dir", data.path(), "--script", "-"},
+                              "print log\nquit\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const auto& name : stale) EXPECT_FALSE(std::filesystem::exists(data / name)) << name;
+    for (const auto& name : others) EXPECT_TRUE(std::filesystem::exists(data / name)) << name;
+    EXPECT_THAT(run.out, HasSubstr("Removed 3 stale temporary files from " + data.path()));
+}
