@@ -9,6 +9,7 @@
 #include "engine/scene/SceneManager.h"
 #include "remoteconfig/CreativeFiles.h"
 #include "remoteconfig/GameRemoteServer.h"
+#include "support/NamedParam.h"
 
 using json = nlohmann::ordered_json;
 using namespace std::chrono_literals;
@@ -203,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
                     true,
                     200,
                     "",
-                    {"Downloaded main JSON file saved  "},
+                    {"Downloaded main JSON file saved  ", "The main JSON file is empty; the current document stays."},
                     0,
                     false,
                     LiveIs::BuiltIn,

@@ -2,6 +2,7 @@
 
 #include "engine/io/Json.h"
 #include "remoteconfig/AdsDetails.h"
+#include "remoteconfig/EditorAttributes.h"
 #include "remoteconfig/MainJSONData.h"
 
 using Json = nlohmann::ordered_json;
@@ -115,4 +116,9 @@ TEST(MainJSONDataTest, AdsDetailsSharesTheDocumentsGames) {
     EXPECT_EQ(*(*completed.games)[0]->localIconPath, "/data/x_icon.png");
     EXPECT_EQ(ToJsonValue(completed)["games"][0]["localIconPath"], "/data/x_icon.png");
     EXPECT_EQ(ToJsonValue(AdsDetails())["games"], Json::array());
+}
+
+TEST(MainJSONDataTest, TheVersionIsMarkedReadOnlyForTheAuthors) {
+    EXPECT_EQ(MainJSONData::MemberAttributes("version"), std::vector<std::string>{ReadOnlyAttribute::key});
+    EXPECT_TRUE(MainJSONData::MemberAttributes("enableAds").empty());
 }
