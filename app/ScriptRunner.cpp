@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -211,7 +212,11 @@ void ScriptRunner::RegisterBuiltins() {
         if (!slider) throw ScriptError("'" + o->Path() + "' is not a slider");
         if (!slider->isActiveAndEnabled()) throw ScriptError("slider '" + o->Path() + "' is not active");
         if (!slider->interactable) throw ScriptError("slider '" + o->Path() + "' is not interactable");
-        slider->SetValue(static_cast<float>(Number(a[1], "slider")));
+        const double value = Number(a[1], "slider");
+        // Narrowing a double beyond a float's range is undefined.
+        if (std::fabs(value) > std::numeric_limits<float>::max())
+            throw ScriptError("slider: " + a[1] + " is out of a float's range");
+        slider->SetValue(static_cast<float>(value));
     });
     AddCommand("focus", [](ScriptRunner&, const Args& a) {
         Expect(a, 1, "focus on|off");

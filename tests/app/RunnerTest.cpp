@@ -171,6 +171,7 @@ TEST(RunnerTest, OutOfRangeNumbersAreRefusedBeforeAnythingRuns) {
         {{}, "frames 9.3e18\n", "script:1: frames: expected a whole number of frames from 0 to"},
         {{}, "wait 1e300\n", "script:1: wait: expected seconds from 0 to 100000000"},
         {{}, "wait -1\n", "script:1: wait: expected seconds from 0 to 100000000"},
+        {{}, "slider soundSlider 1e300\n", "script:1: slider: 1e300 is out of a float's range"},
         {{"--dt", "1e-40"}, "", "--dt: expected a time step from 0.0001 to 1 seconds, got '1e-40'"},
         {{"--dt", "2"}, "", "--dt: expected a time step from 0.0001 to 1 seconds, got '2'"},
         {{"--seconds", "1e30"}, "", "--seconds: expected seconds from 0 to 100000000, got '1e30'"},
