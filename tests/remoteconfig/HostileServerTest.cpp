@@ -204,3 +204,21 @@ std::vector<HostileCase> Cases() {
 
 INSTANTIATE_TEST_SUITE_P(Servers, HostileServerTest, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RemoteSyncTest, TheGameCapHoldsOnTheVersionCheckToo) {
+    Prefs::SetInt("MainJSONVersion", 5);
+    PutPrevious(true);
+    ServeCreatives("same", "a video");
+    std::vector<json> games;
+    for (int i = 0; i < 25; ++i) games.push_back(GameEntry("g" + std::to_string(i), "same"));
+    ServeDocument(Remote(6, true, games));
+    GameRemoteServer* sync = Launch();
+    RunToEnd();
+
+    EXPECT_TRUE(Logged("The main JSON file lists 25 games; only the first 20 are taken."));
+    EXPECT_EQ(Live(), sync->mainData);
+    ASSERT_TRUE(Live()->games);
+    EXPECT_EQ(Live()->games->size(), 20u);
+    EXPECT_TRUE(Live()->isAllAdsDownloaded);
+    EXPECT_FALSE(File::Exists(data + "/g20.mp4"));
+}
