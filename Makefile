@@ -1,8 +1,9 @@
 # Entry points: `make play` to ride, `make test` to check. Builds go through CMakePresets.json.
-.PHONY: all deps play test asan-test bench clean
+.PHONY: all deps play test asan-test bench fuzz clean
 
 NPROC := $(shell nproc 2>/dev/null || echo 4)
 ARGS ?=
+FUZZ_SECONDS ?= 60
 
 all: test
 
@@ -34,6 +35,11 @@ bench: deps build/release/build.ninja
 		if [ -f "$$b" ] && [ -x "$$b" ]; then found=1; echo "== $$b"; "$$b" || exit 1; fi; \
 	done; \
 	if [ $$found -eq 0 ]; then echo "bench: no benchmark programs under build/release/bench"; fi
+
+# The libFuzzer targets (clang, build/fuzz), each run FUZZ_SECONDS on its corpus under tests/fuzz/corpus.
+fuzz: deps build/fuzz/build.ninja
+	cmake --build --preset fuzz
+	scripts/fuzz.sh $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

@@ -3,15 +3,19 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
-float ParsePositiveSeconds(const std::string& flag, const std::string& text, bool allowZero) {
+// A number of seconds in [low, high]; the same range keeps every count of frames derived from it
+// (seconds / dt) far inside a 64-bit integer.
+float ParseSeconds(const std::string& flag, const std::string& text, const std::string& expected, float low,
+                   float high, bool lowIncluded) {
     char* end = nullptr;
     float value = std::strtof(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || !std::isfinite(value) || value < 0 || (!allowZero && value == 0))
-        throw UsageError(flag + ": expected a " + (allowZero ? "non-negative" : "positive") +
-                         " number of seconds, got '" + text + "'");
+    if (text.empty() || *end != '\0' || !std::isfinite(value) || value > high || value < low ||
+        (!lowIncluded && value == low))
+        throw UsageError(flag + ": expected " + expected + ", got '" + text + "'");
     return value;
 }
 
@@ -46,13 +50,16 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
             cl.configUrl = value();
             if (cl.configUrl.empty()) throw UsageError("--config-url: expects an address");
         } else if (a == "--dt") {
-            cl.dt = ParsePositiveSeconds(a, value(), false);
-            if (cl.dt > 1.0f) throw UsageError("--dt: a time step above 1 second is not supported");
+            cl.dt = ParseSeconds(a, value(), "a time step from 0.0001 to 1 seconds", minDt, 1.0f, true);
         } else if (a == "--seconds") {
-            cl.seconds = ParsePositiveSeconds(a, value(), true);
+            cl.seconds = ParseSeconds(a, value(), "seconds from 0 to 100000000", 0, maxSeconds, true);
         } else if (a == "--script") {
             cl.script = value();
             if (cl.script.empty()) throw UsageError("--script: expects a file, or - for standard input");
+            // Reading a folder gives no line and no error: it would "run" as an empty script.
+            std::error_code ec;
+            if (std::filesystem::is_directory(cl.script, ec))
+                throw UsageError("--script: " + cl.script + " is a folder, not a script");
         } else if (a == "--seed") {
             const std::string& text = value();
             uint32_t seed = 0;

@@ -7,6 +7,11 @@
 #include <vector>
 
 struct CommandLine {
+    // The ranges a run accepts: at most 10^12 frames, whatever the step (--dt, --seconds, `wait`).
+    static constexpr float minDt = 0.0001f;
+    static constexpr float maxSeconds = 1e8f;
+    static constexpr double maxFrames = 1e12;
+
     bool help = false;
     bool version = false;
     bool headless = false;

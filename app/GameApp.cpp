@@ -1,10 +1,14 @@
 #include "app/GameApp.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
 
 #include "app/GameCommands.h"
+#include "app/GameFolders.h"
 #include "app/Registration.h"
 #include "app/ScriptRunner.h"
 #include "engine/Engine.h"
@@ -21,10 +25,27 @@
 
 namespace {
 
-volatile std::sig_atomic_t interrupted = 0;
+volatile std::sig_atomic_t interrupted = 0;  // the signal that asked to end the run, 0 for none
 
-void OnSignal(int) {
-    interrupted = 1;
+void OnSignal(int signal) {
+    interrupted = signal;
+    // A script read from standard input may be blocked in read(), or about to be: from now on
+    // standard input is at its end, so the runner sees the end of the script either way.
+    int devnull = ::open("/dev/null", O_RDONLY);
+    if (devnull >= 0) {
+        ::dup2(devnull, 0);
+        ::close(devnull);
+    }
+}
+
+// No SA_RESTART, so a blocked read returns; a second signal is not caught and ends the process at once.
+void CatchEndSignals() {
+    struct sigaction action = {};
+    action.sa_handler = OnSignal;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
 }
 
 // Development hooks: a folder of extra scenes and the scene to start in (the runner's demo uses them).
@@ -40,9 +61,13 @@ int RunGame(const CommandLine& cl) {
         std::cerr << "gallop: this build has no window yet; run it with --headless (see --help)\n";
         return 2;
     }
-    Settings::Load(Assets::PathOf("config/settings.json"));
+    try {
+        GameFolders::Prepare(cl);
+    } catch (const GameFolders::Error& e) {
+        std::cerr << "gallop: " << e.what() << std::endl;
+        return e.status;
+    }
     if (!cl.configUrl.empty()) Settings::Override("mainJsonFileUrl", cl.configUrl);
-    if (!cl.dataDir.empty()) Application::SetPersistentDataPath(cl.dataDir);
     if (cl.seed) Random::Seed(*cl.seed);
     Log::SetKeepLog(cl.keepLog);
     Prefs::Open(Application::persistentDataPath());
@@ -52,8 +77,7 @@ int RunGame(const CommandLine& cl) {
     if (const char* extra = std::getenv("GALLOP_SCENE_DIR"); extra && *extra)
         SceneManager::RegisterScenesIn(extra);
 
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    CatchEndSignals();
 
     Platform::SetBackend(std::make_unique<HeadlessBackend>(cl.dt));
     int status = 0;
@@ -62,12 +86,14 @@ int RunGame(const CommandLine& cl) {
         if (!cl.script.empty()) {
             ScriptRunner runner(cl.dt, std::cout, std::cerr);
             AddGameCommands(runner);
+            runner.SetStopCheck([] { return interrupted != 0; });
             status = runner.RunFile(cl.script);
         } else {
             Platform::Run(cl.seconds ? *cl.seconds : -1, [] { return interrupted != 0; });
         }
         Engine::Quit();
         Engine::Reset();  // every object is disabled and destroyed, every routine freed
+        if (interrupted) status = 128 + interrupted;
     } catch (const std::exception& e) {
         std::cerr << "gallop: " << e.what() << std::endl;
         status = status ? status : 1;

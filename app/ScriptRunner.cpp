@@ -2,11 +2,15 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/CommandLine.h"
 #include "engine/Engine.h"
 #include "engine/backend/Platform.h"
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -40,6 +44,31 @@ double Number(const std::string& text, const std::string& what) {
     if (text.empty() || *end != '\0' || !std::isfinite(v))
         throw ScriptError(what + ": not a number: '" + text + "'");
     return v;
+}
+
+// A line of the script as the error message quotes it: control characters and bytes that are not
+// UTF-8 escaped as \xNN, cut after 80 bytes so a huge line does not flood the terminal.
+std::string Quoted(const std::string& text) {
+    constexpr size_t shown = 80;
+    const std::string part = text.substr(0, shown);
+    std::string out = "'";
+    for (size_t i = 0; i < part.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(part[i]);
+        size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : (c >> 3) == 0x1e ? 4 : 0;
+        bool valid = length > 0 && i + length <= part.size();
+        for (size_t k = 1; valid && k < length; ++k)
+            valid = (static_cast<unsigned char>(part[i + k]) & 0xc0) == 0x80;
+        if (valid && (length > 1 || (c >= 0x20 && c != 0x7f))) {
+            out.append(part, i, length);
+            i += length - 1;
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        }
+    }
+    if (text.size() > shown) return out + "...' (" + std::to_string(text.size()) + " bytes)";
+    return out + "'";
 }
 
 void Expect(const ScriptRunner::Args& a, size_t n, const std::string& usage) {
@@ -76,6 +105,11 @@ bool ScriptRunner::HasCommand(const std::string& name) const {
 
 int ScriptRunner::RunFile(const std::string& path) {
     if (path == "-") return Run(std::cin);
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        err_ << path << ": is a folder, not a script" << std::endl;
+        return 2;
+    }
     std::ifstream in(path);
     if (!in) {
         err_ << path << ": cannot open the script" << std::endl;
@@ -86,7 +120,7 @@ int ScriptRunner::RunFile(const std::string& path) {
 
 int ScriptRunner::Run(std::istream& in) {
     std::string line;
-    for (long number = 1; !quit_ && std::getline(in, line); ++number) {
+    for (long number = 1; !Stopped() && std::getline(in, line); ++number) {
         try {
             Execute(line);
         } catch (const std::exception& e) {
@@ -113,20 +147,28 @@ void ScriptRunner::Execute(const std::string& raw) {
     }
     auto it = commands_.find(words[0]);
     if (it == commands_.end())
-        throw ScriptError("unknown command '" + line.substr(0, line.find_last_not_of(" \t\r") + 1) + "'");
+        throw ScriptError("unknown command " + Quoted(line.substr(0, line.find_last_not_of(" \t\r") + 1)));
     it->second(*this, Args(words.begin() + 1, words.end()));
 }
 
 void ScriptRunner::RunFrames(long count) {
-    for (long i = 0; i < count && !quit_; ++i) {
+    for (long i = 0; i < count && !Stopped(); ++i) {
         Platform::RunFrame();
         if (Engine::QuitRequested()) quit_ = true;
     }
 }
 
 void ScriptRunner::RunSeconds(double seconds) {
-    if (!quit_) Platform::Run(seconds, [this] { return quit_; });
+    double frames = std::ceil(seconds / dt_ - 1e-6);
+    if (!(frames >= 0 && frames <= CommandLine::maxFrames))
+        throw ScriptError("wait: " + std::to_string(seconds) +
+                          " s is more than 10^12 frames of the time step");
+    if (!Stopped()) Platform::Run(seconds, [this] { return Stopped(); });
     if (Engine::QuitRequested()) quit_ = true;
+}
+
+bool ScriptRunner::Stopped() const {
+    return quit_ || (stop_ && stop_());
 }
 
 void ScriptRunner::PrintLine(const std::string& line) {
@@ -148,13 +190,15 @@ void ScriptRunner::RegisterBuiltins() {
     AddCommand("wait", [](ScriptRunner& r, const Args& a) {
         Expect(a, 1, "wait SECONDS");
         double s = Number(a[0], "wait");
-        if (s < 0) throw ScriptError("wait: seconds must not be negative");
+        if (s < 0 || s > CommandLine::maxSeconds)
+            throw ScriptError("wait: expected seconds from 0 to 100000000");
         r.RunSeconds(s);
     });
     AddCommand("frames", [](ScriptRunner& r, const Args& a) {
         Expect(a, 1, "frames N");
         double n = Number(a[0], "frames");
-        if (n < 0 || n != std::floor(n)) throw ScriptError("frames: expected a whole number of frames");
+        if (n < 0 || n > CommandLine::maxFrames || n != std::floor(n))
+            throw ScriptError("frames: expected a whole number of frames from 0 to 1000000000000");
         r.RunFrames(static_cast<long>(n));
     });
     AddCommand("click", [](ScriptRunner&, const Args& a) {
@@ -173,7 +217,11 @@ void ScriptRunner::RegisterBuiltins() {
         if (!slider) throw ScriptError("'" + o->Path() + "' is not a slider");
         if (!slider->isActiveAndEnabled()) throw ScriptError("slider '" + o->Path() + "' is not active");
         if (!slider->interactable) throw ScriptError("slider '" + o->Path() + "' is not interactable");
-        slider->SetValue(static_cast<float>(Number(a[1], "slider")));
+        const double value = Number(a[1], "slider");
+        // Narrowing a double beyond a float's range is undefined.
+        if (std::fabs(value) > std::numeric_limits<float>::max())
+            throw ScriptError("slider: " + a[1] + " is out of a float's range");
+        slider->SetValue(static_cast<float>(value));
     });
     AddCommand("key down", [](ScriptRunner&, const Args& a) {
         Expect(a, 1, "key down NAME");
@@ -227,6 +275,7 @@ void ScriptRunner::RegisterBuiltins() {
         Expect(a, 0, "print log");
         json lines = json::array();
         for (const LogLine& l : Log::TakeLines()) lines.push_back(l.text);
-        r.PrintLine(lines.dump());
+        // A line may hold any bytes (a server's body); each one that is not UTF-8 becomes U+FFFD.
+        r.PrintLine(lines.dump(-1, ' ', false, json::error_handler_t::replace));
     });
 }

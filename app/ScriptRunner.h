@@ -39,9 +39,12 @@ public:
     static GameObject* FindByPath(const std::string& path);  // throws ScriptError unless exactly one
     bool quitRequested() const { return quit_; }
     void RequestQuit() { quit_ = true; }
+    // Asked before each line and each frame; true ends the run as a quit does (a signal).
+    void SetStopCheck(std::function<bool()> stop) { stop_ = std::move(stop); }
 
 private:
     void Execute(const std::string& line);
+    bool Stopped() const;
     void RegisterBuiltins();
 
     float dt_;
@@ -49,4 +52,5 @@ private:
     std::ostream& err_;
     std::map<std::string, Command> commands_;
     bool quit_ = false;
+    std::function<bool()> stop_;
 };

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/EditorAttributes.h"
+
 std::optional<AdPlacements>& MainJSONData::Placement(AdPlacement place) {
     switch (place) {
         case AdPlacement::canShowAdOnMenuPlayButton:
@@ -73,4 +75,9 @@ const char* MainJSONData::PlacementName(AdPlacement place) {
             return "canShowAdOnHomeButton";
     }
     throw std::out_of_range("no ad placement " + std::to_string(static_cast<int32_t>(place)));
+}
+
+std::vector<std::string> MainJSONData::MemberAttributes(std::string_view member) {
+    if (member == "version") return {ReadOnlyAttribute::key};
+    return {};
 }

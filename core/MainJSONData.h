@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/GameInfo.h"
@@ -81,6 +82,9 @@ struct MainJSONData {
     const std::optional<AdPlacements>& Placement(AdPlacement place) const;
     // The enumerator's name, e.g. "canShowAdOnMenuPlayButton" (handed to the ad network as placement).
     static const char* PlacementName(AdPlacement place);
+    // The authoring attributes of a member (EditorAttributes.h keys): "version" is ReadOnly, as the
+    // sync compares it with the stored one and only a new document may change it.
+    static std::vector<std::string> MemberAttributes(std::string_view member);
 
     // Names the members for the JSON binding, in file order.
     template <class B>

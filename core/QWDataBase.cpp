@@ -40,7 +40,8 @@ void QWDataBase::LoadProgress() {
     } catch (const JsonError&) {
         // Keep what could not be read, so a player's progress is never silently lost.
         readable = false;
-        File::Copy(path, path + ".bad");
+        // Beside the earlier ones (SavedGame.json.bad, .bad.2, ...), none replaced.
+        File::KeepAside(path);
     }
     if (!readable || HashGenerator(SaveObjectJSON()) != Record().hashOfSaveData) {
         SaveData::Instance = std::make_shared<SaveData>();

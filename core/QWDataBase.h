@@ -9,7 +9,8 @@ public:
     // Hashes the record, stores the hash in it and writes the file.
     static void SaveProgress();
     // Reads the file over SaveData::Instance and checks its hash; resets on a mismatch or an
-    // unreadable file (kept as SavedGame.json.bad); writes a fresh file when there is none.
+    // unreadable file (kept as SavedGame.json.bad, or .bad.2, .bad.3... when
+    // earlier ones are there); writes a fresh file when there is none.
     static void LoadProgress();
     // Deletes the save file if there is one.
     static void DeleteProgress();

@@ -1,5 +1,6 @@
 #include "remoteconfig/GameRemoteServer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <stdexcept>
@@ -15,7 +16,7 @@
 #include "engine/platform/Application.h"
 #include "engine/scene/World.h"
 #include "remoteconfig/CreativeFiles.h"
-#include "remoteconfig/EditorAttributes.h"
+#include "core/EditorAttributes.h"
 #include "remoteconfig/GameMetaLoader.h"
 #include "remoteconfig/MetaExport.h"
 
@@ -53,6 +54,19 @@ void SavePicture(const Texture& picture, const std::string& path, const std::str
     std::vector<uint8_t> png = picture.EncodePNG();
     if (png.empty()) throw std::runtime_error("cannot encode " + what + " as PNG");
     File::WriteAllBytes(path, png);
+}
+
+// A downloaded picture decoded within its cap of pixels; null with the reason in *error.
+std::shared_ptr<Texture> Picture(const HttpResult& download, int64_t pixelCap, std::string* error) {
+    if (!download.success) {
+        *error = download.error;
+        return nullptr;
+    }
+    std::string why;
+    const auto* first = reinterpret_cast<const uint8_t*>(download.body.data());
+    auto picture = Texture::Decode(std::span(first, download.body.size()), pixelCap, &why);
+    if (!picture) *error = "body is not a usable image: " + why;
+    return picture;
 }
 
 std::shared_ptr<AdsDetails> EmptyDetails() {
@@ -113,7 +127,10 @@ Routine GameRemoteServer::DownloadMainJSON() {
     try {
         Log::Info("Downloaded main JSON file saved  ");
         std::shared_ptr<MainJSONData> downloaded = ParseDocument(response.body);
-        if (!downloaded) co_return;
+        if (!downloaded) {
+            Log::Info("The main JSON file is empty; the current document stays.");
+            co_return;
+        }
         mainData = downloaded;
         Log::Info("MainJSONData");
 
@@ -132,6 +149,8 @@ Routine GameRemoteServer::DownloadMainJSON() {
             Log::Info("No games found in the JSON file.");
             co_return;
         }
+        TakeAtMostMaxGames();
+        syncBytes_ = 0;
         StartRoutine(DownloadAds((*mainData->games)[currentIndex], adsDetail));
     } catch (const std::exception& e) {
         Log::Info(e.what());
@@ -156,8 +175,11 @@ Routine GameRemoteServer::CheckVersionAndUpdate() {
                 if (mainData->enableCrossPromotion) {
                     if (!mainData->games || mainData->games->empty())
                         Log::Info("No games found in the JSON file.");
-                    else
+                    else {
+                        TakeAtMostMaxGames();
+                        syncBytes_ = 0;
                         StartRoutine(DownloadAds((*mainData->games)[currentIndex], details));
+                    }
                 }
             }
         }
@@ -225,29 +247,36 @@ Routine GameRemoteServer::DownloadAds(std::shared_ptr<GameInfo> game,
             mainData->isAllAdsDownloaded = false;
             co_return;
         }
+        if (!WithinSyncCap(video.body.size(), name)) co_return;
         Log::Info("Downloading video " + name);
         File::WriteAllBytes(*videoPath, Bytes(video.body));
         game->localVideoPath = *videoPath;
         game->isDownloaded = true;
         Log::Info("Downloaded video for " + name);
 
-        HttpResult icon = co_await HttpGetImage(game->iconUrl.value_or(""));
-        if (!icon.success || !icon.texture) {
+        // Pictures are decoded here, within the cap of their kind, checked before decoding.
+        HttpResult iconDownload = co_await HttpGet(game->iconUrl.value_or(""), HttpBodyKind::Image);
+        std::string why;
+        auto icon = Picture(iconDownload, iconPixels, &why);
+        if (!icon) {
             mainData->isAllAdsDownloaded = false;
-            Log::Info("Failed to download app icon for " + name + ": " + icon.error);
+            Log::Info("Failed to download app icon for " + name + ": " + why);
             co_return;
         }
-        SavePicture(*icon.texture, *iconPath, "the icon of " + name);
+        if (!WithinSyncCap(iconDownload.body.size(), name)) co_return;
+        SavePicture(*icon, *iconPath, "the icon of " + name);
         game->localIconPath = *iconPath;
         Log::Info("Downloaded icon for " + name + " and saved to: " + *iconPath);
 
-        HttpResult feature = co_await HttpGetImage(game->featureUrl.value_or(""));
-        if (!feature.success || !feature.texture) {
+        HttpResult featureDownload = co_await HttpGet(game->featureUrl.value_or(""), HttpBodyKind::Image);
+        auto feature = Picture(featureDownload, featurePixels, &why);
+        if (!feature) {
             mainData->isAllAdsDownloaded = false;
-            Log::Info("Failed to download feature image for " + name + ": " + feature.error);
+            Log::Info("Failed to download feature image for " + name + ": " + why);
             co_return;
         }
-        SavePicture(*feature.texture, *featurePath, "the feature image of " + name);
+        if (!WithinSyncCap(featureDownload.body.size(), name)) co_return;
+        SavePicture(*feature, *featurePath, "the feature image of " + name);
         game->localfeaturePath = *featurePath;
         Log::Info("Downloaded feature image for " + name + " and saved to: " + *featurePath);
 
@@ -261,19 +290,62 @@ Routine GameRemoteServer::DownloadAds(std::shared_ptr<GameInfo> game,
             co_return;
         }
 
-        Log::Info("All videos downloaded.");
-        mainData->isAllAdsDownloaded = true;
-        MakeLive(mainData);
-        try {
-            ApplyAppVersionRule();
-            GameMetaLoader::Instance().LoadGameMeta();
-            Log::Info("Video details saved to Resources folder.");
-        } catch (const std::exception& e) {
-            Log::Info(std::string("Error loading JSON: ") + e.what());
-        }
+        FinishChain();
     } catch (const std::exception& e) {
         Log::Info(e.what());
     }
+}
+
+void GameRemoteServer::FinishChain() {
+    Log::Info("All videos downloaded.");
+    mainData->isAllAdsDownloaded = true;
+    MakeLive(mainData);
+    try {
+        ApplyAppVersionRule();
+        GameMetaLoader::Instance().LoadGameMeta();
+        Log::Info("Video details saved to Resources folder.");
+    } catch (const std::exception& e) {
+        Log::Info(std::string("Error loading JSON: ") + e.what());
+    }
+}
+
+void GameRemoteServer::TakeAtMostMaxGames() {
+    auto& games = *mainData->games;
+    if (games.size() <= maxGames) return;
+    Log::Info("The main JSON file lists " + std::to_string(games.size()) + " games; only the first " +
+              std::to_string(maxGames) + " are taken.");
+    games.resize(maxGames);
+}
+
+bool GameRemoteServer::WithinSyncCap(size_t bytes, const std::string& name) {
+    syncBytes_ += bytes;
+    if (syncBytes_ <= maxSyncBytes) return true;
+    // The document keeps the games complete so far and goes live with them: a start that took the
+    // whole list again would download past the cap at every start.
+    auto& games = *mainData->games;
+    const size_t complete = static_cast<size_t>(currentIndex);
+    if (complete < games.size() && games[complete]) {
+        // What the game cut short wrote goes, unless a complete game of the same name shares it.
+        std::vector<std::string> kept;
+        for (size_t i = 0; i < complete; ++i)
+            if (games[i])
+                for (const auto* path :
+                     {&games[i]->localVideoPath, &games[i]->localIconPath, &games[i]->localfeaturePath})
+                    kept.push_back(path->value_or(""));
+        GameInfo& cut = *games[complete];
+        for (auto* path : {&cut.localVideoPath, &cut.localIconPath, &cut.localfeaturePath}) {
+            const std::string file = path->value_or("");
+            if (!file.empty() && std::find(kept.begin(), kept.end(), file) == kept.end() &&
+                File::Exists(file))
+                File::Delete(file);
+            *path = "";
+        }
+    }
+    Log::Info("Download cap of " + std::to_string(maxSyncBytes) + " bytes for one sync passed at " + name +
+              "; the document keeps the " + std::to_string(complete) + " games downloaded before it.");
+    games.resize(complete);
+    FinishChain();
+    return false;
 }
 
 void GameRemoteServer::ExportToJson() {

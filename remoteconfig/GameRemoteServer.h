@@ -20,6 +20,13 @@
 
 class GameRemoteServer : public Component {
 public:
+    // What one document may make a phone download and keep (see docs/DEPARTURES.md): past a cap the
+    // chain ends with a log line and the document keeps the games already complete.
+    static constexpr size_t defaultMaxGames = 20;                     // promoted games taken
+    static constexpr size_t defaultMaxSyncBytes = size_t{100} << 20;  // creative bytes of one sync
+    static constexpr int64_t iconPixels = int64_t{1024} * 1024;       // an icon's width x height
+    static constexpr int64_t featurePixels = int64_t{2048} * 2048;    // a feature picture's
+
     std::string mainJsonFileUrl;              // address of the remote document (a setting)
     std::shared_ptr<MainJSONData> mainData =  // the built-in document, then the remote one
         std::make_shared<MainJSONData>();
@@ -28,6 +35,8 @@ public:
     std::shared_ptr<AdsDetails> adsDetail;  // games completed during a full download
     Handle<GameObject> adsController;       // object of the network-ad controller
     Handle<GameObject> crossAdsController;  // object of the house-ad presenter
+    size_t maxGames = defaultMaxGames;      // not a scene field: tests shrink the caps
+    size_t maxSyncBytes = defaultMaxSyncBytes;
 
     // Binds the scene fields and the authoring operations.
     static void Register(ClassBinder<GameRemoteServer>& c);
@@ -54,4 +63,10 @@ private:
     std::string SavingPath() const;  // the data-folder copy of the export
     static void MakeLive(const std::shared_ptr<MainJSONData>& document);  // the save record's mainJSON
     static void ApplyAppVersionRule();  // an older live document switches network ads off
+    void TakeAtMostMaxGames();          // cuts mainData's list to maxGames, with a log line
+    // Counts bytes against maxSyncBytes; false (logged) when they go past it.
+    bool WithinSyncCap(size_t bytes, const std::string& name);
+    void FinishChain();  // every listed game complete: the document goes live
+
+    size_t syncBytes_ = 0;  // creative bytes downloaded by the running chain
 };

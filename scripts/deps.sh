@@ -10,6 +10,7 @@ packages=(
     fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
     ffmpeg xvfb xauth ca-certificates clang-format
+    clang libclang-rt-14-dev
 )
 
 # One dpkg-query for all of them keeps the common case (nothing missing) well under a second.

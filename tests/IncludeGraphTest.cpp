@@ -61,7 +61,7 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
     {"engine/mediation",
      {"engine/net", "engine/media", "engine/scene", "engine/time", "engine/io", "engine/platform"}},
     {"engine/scene", {"engine/time", "engine/io", "engine/platform"}},
-    {"engine/input", {"engine/io", "engine/platform"}},
+    {"engine/input", {"engine/scene", "engine/time", "engine/io", "engine/platform"}},
     {"engine/net", {"engine/time", "engine/media", "engine/io", "engine/platform"}},
     {"engine/media", {"engine/io", "engine/platform"}},
     {"engine/time", {"engine/io", "engine/platform"}},

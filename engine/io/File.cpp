@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -127,4 +128,33 @@ void File::CreateDirectories(const std::string& path) {
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
     if (ec) throw std::runtime_error("cannot create folder " + path + ": " + ec.message());
+}
+
+std::string File::KeepAside(const std::string& path) {
+    std::string aside = path + ".bad";
+    for (int n = 2; Exists(aside) || DirectoryExists(aside); ++n) aside = path + ".bad." + std::to_string(n);
+    Copy(path, aside);
+    return aside;
+}
+
+bool File::IsTemporaryName(std::string_view name) {
+    // "." + at least one character + ".tmp-" + the six characters mkstemp fills in.
+    constexpr std::string_view mark = ".tmp-";
+    if (name.size() < 1 + 1 + mark.size() + 6 || name.front() != '.') return false;
+    const size_t at = name.size() - 6 - mark.size();
+    if (name.substr(at, mark.size()) != mark) return false;
+    for (char c : name.substr(name.size() - 6))
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+int File::RemoveStaleTemporaries(const std::string& folder) {
+    std::error_code ec;
+    int removed = 0;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError) || !IsTemporaryName(it->path().filename().string())) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    return removed;
 }

@@ -28,4 +28,12 @@ public:
     static void Copy(const std::string& from, const std::string& to);
     // Creates the folder and its missing parents.
     static void CreateDirectories(const std::string& path);
+    // Copies path to the first free name of path + ".bad", ".bad.2", ".bad.3"... and returns it, so an
+    // unreadable file kept aside never replaces one kept before.
+    static std::string KeepAside(const std::string& path);
+    // Removes the temporary files an interrupted write left in folder (".NAME.tmp-XXXXXX", the names
+    // the writes above use); returns how many. Run at start-up, before anything writes there.
+    static int RemoveStaleTemporaries(const std::string& folder);
+    // True for a name of that form.
+    static bool IsTemporaryName(std::string_view fileName);
 };

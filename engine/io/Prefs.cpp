@@ -31,6 +31,48 @@ void Set(std::string_view key, nlohmann::ordered_json value) {
 bool IsStoredType(const nlohmann::ordered_json& v) {
     return v.is_number() || v.is_string();
 }
+
+// Finds where a parse fails: the byte offset after the failing token, the token and the error id.
+struct ParseFailure : nlohmann::json_sax<nlohmann::ordered_json> {
+    size_t position = 0;
+    std::string token;
+    int id = 0;
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t at, const std::string& last, const nlohmann::detail::exception& e) override {
+        position = at;
+        token = last;
+        id = e.id;
+        return false;
+    }
+};
+
+// The file's text as JSON. A number beyond a double's range (1e400) reads as null instead of failing
+// the whole file, so only its key is lost; *repaired tells whether that happened. Other errors throw.
+nlohmann::ordered_json ParseKeepingWhatReads(std::string text, bool* repaired) {
+    constexpr int numberOverflow = 406;
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        ParseFailure failure;
+        if (nlohmann::ordered_json::sax_parse(text, &failure)) return nlohmann::ordered_json::parse(text);
+        const size_t start =
+            failure.token.empty() ? std::string::npos : text.rfind(failure.token, failure.position);
+        if (failure.id != numberOverflow || start == std::string::npos) break;
+        text.replace(start, failure.token.size(), "null");
+        *repaired = true;
+    }
+    return nlohmann::ordered_json::parse(text);  // throws the error that stopped the repair
+}
 }  // namespace
 
 void Prefs::Open(std::string folder) {
@@ -38,16 +80,27 @@ void Prefs::Open(std::string folder) {
     store = nlohmann::ordered_json::object();
     std::string path = StorePath();
     if (!File::Exists(path)) return;
+    bool repaired = false;
     try {
-        auto loaded = nlohmann::ordered_json::parse(File::ReadAllText(path));
+        auto loaded = ParseKeepingWhatReads(File::ReadAllText(path), &repaired);
         if (!loaded.is_object()) throw std::runtime_error("not a JSON object");
         for (auto& [key, value] : loaded.items()) {
             if (IsStoredType(value)) store[key] = value;
         }
+        // The next change rewrites the file without the dropped values: keep what was there.
+        if (repaired)
+            Log::Warning("Preference file " + path + " holds values out of range, kept as " +
+                         File::KeepAside(path) + "; every other key is kept");
     } catch (const std::exception& e) {
-        Log::Warning("Preference file " + path +
-                     " is unreadable, starting with empty preferences: " + e.what());
         store = nlohmann::ordered_json::object();
+        std::string aside;
+        try {
+            aside = File::KeepAside(path);
+        } catch (const std::exception& copyError) {
+            aside = std::string("nowhere (") + copyError.what() + ")";
+        }
+        Log::Warning("Preference file " + path + " is unreadable, kept as " + aside +
+                     ", starting with empty preferences: " + e.what());
     }
 }
 

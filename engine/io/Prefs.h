@@ -7,7 +7,9 @@
 
 class Prefs {
 public:
-    // Loads folder/prefs.json; a missing file is an empty store, a corrupt one is logged and dropped.
+    // Loads folder/prefs.json; a missing file is an empty store. A file that does not read whole is
+    // copied aside (prefs.json.bad, .bad.2, ...) and logged; every key that reads is kept (a value out
+    // of range drops only its key), an unparsable file starts an empty store.
     static void Open(std::string folder);
     // Forgets the store and its folder (tests); until the next Open nothing is written to disk.
     static void Close();

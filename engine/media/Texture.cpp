@@ -17,6 +17,11 @@ Texture::Texture(int width, int height) : width_(width), height_(height) {
 }
 
 std::shared_ptr<Texture> Texture::Decode(std::span<const uint8_t> bytes, std::string* error) {
+    return Decode(bytes, maxPixels, error);
+}
+
+std::shared_ptr<Texture> Texture::Decode(std::span<const uint8_t> bytes, int64_t pixelCap,
+                                         std::string* error) {
     auto fail = [error](std::string why) {
         if (error) *error = std::move(why);
         return std::shared_ptr<Texture>();
@@ -32,6 +37,9 @@ std::shared_ptr<Texture> Texture::Decode(std::span<const uint8_t> bytes, std::st
     if (w > maxSide || h > maxSide)
         return fail("image of " + std::to_string(w) + "x" + std::to_string(h) + " exceeds " +
                     std::to_string(maxSide) + " pixels a side");
+    if (int64_t{w} * h > pixelCap)
+        return fail("image of " + std::to_string(w) + "x" + std::to_string(h) + " exceeds the cap of " +
+                    std::to_string(pixelCap) + " pixels");
 
     stbi_uc* decoded = stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 4);
     if (!decoded) return fail(std::string("cannot decode image (") + stbi_failure_reason() + ")");

@@ -11,6 +11,9 @@
 class Texture {
 public:
     static constexpr int maxSide = 16384;  // larger pictures are refused, whatever their file says
+    // Decode's default cap on width x height (64 MiB of RGBA); callers that know what a picture is
+    // for pass a tighter one.
+    static constexpr int64_t maxPixels = int64_t{4096} * 4096;
 
     Texture(int width, int height);  // all pixels transparent black; throws on a negative or oversized side
 
@@ -21,6 +24,10 @@ public:
 
     // Decodes PNG or JPEG bytes to RGBA; null (and the reason in *error) for anything else.
     static std::shared_ptr<Texture> Decode(std::span<const uint8_t> bytes, std::string* error = nullptr);
+    // The same with a cap on width x height, checked from the file's header before anything is
+    // decoded, so a small file declaring a huge picture costs neither time nor memory.
+    static std::shared_ptr<Texture> Decode(std::span<const uint8_t> bytes, int64_t pixelCap,
+                                           std::string* error = nullptr);
     // Reads and decodes an image file; null (and the reason in *error) when unreadable or not an image.
     static std::shared_ptr<Texture> LoadFile(const std::filesystem::path& path, std::string* error = nullptr);
     // The picture as PNG file bytes; empty if the encoder fails.

@@ -1,6 +1,7 @@
 #include "engine/platform/Application.h"
 
 #include <cstdlib>
+#include <stdexcept>
 
 #include "engine/io/File.h"
 #include "engine/io/Log.h"
@@ -25,7 +26,12 @@ std::string SearchDataPath() {
     if (!fixedDataPath.empty()) return fixedDataPath;
     if (auto dir = EnvOr("GALLOP_DATA_DIR"); !dir.empty()) return dir;
     if (auto xdg = EnvOr("XDG_DATA_HOME"); !xdg.empty()) return Path::Combine(xdg, "gallop");
-    return Path::Combine(EnvOr("HOME"), ".local/share/gallop");
+    // Without a home the folder would land under the current one, wherever the game was started.
+    auto home = EnvOr("HOME");
+    if (home.empty())
+        throw std::runtime_error(
+            "no data folder: set HOME, XDG_DATA_HOME or GALLOP_DATA_DIR, or pass --data-dir");
+    return Path::Combine(home, ".local/share/gallop");
 }
 }  // namespace
 

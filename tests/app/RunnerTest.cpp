@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "support/RunGallop.h"
+#include "support/TestHttpServer.h"
 
 using json = nlohmann::json;
 using ::testing::HasSubstr;
@@ -103,10 +104,10 @@ TEST(RunnerTest, CommandLineErrorsExitTwoWithAClearMessage) {
     } cases[] = {
         {{"--fly"}, "unknown option '--fly'"},
         {{"--headless", "--dt"}, "--dt: expects a value"},
-        {{"--headless", "--dt", "fast"}, "--dt: expected a positive number of seconds, got 'fast'"},
-        {{"--headless", "--dt", "0"}, "--dt: expected a positive number"},
+        {{"--headless", "--dt", "fast"}, "--dt: expected a time step from 0.0001 to 1 seconds, got 'fast'"},
+        {{"--headless", "--dt", "0"}, "--dt: expected a time step from 0.0001 to 1 seconds, got '0'"},
         {{"--headless", "--seed", "-4"}, "--seed: expected a whole number"},
-        {{"--headless", "--seconds", "nan"}, "--seconds: expected a non-negative number"},
+        {{"--headless", "--seconds", "nan"}, "--seconds: expected seconds from 0 to 100000000, got 'nan'"},
     };
     for (const Case& c : cases) {
         GallopRun run = RunGallop(c.args);
@@ -134,7 +135,17 @@ TEST(RunnerTest, FocusChangesAndPrintLogRunFromStandardInput) {
     auto lines = JsonLines(run.out);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]["interactable"], true);
-    EXPECT_TRUE(lines[1].is_array());
+    ASSERT_TRUE(lines[1].is_array());
+    // A first start logs the fresh record it saves.
+    ASSERT_EQ(lines[1].size(), 1u) << lines[1];
+    EXPECT_THAT(lines[1][0].get<std::string>(), HasSubstr("\"Coins\": 5"));
+    // The next start loads it; a second `print log` has only what came after the first.
+    run = Script("print log\nprint log\n", data, {"--keep-log"});
+    lines = JsonLines(run.out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0],
+              json::array({"Game save file successfully loaded from: " + (data / "SavedGame.json")}));
+    EXPECT_EQ(lines[1], json::array());
 }
 
 TEST(RunnerTest, StandardInputIsAnsweredCommandByCommand) {
@@ -149,4 +160,54 @@ TEST(RunnerTest, StandardInputIsAnsweredCommandByCommand) {
     EXPECT_EQ(json::parse(game.ReadLine())["fill"], 0.75);
     game.Send("quit");
     EXPECT_EQ(game.Finish(), 0);
+}
+
+TEST(RunnerTest, OutOfRangeNumbersAreRefusedBeforeAnythingRuns) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string script, message;
+    } cases[] = {
+        {{}, "frames 1e300\n", "script:1: frames: expected a whole number of frames from 0 to 1000000000000"},
+        {{}, "frames 9.3e18\n", "script:1: frames: expected a whole number of frames from 0 to"},
+        {{}, "wait 1e300\n", "script:1: wait: expected seconds from 0 to 100000000"},
+        {{}, "wait -1\n", "script:1: wait: expected seconds from 0 to 100000000"},
+        {{}, "slider soundSlider 1e300\n", "script:1: slider: 1e300 is out of a float's range"},
+        {{"--dt", "1e-40"}, "", "--dt: expected a time step from 0.0001 to 1 seconds, got '1e-40'"},
+        {{"--dt", "2"}, "", "--dt: expected a time step from 0.0001 to 1 seconds, got '2'"},
+        {{"--seconds", "1e30"}, "", "--seconds: expected seconds from 0 to 100000000, got '1e30'"},
+    };
+    for (const Case& c : cases) {
+        TempDir data;
+        GallopRun run = Script(c.script, data, c.args);
+        EXPECT_EQ(run.status, 2) << c.script << c.message;
+        EXPECT_THAT(run.err, HasSubstr(c.message)) << run.err;
+    }
+}
+
+TEST(RunnerTest, AnUnknownCommandIsQuotedEscapedAndCut) {
+    TempDir data;
+    GallopRun run = Script("fly \x1b[31mred\xff\n", data);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_THAT(run.err, HasSubstr("script:1: unknown command 'fly \\x1b[31mred\\xff'"));
+    run = Script("fly " + std::string(1 << 20, 'x') + "\n", data);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_THAT(run.err, HasSubstr("script:1: unknown command 'fly xxx"));
+    EXPECT_THAT(run.err, HasSubstr("...' (1048580 bytes)"));
+    EXPECT_LT(run.err.size(), 400u);
+}
+
+TEST(RunnerTest, PrintLogReplacesBytesThatAreNotUtf8) {
+    TestHttpServer server;
+    server.Reply("/gameMeta.json", 200, "\xff\xfe not a document", "application/json");
+    TempDir data;
+    GallopRun run = RunGallop({"--headless", "--keep-log", "--data-dir", data.path(), "--config-url",
+                               server.Url("/gameMeta.json"), "--script", "-"},
+                              "wait 2\nprint log\nprint scene\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto lines = JsonLines(run.out);
+    ASSERT_EQ(lines.size(), 2u) << run.out;
+    EXPECT_THAT(lines[0].dump(), HasSubstr("Downloaded main JSON file saved  "));
+    EXPECT_THAT(lines[0].dump(), HasSubstr("invalid JSON"));
+    EXPECT_THAT(lines[0].dump(), HasSubstr("\xef\xbf\xbd"));  // U+FFFD in place of each stray byte
+    EXPECT_EQ(lines[1]["scene"], "Consent");
 }

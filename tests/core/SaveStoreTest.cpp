@@ -264,6 +264,7 @@ TEST_F(SaveStoreTest, UnreadableFilesResetAndAreKeptAsBad) {
     std::string randomBytes;
     for (int i = 0; i < 512; ++i) randomBytes += static_cast<char>((i * 167 + 13) % 256);
     File::WriteAllText(SavePath() + ".bad", "an older unreadable file");
+    int kept = 1;
     for (const std::string& text :
          {randomBytes, std::string(), std::string("{\"Coins\": \"many\"}"), std::string("[1, 2, 3]"),
           std::string("null"), std::string("{\"mainJSON\": 4}"), std::string("{\"mainJSON\": null}"),
@@ -271,7 +272,9 @@ TEST_F(SaveStoreTest, UnreadableFilesResetAndAreKeptAsBad) {
         File::WriteAllText(SavePath(), text);
         EXPECT_NO_THROW(Start()) << text;
         EXPECT_TRUE(WasReset()) << text;
-        EXPECT_EQ(File::ReadAllText(SavePath() + ".bad"), text);
+        // Each unreadable file is kept under the next free number; none replaces an earlier one.
+        EXPECT_EQ(File::ReadAllText(SavePath() + ".bad." + std::to_string(++kept)), text);
+        EXPECT_EQ(File::ReadAllText(SavePath() + ".bad"), "an older unreadable file");
         EXPECT_EQ(SaveData::Instance->Coins, 5);
         ASSERT_NE(SaveData::Instance->mainJSON, nullptr);
         Start();

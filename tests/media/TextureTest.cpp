@@ -98,3 +98,16 @@ TEST(TextureTest, DecodeRefusesWhatIsNoUsableImage) {
     }
     EXPECT_FALSE(Texture::Decode(Bytes("junk")));  // the error text is optional
 }
+
+TEST(TextureTest, APixelCapIsCheckedFromTheHeaderBeforeDecoding) {
+    // 16384 x 16384 is within the side limit; its 1 GiB of pixels is not within any cap.
+    std::vector<uint8_t> claim = Texture(1, 1).EncodePNG();
+    claim[18] = 0x40, claim[19] = 0, claim[22] = 0x40, claim[23] = 0;
+    std::string error;
+    EXPECT_FALSE(Texture::Decode(claim, &error));
+    EXPECT_EQ(error, "image of 16384x16384 exceeds the cap of 16777216 pixels");
+    const auto picture = Texture(40, 30).EncodePNG();
+    EXPECT_FALSE(Texture::Decode(picture, 1199, &error));
+    EXPECT_EQ(error, "image of 40x30 exceeds the cap of 1199 pixels");
+    EXPECT_TRUE(Texture::Decode(picture, 1200));
+}

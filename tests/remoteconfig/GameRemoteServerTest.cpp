@@ -9,6 +9,7 @@
 #include "engine/scene/SceneManager.h"
 #include "remoteconfig/CreativeFiles.h"
 #include "remoteconfig/GameRemoteServer.h"
+#include "support/NamedParam.h"
 
 using json = nlohmann::ordered_json;
 using namespace std::chrono_literals;
@@ -198,16 +199,17 @@ INSTANTIATE_TEST_SUITE_P(
                     false,
                     LiveIs::BuiltIn,
                     true},
-        OutcomeCase{"FullEmptyBody",
-                    false,
-                    true,
-                    200,
-                    "",
-                    {"Downloaded main JSON file saved  "},
-                    0,
-                    false,
-                    LiveIs::BuiltIn,
-                    true},
+        OutcomeCase{
+            "FullEmptyBody",
+            false,
+            true,
+            200,
+            "",
+            {"Downloaded main JSON file saved  ", "The main JSON file is empty; the current document stays."},
+            0,
+            false,
+            LiveIs::BuiltIn,
+            true},
         OutcomeCase{"FullCrossPromotionOff", false, true, 200, kNoCross.dump(), kFullStart, 0, false,
                     LiveIs::BuiltIn, true},
         OutcomeCase{"FullNoGameList", false, true, 200, kNoGames.dump(),

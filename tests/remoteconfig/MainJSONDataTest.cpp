@@ -3,6 +3,7 @@
 #include "core/AdsDetails.h"
 #include "core/MainJSONData.h"
 #include "engine/io/Json.h"
+#include "core/EditorAttributes.h"
 
 using Json = nlohmann::ordered_json;
 
@@ -115,4 +116,9 @@ TEST(MainJSONDataTest, AdsDetailsSharesTheDocumentsGames) {
     EXPECT_EQ(*(*completed.games)[0]->localIconPath, "/data/x_icon.png");
     EXPECT_EQ(ToJsonValue(completed)["games"][0]["localIconPath"], "/data/x_icon.png");
     EXPECT_EQ(ToJsonValue(AdsDetails())["games"], Json::array());
+}
+
+TEST(MainJSONDataTest, TheVersionIsMarkedReadOnlyForTheAuthors) {
+    EXPECT_EQ(MainJSONData::MemberAttributes("version"), std::vector<std::string>{ReadOnlyAttribute::key});
+    EXPECT_TRUE(MainJSONData::MemberAttributes("enableAds").empty());
 }

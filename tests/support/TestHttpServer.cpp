@@ -23,6 +23,8 @@ struct Route {
     size_t chunkBytes = 0;
     int chunks = 0;
     std::chrono::milliseconds pause{0};
+    bool hang = false;
+    size_t announced = 0;  // set for a truncated body
 };
 
 }  // namespace
@@ -62,8 +64,20 @@ struct TestHttpServer::Impl {
             }
             route = found->second;
         }
+        if (route.hang) {
+            Pause(std::chrono::hours(1));
+            response.status = 503;
+            return;
+        }
         response.status = route.status;
-        if (!route.location.empty()) {
+        if (route.announced > 0) {
+            response.set_content_provider(route.announced, route.contentType,
+                                          [route](size_t offset, size_t, httplib::DataSink& sink) {
+                                              if (offset == 0)
+                                                  sink.write(route.body.data(), route.body.size());
+                                              return false;  // cut the connection short of the length
+                                          });
+        } else if (!route.location.empty()) {
             response.set_redirect(route.location, route.status);
         } else if (route.drip) {
             auto sent = std::make_shared<int>(0);
@@ -139,6 +153,19 @@ void TestHttpServer::Drip(const std::string& path, size_t chunkBytes, int chunks
     route.chunkBytes = chunkBytes;
     route.chunks = chunks;
     route.pause = pause;
+    impl_->Set(path, std::move(route));
+}
+
+void TestHttpServer::Hang(const std::string& path) {
+    Route route;
+    route.hang = true;
+    impl_->Set(path, std::move(route));
+}
+
+void TestHttpServer::Truncate(const std::string& path, std::string body, size_t announced) {
+    Route route;
+    route.body = std::move(body);
+    route.announced = announced;
     impl_->Set(path, std::move(route));
 }
 

@@ -32,6 +32,11 @@ public:
     // {}) a body of n bytes whose size the client learns only by receiving it.
     void Drip(const std::string& path, size_t chunkBytes, int chunks, std::chrono::milliseconds pause);
 
+    // Takes the request and never answers: not even the headers are sent until the server stops.
+    void Hang(const std::string& path);
+    // Announces `announced` bytes of body, sends `body` (shorter) and drops the connection.
+    void Truncate(const std::string& path, std::string body, size_t announced);
+
     int Hits(const std::string& path) const;  // requests received for path so far
 
     static int UnusedPort();  // a loopback port that nothing listened on a moment ago

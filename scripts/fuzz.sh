@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Runs every libFuzzer target of build/fuzz for SECONDS each (default 60) on a working copy of its seed
+# corpus (tests/fuzz/corpus/NAME stays as committed), then prints executions and coverage per target.
+# A crash stops the run with the target's report and the input under build/fuzz/crashes/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-60}
+targets=(SaveFileFuzz DocumentFuzz SceneFileFuzz ScriptFuzz)
+mkdir -p build/fuzz/corpus build/fuzz/crashes build/fuzz/logs
+summary=()
+for t in "${targets[@]}"; do
+    work=build/fuzz/corpus/$t
+    mkdir -p "$work"
+    log=build/fuzz/logs/$t.log
+    echo "== $t: ${seconds}s"
+    status=0
+    # Inputs past 64 KiB add nothing these readers do not see at 64 KiB; a slow input is a finding too.
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        "build/fuzz/tests/fuzz/$t" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+        -print_final_stats=1 -artifact_prefix="build/fuzz/crashes/$t-" "$work" "tests/fuzz/corpus/$t" \
+        >"$log" 2>&1 || status=$?
+    if [[ $status -ne 0 ]]; then
+        tail -n 60 "$log"
+        echo "fuzz: $t failed (exit $status); see $log and build/fuzz/crashes/"
+        exit 1
+    fi
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+    last=$(grep -E '^#[0-9]+' "$log" | tail -n 1)
+    cov=$(sed -n 's/.* cov: \([0-9]*\).*/\1/p' <<<"$last")
+    ft=$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<<"$last")
+    corpus=$(sed -n 's/.* corp: \([0-9]*\/[0-9a-zA-Z]*\).*/\1/p' <<<"$last")
+    summary+=("$(printf '%-14s %10s executions   coverage: %s edges, %s features   corpus: %s' \
+        "$t" "$runs" "$cov" "$ft" "$corpus")")
+done
+echo
+echo "== fuzz summary (${seconds}s each)"
+printf '%s\n' "${summary[@]}"
