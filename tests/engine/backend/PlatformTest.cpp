@@ -4,6 +4,7 @@
 #include "engine/backend/Platform.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Application.h"
 #include "engine/time/Time.h"
 #include "support/EngineFixture.h"
 
@@ -26,9 +27,15 @@ public:
 
 class PlatformTest : public EngineTest {
 protected:
+    // Quitting is process-wide: start and leave each test with the application not quitting.
+    void SetUp() override {
+        EngineTest::SetUp();
+        Application::ResetForTests();
+    }
     void TearDown() override {
         Platform::SetBackend(nullptr);
         EngineTest::TearDown();
+        Application::ResetForTests();
     }
 };
 
