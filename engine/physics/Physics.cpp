@@ -54,6 +54,7 @@ struct PhysicsState {
     std::unordered_map<std::uint64_t, std::vector<int>> grid;
     std::vector<std::uint64_t> overlaps, current;  // sorted pair keys
     std::uint32_t stamp = 0;
+    bool warnedStaticMove = false;  // said once per run
 };
 PhysicsState state;
 
@@ -233,7 +234,13 @@ void FindOverlaps() {
             if (state.recheckCursor >= state.staticSlots.size()) state.recheckCursor = 0;
             int slot = state.staticSlots[state.recheckCursor++];
             Body& b = state.bodies[slot];
-            if (b.collider->transform().worldVersion() != b.version) Place(slot);
+            if (b.collider->transform().worldVersion() == b.version) continue;
+            Place(slot);
+            if (!state.warnedStaticMove) {
+                state.warnedStaticMove = true;
+                Log::Warning("Physics: the static collider on '" + b.collider->gameObject()->Path() +
+                             "' moved; a collider that moves needs a Rigidbody on its object or above it");
+            }
         }
     }
 

@@ -106,8 +106,12 @@ void UILayout::Resolve(Vec2 screenSize) {
     state.sorted.clear();
     for (Canvas* c : state.canvases)
         if (c->isActiveAndEnabled() && IsRootCanvas(c)) state.sorted.push_back(c);
-    std::stable_sort(state.sorted.begin(), state.sorted.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    // Insertion sort: stable, and unlike std::stable_sort it needs no buffer (a frame allocates
+    // nothing); there are only a handful of canvases.
+    auto& list = state.sorted;
+    for (size_t i = 1; i < list.size(); ++i)
+        for (size_t j = i; j > 0 && list[j - 1]->sortOrder > list[j]->sortOrder; --j)
+            std::swap(list[j - 1], list[j]);
     for (Canvas* c : state.sorted) {
         float scale = ScaleFor(screenSize, c->referenceResolution);
         Box screen{0, 0, screenSize.x / scale, screenSize.y / scale};

@@ -159,6 +159,10 @@ TEST_F(TriggerTest, AStaticBoxPlacedAfterCreationIsFoundWhereItWasPut) {
     Frames(2);
     MoveRiderTo(80);
     EXPECT_THAT(Take(), ElementsAre("rider<-finish", "finish<-rider"));
+    auto lines = Log::TakeLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_THAT(lines.back().text,
+                ::testing::HasSubstr("'finish' moved; a collider that moves needs a Rigidbody"));
 }
 
 TEST_F(TriggerTest, ADestroyedOrDisabledPartnerGetsNoQueuedContact) {
