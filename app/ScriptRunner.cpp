@@ -75,11 +75,10 @@ void Expect(const ScriptRunner::Args& a, size_t n, const std::string& usage) {
     if (a.size() != n) throw ScriptError("usage: " + usage);
 }
 
-// Floats as the shortest text that reads back as the same single-precision value.
+// Floats as the shortest text that reads back as the same single-precision value (the JSON binding's
+// writer, which also keeps a non-finite value from turning into a made-up number).
 json Float(float f) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, f);
-    return std::strtod(std::string(buf, r.ptr).c_str(), nullptr);
+    return JsonScalar::ShortestFloat(f);
 }
 
 bool EndsWithSegments(const std::string& path, const std::string& suffix) {

@@ -13,6 +13,7 @@
 #include "engine/EngineComponents.h"
 #include "engine/io/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/scene/Destroy.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -68,6 +69,29 @@ void BM_PlainUpdateLoop(benchmark::State& state) {
     Engine::Reset();
 }
 BENCHMARK(BM_PlainUpdateLoop)->ArgNames({"objects", "updatersOnly"})->ArgsProduct({{1000, 10000}, {0, 1}});
+
+// Destroying n siblings one by one and freeing them at the end of the frame: linear in n.
+void BM_DestroySiblings(benchmark::State& state) {
+    LoadBenchScene(0);
+    const int n = static_cast<int>(state.range(0));
+    std::vector<GameObject*> children;
+    for (auto _ : state) {
+        state.PauseTiming();
+        GameObject* parent = GameObject::Create("Parent");
+        children.clear();
+        for (int i = 0; i < n; ++i) children.push_back(GameObject::Create("Child", parent));
+        state.ResumeTiming();
+        for (GameObject* child : children) Destroy(child);
+        Engine::Step(1.0f / 60);
+        state.PauseTiming();
+        Destroy(parent);
+        Engine::Step(1.0f / 60);
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(n);
+    Engine::Reset();
+}
+BENCHMARK(BM_DestroySiblings)->Arg(1000)->Arg(10000)->Complexity(benchmark::oN);
 
 void BM_SaveProgress(benchmark::State& state) {
     char tmpl[] = "/tmp/gallop-bench-XXXXXX";

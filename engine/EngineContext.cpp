@@ -15,6 +15,7 @@
 // Dependency order, lowest first; destroyed from the bottom up. The scenes go before the lists
 // their objects' hooks still use while they are torn down.
 struct EngineContext::Services {
+    ServiceSlot<Application::State>::Owner application;
     ServiceSlot<RoutineScheduler::State>::Owner routines;
     ServiceSlot<Lifecycle::Queues>::Owner lifecycle;
     ServiceSlot<Resources::Cache>::Owner templates;
@@ -52,7 +53,6 @@ void EngineContext::Reset() {
     Time::Reset();
     Prefs::Close();
     Settings::Reset();
-    Application::ResetForTests();
     services_ = std::make_unique<Services>();
 }
 

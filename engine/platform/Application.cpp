@@ -6,16 +6,13 @@
 #include "engine/io/File.h"
 #include "engine/io/Log.h"
 #include "engine/io/Paths.h"
+#include "engine/platform/ServiceSlot.h"
 #include "engine/platform/Settings.h"
 
 namespace {
-std::string fixedDataPath;
-std::function<void(const std::string&)> urlOpener;
-std::vector<std::string> openedUrls;
-bool focused = true;
-int screenSleep = 0;
-bool reachable = true;
-bool quitRequested = false;
+Application::State& S() {
+    return ServiceSlot<Application::State>::Get();
+}
 
 std::string EnvOr(const char* name) {
     const char* value = std::getenv(name);
@@ -23,7 +20,7 @@ std::string EnvOr(const char* name) {
 }
 
 std::string SearchDataPath() {
-    if (!fixedDataPath.empty()) return fixedDataPath;
+    if (const std::string& fixed = S().fixedDataPath; !fixed.empty()) return fixed;
     if (auto dir = EnvOr("GALLOP_DATA_DIR"); !dir.empty()) return dir;
     if (auto xdg = EnvOr("XDG_DATA_HOME"); !xdg.empty()) return Path::Combine(xdg, "gallop");
     // Without a home the folder would land under the current one, wherever the game was started.
@@ -42,7 +39,7 @@ std::string Application::persistentDataPath() {
 }
 
 void Application::SetPersistentDataPath(std::string dir) {
-    fixedDataPath = std::move(dir);
+    S().fixedDataPath = std::move(dir);
 }
 
 std::string Application::productName() {
@@ -58,57 +55,51 @@ std::string Application::identifier() {
 }
 
 void Application::OpenURL(const std::string& url) {
-    openedUrls.push_back(url);
+    S().openedUrls.push_back(url);
     Log::Info("OpenURL: " + url);
-    if (urlOpener) urlOpener(url);
+    if (auto& opener = S().urlOpener) opener(url);
 }
 
 void Application::SetUrlOpener(std::function<void(const std::string&)> opener) {
-    urlOpener = std::move(opener);
+    S().urlOpener = std::move(opener);
 }
 
 const std::vector<std::string>& Application::OpenedUrls() {
-    return openedUrls;
+    return S().openedUrls;
 }
 
 bool Application::isFocused() {
-    return focused;
+    return S().focused;
 }
 
 void Application::SetFocused(bool isFocused) {
-    focused = isFocused;
+    S().focused = isFocused;
 }
 
 void Application::SetScreenSleep(int timeoutSeconds) {
-    screenSleep = timeoutSeconds;
+    S().screenSleep = timeoutSeconds;
 }
 
 int Application::ScreenSleep() {
-    return screenSleep;
+    return S().screenSleep;
 }
 
 bool Application::internetReachable() {
-    return reachable;
+    return S().reachable;
 }
 
 void Application::SetInternetReachable(bool isReachable) {
-    reachable = isReachable;
+    S().reachable = isReachable;
 }
 
 void Application::Quit() {
-    quitRequested = true;
+    S().quitRequested = true;
 }
 
 bool Application::QuitRequested() {
-    return quitRequested;
+    return S().quitRequested;
 }
 
 void Application::ResetForTests() {
-    fixedDataPath.clear();
-    urlOpener = nullptr;
-    openedUrls.clear();
-    focused = true;
-    screenSleep = 0;
-    reachable = true;
-    quitRequested = false;
+    S() = State{};
 }

@@ -13,6 +13,17 @@ struct SleepTimeout {
 
 class Application {
 public:
+    // What the application knows of its place on the device, owned by the engine context.
+    struct State {
+        std::string fixedDataPath;
+        std::function<void(const std::string&)> urlOpener;
+        std::vector<std::string> openedUrls;
+        bool focused = true;
+        int screenSleep = 0;
+        bool reachable = true;
+        bool quitRequested = false;
+    };
+
     // The writable per-application folder (created on first use): the folder set by
     // SetPersistentDataPath, else $GALLOP_DATA_DIR, else $XDG_DATA_HOME/gallop, else ~/.local/share/gallop.
     static std::string persistentDataPath();
@@ -35,7 +46,7 @@ public:
 
     // Whether the application has the focus.
     static bool isFocused();
-    // Records a focus change (the frame loop calls the components' hooks).
+    // Records the focus flag only; Engine::SetFocus records it and calls the components' focus hooks.
     static void SetFocused(bool focused);
 
     // Sets the screen sleep timeout in seconds, or SleepTimeout::NeverSleep.
@@ -53,6 +64,7 @@ public:
     // True once Quit was called.
     static bool QuitRequested();
 
-    // Back to the start state: no fixed data folder, focused, reachable, nothing opened, no quit.
+    // Back to the start state: no fixed data folder, focused, reachable, nothing opened, no quit
+    // (Engine::Reset does this with everything else).
     static void ResetForTests();
 };

@@ -1,7 +1,8 @@
 #pragma once
 // Calls wired in a scene file: target object, "Component.Operation" and an optional argument.
-// Raising it calls each operation through the registry, in the order written; a call whose target
-// is gone, or which names no such component or operation, is skipped with a warning.
+// Raising it calls each operation through the registry, in the order written. A call whose target
+// object is gone is skipped quietly (the scene let it go); one that names no such component or
+// operation on it is skipped with a warning.
 
 #include <nlohmann/json.hpp>
 #include <optional>

@@ -164,6 +164,8 @@ void Lifecycle::ProcessDestroyQueue() {
             std::vector<GameObject*> tree = std::move(q.tree);  // a hook may destroy again
             tree.clear();
             CollectTree(root, tree);
+            // A subtree torn down earlier in this round is still linked until the round ends.
+            std::erase_if(tree, [](GameObject* o) { return o->tornDown_; });
             for (GameObject* o : tree) o->tornDown_ = true;
             TearDown([&tree](auto f) {
                 for (GameObject* o : tree)

@@ -156,3 +156,45 @@ TEST_F(LifecycleTest, AHookThatThrowsIsLoggedAndTheOthersStillRun) {
     ASSERT_FALSE(Log::Lines().empty());
     EXPECT_EQ(Log::Lines().back().text, "Faulty.Update on 'Bad' failed: broken");
 }
+
+// The start and update lists are filled as components are enabled, but hooks still run in the
+// order of the scenes' object lists (persistent set first), whatever order things were enabled in.
+TEST_F(LifecycleTest, StartAndUpdateFollowObjectOrderNotEnableOrder) {
+    GameObject* first = GameObject::Create("First");
+    first->SetActive(false);
+    first->AddComponent<Probe>();
+    GameObject* second = WithProbe("Second");
+    GameObject* inside = WithProbe("Inside", second);  // under a parent that is switched off and on
+    GameObject* kept = WithProbe("Kept");
+    second->SetActive(false);
+    first->SetActive(true);
+    second->SetActive(true);
+    DontDestroyOnLoad(kept);
+    TakeJournal();
+    Frames(1);
+    EXPECT_THAT(TakeJournal(), ElementsAre("Kept.Start", "First.Start", "Second.Start", "Inside.Start",
+                                           "Kept.Update", "First.Update", "Second.Update", "Inside.Update"));
+
+    // A parent switched off takes its child out of the update pass; the cached flags follow it.
+    inside->SetParent(nullptr);
+    second->SetActive(false);
+    inside->SetParent(second);
+    EXPECT_FALSE(inside->activeInHierarchy());
+    TakeJournal();
+    Frames(1);
+    EXPECT_THAT(TakeJournal(), ElementsAre("Kept.Update", "First.Update"));
+}
+
+TEST_F(LifecycleTest, ComponentsGoneBeforeTheirStartNeverStartAndDestroyingAParentAndChildRunsEachOnce) {
+    GameObject* parent = WithProbe("Parent");
+    GameObject* child = WithProbe("Child", parent);
+    GameObject* early = WithProbe("Early");
+    Destroy(early->GetComponent<Probe>());  // waiting to start, freed before the frame ends
+    Destroy(child);
+    Destroy(parent);
+    TakeJournal();
+    Frames(2);
+    EXPECT_THAT(TakeJournal(), ElementsAre("Early.OnDisable", "Early.OnDestroy", "Child.OnDisable",
+                                           "Child.OnDestroy", "Parent.OnDisable", "Parent.OnDestroy"));
+    EXPECT_THAT(AllObjects(), ElementsAre(early));
+}
