@@ -2,6 +2,8 @@
 // real time, and pictures read only from inside the data folder.
 #include <gmock/gmock.h>
 
+#include <cstdlib>
+
 #include "tests/ads/AdsFixture.h"
 
 namespace {
@@ -113,4 +115,32 @@ TEST_F(HouseViewsTest, OpenAdOpensTheStorePageOfTheGameShown) {
     house->ShowInterstitialAd();
     interstitial->OpenAd();
     EXPECT_EQ(Application::OpenedUrls().back(), "https://example.com/Beta");
+}
+
+TEST_F(HouseViewsTest, EachFinishedVideoIsFollowedByTheNextGamesAndABrokenOneStaysClosable) {
+    for (const char* name : {"Alpha", "Beta"}) {
+        const std::string command =
+            "ffmpeg -loglevel error -y -f lavfi -i testsrc=size=64x36:rate=10 -t 1 "
+            "-pix_fmt yuv420p -c:v mpeg4 '" +
+            data_ / (std::string(name) + ".mp4") + "' </dev/null";
+        if (std::system(command.c_str()) != 0) GTEST_SKIP() << "ffmpeg could not make the test videos";
+    }
+    File::WriteAllText(data_ / "Gamma.mp4", "not a video");
+    QW_Video* view = house->video.Get();
+    Seconds(0.1f);  // the view starts and hooks its player's end event
+    house->ShowVideoAd();
+    EXPECT_EQ(view->shownGame, "Alpha");
+    EXPECT_TRUE(Active(view->video.Ad));
+    EXPECT_EQ(view->video.gameNameText.Get()->text, "Play Alpha");
+    Seconds(0.9f);
+    EXPECT_EQ(view->shownGame, "Alpha");
+    Seconds(0.2f);
+    EXPECT_EQ(view->shownGame, "Beta");
+    Seconds(1.1f);
+    EXPECT_EQ(view->shownGame, "Gamma");
+    Seconds(5);
+    EXPECT_EQ(view->shownGame, "Gamma") << "a file that does not decode never ends";
+    EXPECT_TRUE(view->closeButton.Get()->Press());
+    EXPECT_FALSE(Active(view->video.Ad));
+    EXPECT_FALSE(house->isShowingVideo());
 }
