@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/AdCommands.h"
 #include "app/GameCommands.h"
 #include "app/GameFolders.h"
 #include "app/Registration.h"
@@ -20,6 +21,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Assets.h"
 #include "engine/platform/Random.h"
+#include "engine/platform/Reachability.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/SceneManager.h"
 
@@ -69,6 +71,7 @@ int RunGame(const CommandLine& cl) {
     }
     if (!cl.configUrl.empty()) Settings::Override("mainJsonFileUrl", cl.configUrl);
     if (cl.seed) Random::Seed(*cl.seed);
+    if (cl.offline) Reachability::Set(NetworkReachability::NotReachable);
     Log::SetKeepLog(cl.keepLog);
     Prefs::Open(Application::persistentDataPath());
 
@@ -87,6 +90,7 @@ int RunGame(const CommandLine& cl) {
             ScriptRunner runner(cl.dt, std::cout, std::cerr);
             AddGameCommands(runner);
             runner.SetStopCheck([] { return interrupted != 0; });
+            AddAdCommands(runner);
             status = runner.RunFile(cl.script);
         } else {
             Platform::Run(cl.seconds ? *cl.seconds : -1, [] { return interrupted != 0; });

@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include "engine/EngineContext.h"
+#include "engine/mediation/SimulatedNetwork.h"
 #include "engine/net/HttpClient.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
@@ -33,6 +34,7 @@ void Engine::Step(float realSeconds) {
     SceneManager::SetInFrame(true);
     Time::BeginFrame(realSeconds);
     HttpClient::Instance().Poll();
+    SimulatedNetwork::Pump();
     for (auto& phase : Loop().inputPhases) phase();
     Lifecycle::RunStartsAndUpdates();
     RoutineScheduler::RunDueInvokes();

@@ -1,6 +1,8 @@
 #include "engine/EngineContext.h"
 
+#include "engine/input/Input.h"
 #include "engine/io/Prefs.h"
+#include "engine/mediation/SimulatedNetwork.h"
 #include "engine/net/HttpClient.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
@@ -11,6 +13,7 @@
 #include "engine/scene/RoutineScheduler.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
+#include "engine/ui/UILayout.h"
 
 // Dependency order, lowest first; destroyed from the bottom up. The scenes go before the lists
 // their objects' hooks still use while they are torn down.
@@ -48,6 +51,9 @@ EngineContext& EngineContext::Current() {
 void EngineContext::Reset() {
     services_.reset();
     Physics::Clear();
+    SimulatedNetwork::Reset();
+    Input::Reset();
+    UILayout::Reset();
     HttpClient::Shutdown();  // after the routines: their waits hold its requests
     for (auto& hook : ResetHooks()) hook();
     Time::Reset();

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/io/Json.h"
-#include "remoteconfig/MainJSONData.h"
+#include "core/MainJSONData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string body(reinterpret_cast<const char*>(data), size);
