@@ -1,5 +1,16 @@
 #include "app/Registration.h"
 
+#include "ads/AdSafeAreaManager.h"
+#include "ads/AdsController.h"
+#include "ads/LoadingScreenAutohide.h"
+#include "ads/QW_Banner.h"
+#include "ads/QW_Interstitial.h"
+#include "ads/QW_Video.h"
+#include "ads/QuarrowAds.h"
+#include "ads/RewardedVideo.h"
+#include "ads/SafeAreaRect.h"
+#include "ads/ShowCrossPromoVideoDisable.h"
+#include "ads/ShowCrossPromoVideoEnable.h"
 #include "core/BootGame.h"
 #include "core/CodePool.h"
 #include "core/CodePoolManager.h"
@@ -9,6 +20,7 @@
 #include "engine/horse/HorseController.h"
 #include "engine/horse/HorseInput.h"
 #include "engine/media/AudioSource.h"
+#include "engine/media/VideoPlayer.h"
 #include "engine/scene/Registry.h"
 #include "gameplay/AdjustAnchor.h"
 #include "gameplay/AudioManager.h"
@@ -56,5 +68,17 @@ void RegisterGame() {
     RegisterComponent<GameRemoteServer>("GameRemoteServer");
     RegisterComponent<ProjectJsonExporter>("ProjectJsonExporter");
     RegisterGameplay();
+    RegisterComponent<VideoPlayer>("VideoPlayer");
+    RegisterComponent<AdsController>("AdsController");
+    RegisterComponent<QuarrowAds>("QuarrowAds");
+    RegisterComponent<QW_Banner>("QW_Banner");
+    RegisterComponent<QW_Interstitial>("QW_Interstitial");
+    RegisterComponent<QW_Video>("QW_Video");
+    RegisterComponent<RewardedVideo>("RewardedVideo");
+    RegisterComponent<ShowCrossPromoVideoEnable>("ShowCrossPromoVideoEnable");
+    RegisterComponent<ShowCrossPromoVideoDisable>("ShowCrossPromoVideoDisable");
+    RegisterComponent<AdSafeAreaManager>("AdSafeAreaManager");
+    RegisterComponent<SafeAreaRect>("SafeAreaRect");
+    RegisterComponent<LoadingScreenAutohide>("LoadingScreenAutohide");
     Engine::OnBeforeFirstScene(&BootGame::InitGame);
 }

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ads/AdsController.h"
+#include "ads/InterstitialPlacement.h"
 #include "core/GameManager.h"
 #include "core/QWDataBase.h"
 #include "core/SaveData.h"
@@ -159,12 +161,16 @@ void UIController::OnClickNextButton() {
 
 void UIController::OnClickDoubleRewardButton() {
     ClickSound();
-    ShowRewardedVideo([this] { OnVideoAdComplete(); });
+    ShowRewardedVideo([hud = Handle<UIController>(this)] {
+        if (UIController* self = hud.Get()) self->OnVideoAdComplete();
+    });
 }
 
 void UIController::OnClickSkipLevelButton() {
     ClickSound();
-    ShowRewardedVideo([this] { OnClickNextButton(); });
+    ShowRewardedVideo([hud = Handle<UIController>(this)] {
+        if (UIController* self = hud.Get()) self->OnClickNextButton();
+    });
 }
 
 void UIController::OnVideoAdComplete() {
@@ -179,9 +185,13 @@ Routine UIController::LoadSceneAsync(std::string sceneName, float delayTime) {
 
 // The HUD's two ways into the ads, kept here so the rest of the HUD does not know the ad code.
 void UIController::ShowInterstitialAd(AdPlacement placement) {
-    (void)placement;
+    InterstitialPlacement::ShowInterstitialAd(placement);
 }
 
 void UIController::ShowRewardedVideo(std::function<void()> onReward) {
-    (void)onReward;
+    AdsController* ads = AdsController::Instance();
+    if (!ads) return;
+    ads->onRewardedVideoAdCompleted = nullptr;
+    ads->onRewardedVideoAdCompleted = std::move(onReward);
+    ads->ShowRewardedVideo();
 }
