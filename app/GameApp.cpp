@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/Autopilot.h"
 #include "app/GameCommands.h"
 #include "app/Registration.h"
 #include "app/ScriptRunner.h"
@@ -28,8 +29,10 @@ void OnSignal(int) {
 }
 
 // Development hooks: a folder of extra scenes and the scene to start in (the runner's demo uses them).
-std::string FirstScene() {
+std::string FirstScene(const CommandLine& cl) {
     if (const char* scene = std::getenv("GALLOP_FIRST_SCENE"); scene && *scene) return scene;
+    // Until the autopilot finds its way through the menus it starts on the saved level.
+    if (cl.autoplay) return "GamePlay";
     return Settings::GetString("firstScene");
 }
 
@@ -58,7 +61,9 @@ int RunGame(const CommandLine& cl) {
     Platform::SetBackend(std::make_unique<HeadlessBackend>(cl.dt));
     int status = 0;
     try {
-        Engine::Start(FirstScene());
+        Autopilot autopilot(std::cout);
+        if (cl.autoplay) autopilot.Attach();
+        Engine::Start(FirstScene(cl));
         if (!cl.script.empty()) {
             ScriptRunner runner(cl.dt, std::cout, std::cerr);
             AddGameCommands(runner);

@@ -192,7 +192,7 @@ def make_level(index, spec):
             x, z, heading = at(points, start + k * COIN_SPACING, side)
             o.add(f"coin{n}", name="Coin", parent=coins, tag="Coin", pos=(x, 1.2, z), rot=(90, heading, 0),
                   scale=(0.7, 0.08, 0.7),
-                  components=[mesh("cylinder", COIN), collider((1.0, 1.0, 1.0))])
+                  components=[mesh("cylinder", COIN), collider((1.5, 10, 1.5))])
             n += 1
     assert n >= 10, f"level {index} has {n} coins"
 
