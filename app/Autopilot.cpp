@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <ostream>
 
 #include "app/ScriptRunner.h"
 #include "core/GameManager.h"
-#include "core/SaveData.h"
 #include "core/QWDataBase.h"
+#include "core/SaveData.h"
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
@@ -34,9 +35,21 @@ float Length(const Vec3& a) {
     return std::sqrt(Dot(a, a));
 }
 
+// What the autopilot looks at, found once per scene load (a player knows where the HUD shows what).
+std::map<std::string, Handle<GameObject>> seen;
+uint64_t seenIn = ~0ull;
+
 GameObject* FindOrNull(const std::string& path) {
+    if (seenIn != SceneManager::LoadCount()) {
+        seen.clear();
+        seenIn = SceneManager::LoadCount();
+    }
+    auto it = seen.find(path);
+    if (it != seen.end() && it->second.Get()) return it->second.Get();
     try {
-        return ScriptRunner::FindByPath(path);
+        GameObject* o = ScriptRunner::FindByPath(path);
+        seen[path] = Handle<GameObject>(o);
+        return o;
     } catch (const ScriptError&) {
         return nullptr;
     }
@@ -54,8 +67,13 @@ bool ActiveAt(const std::string& path) {
 }
 
 GameObject* RiddenHorse() {
+    static Handle<GameObject> last;
+    if (GameObject* o = last.Get(); o && o->activeInHierarchy()) return o;
     for (GameObject* o : AllObjects())
-        if (auto* r = o->GetComponent<PlayerBehaviour>(); r && r->isActiveAndEnabled()) return o;
+        if (auto* r = o->GetComponent<PlayerBehaviour>(); r && r->isActiveAndEnabled()) {
+            last = Handle<GameObject>(o);
+            return o;
+        }
     return nullptr;
 }
 
@@ -133,7 +151,7 @@ void Autopilot::StartLevel(GameObject* level) {
 
     for (GameObject* o : AllObjects()) {
         if (o->root() != level || route_.empty()) continue;
-        std::vector<Thing>* list = o->CompareTag("Coin")         ? &coins_
+        std::vector<Thing>* list = o->CompareTag("Coin")          ? &coins_
                                    : o->CompareTag("FailTrigger") ? &hazards_
                                    : o->CompareTag("CheckPoint")  ? &checkpoints_
                                                                   : nullptr;
@@ -242,8 +260,8 @@ void Autopilot::Ride(GameObject* horse) {
         const bool hurdle = h.name.rfind("Hurdle", 0) == 0;
         if (std::find(announced_.begin(), announced_.end(), h.name) == announced_.end()) {
             announced_.push_back(h.name);
-            Say("hazard " + h.name + " ahead: " +
-                (hurdle ? "jump" : (h.side > 0 ? "steer left" : "steer right")));
+            Say("hazard " + h.name +
+                " ahead: " + (hurdle ? "jump" : (h.side > 0 ? "steer left" : "steer right")));
         }
         if (!hurdle && !dodging) {
             goal = h.side > 0 ? -2.0f : 2.0f;
