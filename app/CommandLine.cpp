@@ -41,6 +41,8 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
             cl.keepLog = true;
         else if (a == "--autoplay")
             cl.autoplay = true;
+        else if (a == "--offline")
+            cl.offline = true;
         else if (a == "--data-dir") {
             cl.dataDir = value();
             if (cl.dataDir.empty()) throw UsageError("--data-dir: expects a folder");
@@ -84,6 +86,7 @@ Options:
   --autoplay          the autopilot rides, narrating each step on standard output
   --seconds S         run S seconds, then quit
   --keep-log          keep the log on after the consent screen switches it off
+  --offline           start with the device unable to reach any network
   --version           print the version and exit
   --help              print this text and exit
 

@@ -2,6 +2,7 @@
 
 #include "ads/AdSafeAreaManager.h"
 #include "ads/AdsController.h"
+#include "ads/InterstitialAdRequest.h"
 #include "ads/LoadingScreenAutohide.h"
 #include "ads/QW_Banner.h"
 #include "ads/QW_Interstitial.h"
@@ -86,5 +87,6 @@ void RegisterGame() {
     RegisterComponent<AdSafeAreaManager>("AdSafeAreaManager");
     RegisterComponent<SafeAreaRect>("SafeAreaRect");
     RegisterComponent<LoadingScreenAutohide>("LoadingScreenAutohide");
+    RegisterComponent<InterstitialAdRequest>("InterstitialAdRequest");
     Engine::OnBeforeFirstScene(&BootGame::InitGame);
 }
