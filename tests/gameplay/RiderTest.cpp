@@ -94,7 +94,7 @@ TEST_F(GamePlayTest, TheFinishRunsItsStepsAtOnceAndRaisesLevelCompleteOnceTwoSec
 
     ASSERT_TRUE(Touch("Finish"));
     GameObject* player = Rider()->gameObject()->root();
-    EXPECT_FALSE(Find("Level0/Finish")->activeSelf());
+    EXPECT_FALSE(Find("FinishGate/Finish")->activeSelf());
     EXPECT_FALSE(RiderCollider()->enabled());
     EXPECT_FALSE(player->GetComponent<HorseInput>()->enabled());
     EXPECT_EQ(player->GetComponent<Animator>()->currentState, "Neigh");
