@@ -155,6 +155,7 @@ AdsController* MakeAdsController() {
 TEST_F(GamePlayTest, DoubleRewardTwiceShowsTheSameDoubledTotalAndSkipLevelRunsTheNextSteps) {
     SimulatedNetwork::Reset();
     Boot(3);
+    SaveData::Instance->mainJSON->Placement(AdPlacement::canShowAdOnNextLevelButton) = AdPlacements{};
     MakeAdsController();
     Seconds(2);
     for (int i = 0; i < 2; ++i) ASSERT_TRUE(Touch("Coin"));
@@ -179,6 +180,9 @@ TEST_F(GamePlayTest, DoubleRewardTwiceShowsTheSameDoubledTotalAndSkipLevelRunsTh
     Seconds(0.2);
     EXPECT_EQ(SaveData::Instance->LastSelectedLevel, 4);
     EXPECT_TRUE(Active("loadingWindow"));
+    Seconds(0.2);
+    EXPECT_EQ(SimulatedNetwork::State(AdFormat::Interstitial).placement, "canShowAdOnNextLevelButton");
+    SimulatedNetwork::CloseShowing();
     Seconds(3.5);
     EXPECT_EQ(GamePlayController::Instance()->spawnedLevel()->name, "Level4");
     SimulatedNetwork::Reset();
