@@ -16,6 +16,7 @@ struct CommandLine {
     bool version = false;
     bool headless = false;
     bool keepLog = false;
+    bool autoplay = false;          // the autopilot plays
     bool offline = false;           // the device starts with no network
     std::string dataDir;            // empty: the platform's default
     std::string configUrl;          // empty: the setting

@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "app/AdCommands.h"
+#include "app/Autopilot.h"
 #include "app/GameCommands.h"
 #include "app/GameFolders.h"
 #include "app/Registration.h"
@@ -51,8 +52,10 @@ void CatchEndSignals() {
 }
 
 // Development hooks: a folder of extra scenes and the scene to start in (the runner's demo uses them).
-std::string FirstScene() {
+std::string FirstScene(const CommandLine& cl) {
     if (const char* scene = std::getenv("GALLOP_FIRST_SCENE"); scene && *scene) return scene;
+    // Until the autopilot finds its way through the menus it starts on the saved level.
+    if (cl.autoplay) return "GamePlay";
     return Settings::GetString("firstScene");
 }
 
@@ -85,7 +88,9 @@ int RunGame(const CommandLine& cl) {
     Platform::SetBackend(std::make_unique<HeadlessBackend>(cl.dt));
     int status = 0;
     try {
-        Engine::Start(FirstScene());
+        Autopilot autopilot(std::cout);
+        if (cl.autoplay) autopilot.Attach();
+        Engine::Start(FirstScene(cl));
         if (!cl.script.empty()) {
             ScriptRunner runner(cl.dt, std::cout, std::cerr);
             AddGameCommands(runner);

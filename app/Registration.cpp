@@ -17,10 +17,57 @@
 #include "core/CodePoolManager.h"
 #include "engine/Engine.h"
 #include "engine/EngineComponents.h"
+#include "engine/horse/Animator.h"
+#include "engine/horse/FollowCamera.h"
+#include "engine/horse/HorseController.h"
+#include "engine/horse/HorseInput.h"
+#include "engine/media/Audio.h"
+#include "engine/media/AudioSource.h"
 #include "engine/media/VideoPlayer.h"
 #include "engine/scene/Registry.h"
+#include "gameplay/AdjustAnchor.h"
+#include "gameplay/AudioManager.h"
+#include "gameplay/AutoDeactive.h"
+#include "gameplay/Autohide.h"
+#include "gameplay/CharacterSelector.h"
+#include "gameplay/CoinUpdate.h"
+#include "gameplay/EventTriggereer.h"
+#include "gameplay/GamePlayController.h"
+#include "gameplay/InterFaceController.h"
+#include "gameplay/MaterialOffest.h"
+#include "gameplay/PlayerBehaviour.h"
+#include "gameplay/SprintHorseManual.h"
+#include "gameplay/UIController.h"
+#include "gameplay/camorbit.h"
 #include "remoteconfig/GameRemoteServer.h"
 #include "remoteconfig/ProjectJsonExporter.h"
+
+namespace {
+
+// The horse, its sound, and the gameplay scene's components.
+void RegisterGameplay() {
+    RegisterComponent<AudioSource>("AudioSource");
+    RegisterComponent<HorseInput>("HorseInput");
+    RegisterComponent<HorseController>("HorseController");
+    RegisterComponent<Animator>("Animator");
+    RegisterComponent<FollowCamera>("FollowCamera");
+    RegisterComponent<GamePlayController>("GamePlayController");
+    RegisterComponent<PlayerBehaviour>("PlayerBehaviour");
+    RegisterComponent<UIController>("UIController");
+    RegisterComponent<AudioManager>("AudioManager");
+    RegisterComponent<Autohide>("Autohide");
+    RegisterComponent<camorbit>("camorbit");
+    RegisterComponent<CharacterSelector>("CharacterSelector");
+    RegisterComponent<CoinUpdate>("CoinUpdate");
+    RegisterComponent<EventTriggereer>("EventTriggereer");
+    RegisterComponent<AutoDeactive>("AutoDeactive");
+    RegisterComponent<MaterialOffest>("MaterialOffest");
+    RegisterComponent<SprintHorseManual>("SprintHorseManual");
+    RegisterComponent<AdjustAnchor>("AdjustAnchor");
+    RegisterComponent<InterFaceController>("InterFaceController");
+}
+
+}  // namespace
 
 void RegisterGame() {
     RegisterEngineComponents();
@@ -28,6 +75,8 @@ void RegisterGame() {
     RegisterComponent<CodePool>("CodePool");
     RegisterComponent<GameRemoteServer>("GameRemoteServer");
     RegisterComponent<ProjectJsonExporter>("ProjectJsonExporter");
+    RegisterGameplay();
+    Engine::AddInputPhase(&Audio::Sync);
     RegisterComponent<VideoPlayer>("VideoPlayer");
     RegisterComponent<AdsController>("AdsController");
     RegisterComponent<QuarrowAds>("QuarrowAds");

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/input/Input.h"
+#include "engine/media/AudioOut.h"
 #include "engine/ui/UILayout.h"
 
 namespace {
@@ -13,11 +14,13 @@ PlatformState state;
 }  // namespace
 
 void Platform::SetBackend(std::unique_ptr<Backend> backend) {
+    AudioOut::SetCurrent(nullptr);  // before the old backend and its output go
     state.backend = std::move(backend);
+    if (state.backend) AudioOut::SetCurrent(&state.backend->Audio());
 }
 
 Backend& Platform::backend() {
-    if (!state.backend) state.backend = std::make_unique<HeadlessBackend>();
+    if (!state.backend) SetBackend(std::make_unique<HeadlessBackend>());
     return *state.backend;
 }
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "engine/backend/AudioOut.h"
+#include "engine/media/AudioOut.h"
 
 class RecordingAudioOut : public AudioOut {
 public:

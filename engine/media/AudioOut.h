@@ -1,6 +1,7 @@
 #pragma once
 // Sound output as the backend offers it. The game's audio model calls through this; the desktop
-// backend mixes real sound, headless records what was asked. Sources are small integers the caller
+// backend mixes real sound, headless records what was asked. The frame driver tells the media module
+// which output is current whenever the backend changes, so sound never reaches up to the backend. Sources are small integers the caller
 // picks (one per playing sound); clips are asset paths under assets/.
 
 #include <string>
@@ -16,4 +17,8 @@ public:
     virtual void SetMasterVolume(float volume) = 0;              // 0..1, every source
     virtual void SetPaused(bool paused) = 0;                     // global pause of every source
     virtual bool IsPlaying(int source) const = 0;  // started, not stopped, and (if not looping) not ended
+
+    static AudioOut& Current();             // the current backend's output; a silent one before any
+    static bool HasCurrent();               // a backend's output is set
+    static void SetCurrent(AudioOut* out);  // the frame driver, when the backend changes (null: none)
 };

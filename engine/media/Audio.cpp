@@ -1,0 +1,85 @@
+#include "engine/media/Audio.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "engine/media/AudioOut.h"
+#include "engine/media/AudioListener.h"
+#include "engine/media/AudioSource.h"
+#include "engine/scene/Handle.h"
+
+namespace {
+float sentVolume = -1;  // what the backend was last told; -1: nothing yet
+int sentPause = -1;
+std::vector<Handle<AudioSource>> playing;
+std::vector<std::string> played;
+constexpr size_t kPlayedCap = 4096;  // a long autoplay run keeps only the recent history
+}  // namespace
+
+float Audio::volume() {
+    return AudioListener::volume;
+}
+void Audio::SetVolume(float value) {
+    AudioListener::volume = value == value ? std::clamp(value, 0.0f, 1.0f) : 0.0f;
+    Sync();
+}
+bool Audio::paused() {
+    return AudioListener::pause;
+}
+void Audio::SetPause(bool value) {
+    AudioListener::pause = value;
+    Sync();
+}
+
+void Audio::Sync() {
+    if (!AudioOut::HasCurrent()) return;
+    AudioOut& out = AudioOut::Current();
+    const float v = std::clamp(AudioListener::volume, 0.0f, 1.0f);
+    if (v != sentVolume) {
+        sentVolume = v;
+        out.SetMasterVolume(v);
+    }
+    if (static_cast<int>(AudioListener::pause) != sentPause) {
+        sentPause = AudioListener::pause;
+        out.SetPaused(AudioListener::pause);
+    }
+}
+
+std::vector<std::string> Audio::PlayingClips() {
+    std::vector<std::string> clips;
+    for (auto& h : playing)
+        if (AudioSource* s = h.Get(); s && s->isPlaying()) clips.push_back(s->clip);
+    return clips;
+}
+
+const std::vector<std::string>& Audio::PlayedClips() {
+    return played;
+}
+
+std::string Audio::ToJsonText() {
+    nlohmann::ordered_json j = {{"volume", std::stod(std::to_string(AudioListener::volume))},
+                                {"paused", AudioListener::pause},
+                                {"playing", PlayingClips()},
+                                {"played", played}};
+    return j.dump();
+}
+
+void Audio::Clear() {
+    AudioListener::volume = 1;
+    AudioListener::pause = false;
+    sentVolume = -1;
+    sentPause = -1;
+    playing.clear();
+    played.clear();
+}
+
+void Audio::Started(AudioSource& source) {
+    if (played.size() >= kPlayedCap) played.erase(played.begin(), played.begin() + kPlayedCap / 2);
+    played.push_back(source.clip);
+    std::erase_if(playing, [&](const Handle<AudioSource>& h) { return !h.Get() || h.Get() == &source; });
+    playing.push_back(Handle<AudioSource>(&source));
+}
+
+void Audio::Stopped(AudioSource& source) {
+    std::erase_if(playing, [&](const Handle<AudioSource>& h) { return !h.Get() || h.Get() == &source; });
+}

@@ -1,0 +1,31 @@
+#include "engine/media/AudioOut.h"
+
+namespace {
+
+// Where sound goes before a backend exists: nowhere.
+class SilentAudioOut final : public AudioOut {
+public:
+    void Play(int, const std::string&, bool, float) override {}
+    void Stop(int) override {}
+    void SetSourceVolume(int, float) override {}
+    void SetMasterVolume(float) override {}
+    void SetPaused(bool) override {}
+    bool IsPlaying(int) const override { return false; }
+};
+
+SilentAudioOut silent;
+AudioOut* current = nullptr;
+
+}  // namespace
+
+AudioOut& AudioOut::Current() {
+    return current ? *current : silent;
+}
+
+bool AudioOut::HasCurrent() {
+    return current != nullptr;
+}
+
+void AudioOut::SetCurrent(AudioOut* out) {
+    current = out;
+}
