@@ -39,6 +39,8 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
             cl.headless = true;
         else if (a == "--keep-log")
             cl.keepLog = true;
+        else if (a == "--offline")
+            cl.offline = true;
         else if (a == "--data-dir") {
             cl.dataDir = value();
             if (cl.dataDir.empty()) throw UsageError("--data-dir: expects a folder");
@@ -81,6 +83,7 @@ Options:
   --script FILE       run the commands of FILE (- reads standard input, one command a line)
   --seconds S         run S seconds, then quit
   --keep-log          keep the log on after the consent screen switches it off
+  --offline           start with the device unable to reach any network
   --version           print the version and exit
   --help              print this text and exit
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/AdCommands.h"
 #include "app/GameCommands.h"
 #include "app/Registration.h"
 #include "app/ScriptRunner.h"
@@ -15,6 +16,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Assets.h"
 #include "engine/platform/Random.h"
+#include "engine/platform/Reachability.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/SceneManager.h"
 
@@ -43,6 +45,7 @@ int RunGame(const CommandLine& cl) {
     if (!cl.configUrl.empty()) Settings::Override("mainJsonFileUrl", cl.configUrl);
     if (!cl.dataDir.empty()) Application::SetPersistentDataPath(cl.dataDir);
     if (cl.seed) Random::Seed(*cl.seed);
+    if (cl.offline) Reachability::Set(NetworkReachability::NotReachable);
     Log::SetKeepLog(cl.keepLog);
     Prefs::Open(Application::persistentDataPath());
 
@@ -60,6 +63,7 @@ int RunGame(const CommandLine& cl) {
         if (!cl.script.empty()) {
             ScriptRunner runner(cl.dt, std::cout, std::cerr);
             AddGameCommands(runner);
+            AddAdCommands(runner);
             status = runner.RunFile(cl.script);
         } else {
             HeadlessBackend::Run(cl.dt, cl.seconds ? *cl.seconds : -1, [] { return interrupted != 0; });
