@@ -9,6 +9,7 @@
 #include "app/Registration.h"
 #include "app/ScriptRunner.h"
 #include "engine/Engine.h"
+#include "engine/backend/Platform.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/io/Log.h"
 #include "engine/io/Prefs.h"
@@ -57,6 +58,7 @@ int RunGame(const CommandLine& cl) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
+    Platform::SetBackend(std::make_unique<HeadlessBackend>(cl.dt));
     int status = 0;
     try {
         Engine::Start(FirstScene());
@@ -66,7 +68,7 @@ int RunGame(const CommandLine& cl) {
             AddAdCommands(runner);
             status = runner.RunFile(cl.script);
         } else {
-            HeadlessBackend::Run(cl.dt, cl.seconds ? *cl.seconds : -1, [] { return interrupted != 0; });
+            Platform::Run(cl.seconds ? *cl.seconds : -1, [] { return interrupted != 0; });
         }
         Engine::Quit();
         Engine::Reset();  // every object is disabled and destroyed, every routine freed
