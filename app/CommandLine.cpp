@@ -41,6 +41,8 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
             cl.keepLog = true;
         else if (a == "--offline")
             cl.offline = true;
+        else if (a == "--autoplay")
+            cl.autoplay = true;
         else if (a == "--data-dir") {
             cl.dataDir = value();
             if (cl.dataDir.empty()) throw UsageError("--data-dir: expects a folder");
@@ -81,6 +83,7 @@ Options:
   --dt SECONDS        headless time step (default 0.016667, i.e. 60 frames a second)
   --seed N            seed the random numbers for a reproducible run
   --script FILE       run the commands of FILE (- reads standard input, one command a line)
+  --autoplay          the autopilot rides, narrating each step on standard output
   --seconds S         run S seconds, then quit
   --keep-log          keep the log on after the consent screen switches it off
   --offline           start with the device unable to reach any network

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/AdCommands.h"
+#include "app/Autopilot.h"
 #include "app/GameCommands.h"
 #include "app/Registration.h"
 #include "app/ScriptRunner.h"
@@ -30,8 +31,10 @@ void OnSignal(int) {
 }
 
 // Development hooks: a folder of extra scenes and the scene to start in (the runner's demo uses them).
-std::string FirstScene() {
+std::string FirstScene(const CommandLine& cl) {
     if (const char* scene = std::getenv("GALLOP_FIRST_SCENE"); scene && *scene) return scene;
+    // Until the autopilot finds its way through the menus it starts on the saved level.
+    if (cl.autoplay) return "GamePlay";
     return Settings::GetString("firstScene");
 }
 
@@ -61,7 +64,9 @@ int RunGame(const CommandLine& cl) {
     Platform::SetBackend(std::make_unique<HeadlessBackend>(cl.dt));
     int status = 0;
     try {
-        Engine::Start(FirstScene());
+        Autopilot autopilot(std::cout);
+        if (cl.autoplay) autopilot.Attach();
+        Engine::Start(FirstScene(cl));
         if (!cl.script.empty()) {
             ScriptRunner runner(cl.dt, std::cout, std::cerr);
             AddGameCommands(runner);
