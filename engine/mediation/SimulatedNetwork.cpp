@@ -153,6 +153,7 @@ bool SimulatedNetwork::IsShowing() {
 }
 
 bool SimulatedNetwork::CloseShowing() {
+    EnsurePump();  // first: a world reset found here drops its state before this call adds any
     AdFormat f;
     if (!EndShow(&f)) return false;
     std::string placement = SlotOf(f).placement;
@@ -161,6 +162,7 @@ bool SimulatedNetwork::CloseShowing() {
 }
 
 bool SimulatedNetwork::RewardShowing() {
+    EnsurePump();  // first: a world reset found here drops its state before this call adds any
     AdFormat f;
     if (!EndShow(&f)) return false;
     Later(1, [f] {
@@ -171,6 +173,7 @@ bool SimulatedNetwork::RewardShowing() {
 }
 
 bool SimulatedNetwork::FailShowing() {
+    EnsurePump();  // first: a world reset found here drops its state before this call adds any
     AdFormat f;
     if (!EndShow(&f)) return false;
     SlotOf(f).openFailed = true;
@@ -206,6 +209,7 @@ void SimulatedNetwork::Reset() {
     NetState& s = S();
     Unpause();
     DropTransientState();
+    s.pumpToken.reset();
     s.fill = {true, true, true, true};
     for (Slot& slot : s.slots) slot = Slot{};
     s.autoPause = false;
@@ -225,6 +229,7 @@ void SimulatedNetwork::Reset() {
 }
 
 void SimulatedNetwork::Load(FullScreenAd& ad) {
+    EnsurePump();  // first: a world reset found here drops its state before this call adds any
     const AdFormat f = ad.format();
     Slot& slot = SlotOf(f);
     if (slot.loading || slot.loaded) return;
@@ -251,6 +256,7 @@ bool SimulatedNetwork::IsLoaded(const FullScreenAd& ad) {
 }
 
 void SimulatedNetwork::Show(FullScreenAd& ad, const std::string& placement) {
+    EnsurePump();  // first: a world reset found here drops its state before this call adds any
     NetState& s = S();
     const AdFormat f = ad.format();
     Slot& slot = SlotOf(f);
@@ -292,6 +298,7 @@ void SimulatedNetwork::ForgetBanner(BannerView& view) {
 }
 
 void SimulatedNetwork::LoadBanner(BannerView& view) {
+    EnsurePump();  // first: a world reset found here drops its state before this call adds any
     const uint64_t id = view.id();
     Later(loadLatencyFrames, [id] {
         auto it = S().banners.find(id);
@@ -319,6 +326,7 @@ bool SimulatedNetwork::IsInitialized() {
 }
 
 void SimulatedNetwork::Initialize() {
+    EnsurePump();  // first: a world reset found here drops its state before this call adds any
     Later(loadLatencyFrames, [] {
         S().initialized = true;
         MediationSdk::onSdkInitialized().Raise(true, AdError());
