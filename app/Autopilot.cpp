@@ -215,7 +215,8 @@ bool Autopilot::AnswerPanels() {
     // A player reads the panel for a moment before tapping.
     if (!panelAnswered_ && Time::time - panelSince_ >= 1.0) {
         panelAnswered_ = true;
-        Press(complete ? "completePanel/NextButton" : "failPanel/RestartButton");
+        // Home after a finish: the menu pilot rides back through the menus to the level just opened.
+        Press(complete ? "completePanel/HomeButton" : "failPanel/RestartButton");
     }
     return true;
 }

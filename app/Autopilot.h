@@ -6,7 +6,7 @@
 //
 // RideLoadedLevel() is the riding part: one frame of riding the level loaded in "GamePlay", and of
 // answering its complete and fail panels. Step() is what runs every frame; it rides whenever the
-// gameplay scene is up (a menu driver can take the other scenes).
+// gameplay scene is up (MenuPilot takes the other scenes).
 
 #include <iosfwd>
 #include <string>

@@ -7,6 +7,7 @@
 #include "app/AdCommands.h"
 #include "app/Autopilot.h"
 #include "app/GameCommands.h"
+#include "app/MenuPilot.h"
 #include "app/Registration.h"
 #include "app/ScriptRunner.h"
 #include "engine/Engine.h"
@@ -31,10 +32,8 @@ void OnSignal(int) {
 }
 
 // Development hooks: a folder of extra scenes and the scene to start in (the runner's demo uses them).
-std::string FirstScene(const CommandLine& cl) {
+std::string FirstScene() {
     if (const char* scene = std::getenv("GALLOP_FIRST_SCENE"); scene && *scene) return scene;
-    // Until the autopilot finds its way through the menus it starts on the saved level.
-    if (cl.autoplay) return "GamePlay";
     return Settings::GetString("firstScene");
 }
 
@@ -65,8 +64,12 @@ int RunGame(const CommandLine& cl) {
     int status = 0;
     try {
         Autopilot autopilot(std::cout);
-        if (cl.autoplay) autopilot.Attach();
-        Engine::Start(FirstScene(cl));
+        MenuPilot menuPilot(std::cout);
+        if (cl.autoplay) {
+            menuPilot.Attach();
+            autopilot.Attach();
+        }
+        Engine::Start(FirstScene());
         if (!cl.script.empty()) {
             ScriptRunner runner(cl.dt, std::cout, std::cerr);
             AddGameCommands(runner);
