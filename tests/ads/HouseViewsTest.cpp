@@ -2,8 +2,6 @@
 // real time, and pictures read only from inside the data folder.
 #include <gmock/gmock.h>
 
-#include <cstdlib>
-
 #include "tests/ads/AdsFixture.h"
 
 namespace {
@@ -118,13 +116,9 @@ TEST_F(HouseViewsTest, OpenAdOpensTheStorePageOfTheGameShown) {
 }
 
 TEST_F(HouseViewsTest, EachFinishedVideoIsFollowedByTheNextGamesAndABrokenOneStaysClosable) {
-    for (const char* name : {"Alpha", "Beta"}) {
-        const std::string command =
-            "ffmpeg -loglevel error -y -f lavfi -i testsrc=size=64x36:rate=10 -t 1 "
-            "-pix_fmt yuv420p -c:v mpeg4 '" +
-            data_ / (std::string(name) + ".mp4") + "' </dev/null";
-        if (std::system(command.c_str()) != 0) GTEST_SKIP() << "ffmpeg could not make the test videos";
-    }
+    // The 3-second test video made at build time (tests/CMakeLists.txt), for two of the games.
+    for (const char* name : {"Alpha", "Beta"})
+        File::Copy(GALLOP_TEST_VIDEO, data_ / (std::string(name) + ".mp4"));
     File::WriteAllText(data_ / "Gamma.mp4", "not a video");
     QW_Video* view = house->video.Get();
     Seconds(0.1f);  // the view starts and hooks its player's end event
@@ -132,11 +126,11 @@ TEST_F(HouseViewsTest, EachFinishedVideoIsFollowedByTheNextGamesAndABrokenOneSta
     EXPECT_EQ(view->shownGame, "Alpha");
     EXPECT_TRUE(Active(view->video.Ad));
     EXPECT_EQ(view->video.gameNameText.Get()->text, "Play Alpha");
-    Seconds(0.9f);
+    Seconds(2.9f);
     EXPECT_EQ(view->shownGame, "Alpha");
     Seconds(0.2f);
     EXPECT_EQ(view->shownGame, "Beta");
-    Seconds(1.1f);
+    Seconds(3.1f);
     EXPECT_EQ(view->shownGame, "Gamma");
     Seconds(5);
     EXPECT_EQ(view->shownGame, "Gamma") << "a file that does not decode never ends";

@@ -1,8 +1,6 @@
-// The video player: real decoding of a short file, its end event at the stream's real end, and a
+// The video player: real decoding of a 3-second file, its end event at the stream's real end, and a
 // file that does not decode.
 #include <gmock/gmock.h>
-
-#include <cstdlib>
 
 #include "engine/io/File.h"
 #include "engine/media/Texture.h"
@@ -22,20 +20,6 @@ public:
 
 class VideoPlayerTest : public EngineTest {
 protected:
-    // A 3-second, 30-frames-a-second test pattern, made once for the whole suite.
-    static void SetUpTestSuite() {
-        dir_ = new TempDir();
-        const std::string out = *dir_ / "three.mp4";
-        const std::string command =
-            "ffmpeg -loglevel error -y -f lavfi -i testsrc=size=160x90:rate=30 -t 3 "
-            "-pix_fmt yuv420p -c:v mpeg4 '" +
-            out + "' </dev/null";
-        if (std::system(command.c_str()) == 0 && File::Exists(out)) video_ = out;
-    }
-    static void TearDownTestSuite() {
-        delete dir_;
-        dir_ = nullptr;
-    }
     void SetUp() override {
         EngineTest::SetUp();
         if (video_.empty())
@@ -49,8 +33,8 @@ protected:
         image = GameObject::Create("videoTexture")->AddComponent<RawImage>();
         player->targetImage = Handle<RawImage>(image);
     }
-    static inline TempDir* dir_ = nullptr;
-    static inline std::string video_;
+    // A 3-second, 30-frames-a-second test pattern made at build time (tests/CMakeLists.txt).
+    const std::string video_ = GALLOP_TEST_VIDEO;
     VideoPlayer* player = nullptr;
     EndCounter* counter = nullptr;
     RawImage* image = nullptr;
@@ -72,7 +56,7 @@ TEST_F(VideoPlayerTest, TheEndEventComesAtTheRealEndOfTheStream) {
     EXPECT_FALSE(player->isPlaying());
     EXPECT_EQ(player->framesShown(), 90) << "every frame of the file was decoded";
     ASSERT_TRUE(image->texture);
-    EXPECT_EQ(image->texture->width(), 160);
+    EXPECT_EQ(image->texture->width(), 640);
     Frames(20, 0.05f);
     EXPECT_EQ(counter->ends, 1) << "one end per playing";
 }
