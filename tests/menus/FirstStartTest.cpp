@@ -2,6 +2,7 @@
 // checked at each save that the menus and the level make on the way.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -68,6 +69,9 @@ TEST(FirstStartTest, ConsentMenusOneRideNextAndHomeLeaveLevelTwoUnlockedAndSelec
     EXPECT_EQ(prints[8]["active"], true);       // level 2 locked
     EXPECT_EQ(prints[9]["scene"], "MainMenu");  // 4.5 s after Play
     EXPECT_EQ(prints[10]["scene"], "GamePlay");
+    const json& riding = prints[10]["active"];
+    EXPECT_NE(std::find(riding.begin(), riding.end(), "Player/Horse1"), riding.end()) << riding;  // horse 2
+    EXPECT_EQ(std::find(riding.begin(), riding.end(), "Player/Horse0"), riding.end()) << riding;
     EXPECT_EQ(prints[13]["scene"], "GamePlay");
     EXPECT_EQ(prints[14]["scene"], "MainMenu");
     EXPECT_EQ(prints[16]["active"], true);   // level 2 selected
