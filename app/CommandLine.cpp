@@ -39,10 +39,10 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
             cl.headless = true;
         else if (a == "--keep-log")
             cl.keepLog = true;
-        else if (a == "--offline")
-            cl.offline = true;
         else if (a == "--autoplay")
             cl.autoplay = true;
+        else if (a == "--offline")
+            cl.offline = true;
         else if (a == "--data-dir") {
             cl.dataDir = value();
             if (cl.dataDir.empty()) throw UsageError("--data-dir: expects a folder");

@@ -11,8 +11,8 @@ struct CommandLine {
     bool version = false;
     bool headless = false;
     bool keepLog = false;
-    bool offline = false;           // the device starts with no network
     bool autoplay = false;          // the autopilot plays
+    bool offline = false;           // the device starts with no network
     std::string dataDir;            // empty: the platform's default
     std::string configUrl;          // empty: the setting
     float dt = 1.0f / 60.0f;        // headless time step, seconds
