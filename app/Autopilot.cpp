@@ -215,8 +215,11 @@ bool Autopilot::AnswerPanels() {
     // A player reads the panel for a moment before tapping.
     if (!panelAnswered_ && Time::time - panelSince_ >= 1.0) {
         panelAnswered_ = true;
-        // Home after a finish: the menu pilot rides back through the menus to the level just opened.
-        Press(complete ? "completePanel/HomeButton" : "failPanel/RestartButton");
+        // After a finish, Home and Next by turns: Home goes back through the menus (the menu pilot picks
+        // the level just opened), Next rides straight on.
+        const char* onComplete =
+            levelsFinished_ % 2 == 1 ? "completePanel/HomeButton" : "completePanel/NextButton";
+        Press(complete ? onComplete : "failPanel/RestartButton");
     }
     return true;
 }
