@@ -130,6 +130,7 @@ bool SimulatedNetwork::Fill(AdFormat format) {
 }
 
 SimulatedNetwork::FormatState SimulatedNetwork::State(AdFormat format) {
+    EnsurePump();  // what a world before an engine reset loaded is gone
     const Slot& slot = SlotOf(format);
     FormatState out;
     out.shows = slot.shows;
@@ -147,6 +148,7 @@ SimulatedNetwork::FormatState SimulatedNetwork::State(AdFormat format) {
 }
 
 bool SimulatedNetwork::IsShowing() {
+    EnsurePump();  // what a world before an engine reset loaded is gone
     for (const Slot& slot : S().slots)
         if (slot.showing) return true;
     return false;
@@ -252,6 +254,7 @@ void SimulatedNetwork::Load(FullScreenAd& ad) {
 }
 
 bool SimulatedNetwork::IsLoaded(const FullScreenAd& ad) {
+    EnsurePump();  // what a world before an engine reset loaded is gone
     return SlotOf(ad.format()).loaded;
 }
 

@@ -91,6 +91,10 @@ TEST_F(HouseViewsTest, ShowingTheInterstitialAgainRestartsItsTimer) {
     EXPECT_FALSE(close->interactable);
     EXPECT_EQ(interstitial->Timer, 0);
     EXPECT_EQ(interstitial->shownGame, "Beta");
+    Seconds(2.8f);
+    EXPECT_FALSE(close->interactable) << "the first show's timer no longer counts";
+    Seconds(0.3f);
+    EXPECT_TRUE(close->interactable);
 }
 
 TEST_F(HouseViewsTest, AMissingPictureKeepsThePreviousOneAndAPathOutsideTheDataFolderIsNotRead) {
