@@ -110,3 +110,21 @@ TEST(FirstStartTest, ALaterStartGoesStraightToTheLoadingScreenAndTheMenu) {
     again.Send("quit");
     EXPECT_EQ(again.Finish(), 0);
 }
+
+TEST(FirstStartTest, TheExitPanelClosesAgainOrEndsTheGame) {
+    TempDir data;
+    GallopSession game(Args(data));
+    for (const char* command : {"click AcceptButton", "wait 2.5", "ad fill interstitial off",
+                                "click menuPanel/ExitButton", "click exitPanel/BackButton"})
+        game.Send(command);
+    game.Send("print object exitPanel");
+    EXPECT_EQ(json::parse(game.ReadLine())["active"], false);
+    game.Send("click menuPanel/ExitButton");
+    game.Send("print object exitPanel");
+    EXPECT_EQ(json::parse(game.ReadLine())["active"], true);
+    game.Send("click exitPanel/QuitButton");
+    game.Send("frames 1");     // the frame loop ends after this frame
+    game.Send("print scene");  // never answered: the game has ended
+    EXPECT_EQ(game.ReadLine(), "");
+    EXPECT_EQ(game.Finish(), 0);
+}
