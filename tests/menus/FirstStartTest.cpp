@@ -59,7 +59,7 @@ TEST(FirstStartTest, ConsentMenusOneRideNextAndHomeLeaveLevelTwoUnlockedAndSelec
     }
     ASSERT_EQ(game.Finish(), 0);
 
-    ASSERT_EQ(prints.size(), 18u);
+    ASSERT_EQ(prints.size(), 19u);
     EXPECT_EQ(prints[0], json({{"Consent", 0}}));  // the panel is up and nothing was accepted
     EXPECT_EQ(prints[1], json({{"Consent", 1}}));
     EXPECT_EQ(prints[3]["interstitial"]["placement"], "canShowAdOnMenuPlayButton");
@@ -74,8 +74,9 @@ TEST(FirstStartTest, ConsentMenusOneRideNextAndHomeLeaveLevelTwoUnlockedAndSelec
     EXPECT_EQ(std::find(riding.begin(), riding.end(), "Player/Horse0"), riding.end()) << riding;
     EXPECT_EQ(prints[13]["scene"], "GamePlay");
     EXPECT_EQ(prints[14]["scene"], "MainMenu");
-    EXPECT_EQ(prints[16]["active"], true);   // level 2 selected
-    EXPECT_EQ(prints[17]["active"], false);  // and no longer locked
+    EXPECT_EQ(prints[15]["banner"]["showing"], true);  // requested as the menu started again
+    EXPECT_EQ(prints[17]["active"], true);             // level 2 selected
+    EXPECT_EQ(prints[18]["active"], false);            // and no longer locked
 
     ASSERT_EQ(saves.size(), 5u);
     EXPECT_EQ(saves[0]["GameVolume"], 0.5);
