@@ -151,10 +151,10 @@ def at(points, distance, side=0.0):
     return (x + side * math.cos(rad), z - side * math.sin(rad), heading)
 
 
-def make_level(index, spec):
+def make_level(index, course):
     o = Objects()
     root = o.add("level", name=f"Level{index}")
-    points = centre_line(spec["legs"])
+    points = centre_line(course["legs"])
     length = len(points) - 1
 
     xs = [p[0] for p in points]
@@ -187,7 +187,7 @@ def make_level(index, spec):
     # Coins: rows of upright yellow discs at riding height.
     coins = o.add("coins", name="Coins", parent=root)
     n = 0
-    for start, side, count in spec["coins"]:
+    for start, side, count in course["coins"]:
         for k in range(count):
             x, z, heading = at(points, start + k * COIN_SPACING, side)
             o.add(f"coin{n}", name="Coin", parent=coins, tag="Coin", pos=(x, 1.2, z), rot=(90, heading, 0),
@@ -197,7 +197,7 @@ def make_level(index, spec):
     assert n >= 10, f"level {index} has {n} coins"
 
     # Checkpoints: blue arches across the track; the arch's own place is the respawn point.
-    for k, distance in enumerate(spec["checkpoints"]):
+    for k, distance in enumerate(course["checkpoints"]):
         x, z, heading = at(points, distance)
         cp = o.add(f"checkpoint{k}", name=f"CheckPoint{k}", parent=root, tag="CheckPoint", pos=(x, 0, z),
                    rot=(0, heading, 0), components=[collider((TRACK_WIDTH + 2, 4, 1.0), (0, 2, 0))])
@@ -209,7 +209,7 @@ def make_level(index, spec):
               components=[mesh("box", CHECKPOINT)])
 
     # Hazards.
-    for k, (distance, kind, side) in enumerate(spec["hazards"]):
+    for k, (distance, kind, side) in enumerate(course["hazards"]):
         if kind == "hurdle":
             x, z, heading = at(points, distance)
             h = o.add(f"hazard{k}", name=f"Hurdle{k}", parent=root, tag="FailTrigger", pos=(x, 0, z),
@@ -518,8 +518,8 @@ def write(path, document):
 
 def main():
     lengths = []
-    for i, spec in enumerate(LEVELS):
-        doc, length = make_level(i, spec)
+    for i, course in enumerate(LEVELS):
+        doc, length = make_level(i, course)
         lengths.append(length)
         write(os.path.join(ROOT, "assets", "templates", f"Level{i}.json"), doc)
     assert lengths == sorted(lengths), lengths

@@ -187,3 +187,22 @@ TEST_F(GamePlayTest, DoubleRewardTwiceShowsTheSameDoubledTotalAndSkipLevelRunsTh
     EXPECT_EQ(GamePlayController::Instance()->spawnedLevel()->name, "Level4");
     SimulatedNetwork::Reset();
 }
+
+TEST_F(GamePlayTest, NextAfterFinishingTheLastLevelGoesOnFromTheRandomLevelTheControllerPicked) {
+    for (uint32_t seed : {1u, 2u, 3u}) {
+        SetUp();
+        Random::Seed(seed);
+        Boot(7, 8, 8);
+        ASSERT_TRUE(Touch("Finish"));
+        Seconds(2.1);
+        const int r = SaveData::Instance->LastSelectedLevel;  // picked by the level controller
+        ASSERT_TRUE(r >= 0 && r < 8) << r;
+        Click("NextButton");
+        const int next = SaveData::Instance->LastSelectedLevel;
+        if (r + 1 < 8)
+            EXPECT_EQ(next, r + 1) << seed;
+        else
+            EXPECT_TRUE(next >= 0 && next <= 6) << seed;
+        TearDown();
+    }
+}
