@@ -215,10 +215,9 @@ bool Autopilot::AnswerPanels() {
     // A player reads the panel for a moment before tapping.
     if (!panelAnswered_ && Time::time - panelSince_ >= 1.0) {
         panelAnswered_ = true;
-        // After a finish, Home and Next by turns: Home goes back through the menus (the menu pilot picks
-        // the level just opened), Next rides straight on.
-        const char* onComplete =
-            levelsFinished_ % 2 == 1 ? "completePanel/HomeButton" : "completePanel/NextButton";
+        // Home goes back through the menus (the menu pilot picks the level just opened), Next rides on.
+        const bool home = homeByTurns && levelsFinished_ % 2 == 1;
+        const char* onComplete = home ? "completePanel/HomeButton" : "completePanel/NextButton";
         Press(complete ? onComplete : "failPanel/RestartButton");
     }
     return true;

@@ -27,6 +27,10 @@ public:
 
     int levelsFinished() const { return levelsFinished_; }
 
+    // After a finish, press Home and Next by turns instead of Next alone; set when a MenuPilot walks
+    // the menus back to the next level.
+    bool homeByTurns = false;
+
 private:
     struct Thing {
         Handle<GameObject> object;

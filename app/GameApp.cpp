@@ -67,6 +67,7 @@ int RunGame(const CommandLine& cl) {
         MenuPilot menuPilot(std::cout);
         if (cl.autoplay) {
             menuPilot.Attach();
+            autopilot.homeByTurns = true;
             autopilot.Attach();
         }
         Engine::Start(FirstScene());
