@@ -215,7 +215,10 @@ bool Autopilot::AnswerPanels() {
     // A player reads the panel for a moment before tapping.
     if (!panelAnswered_ && Time::time - panelSince_ >= 1.0) {
         panelAnswered_ = true;
-        Press(complete ? "completePanel/NextButton" : "failPanel/RestartButton");
+        // Home goes back through the menus (the menu pilot picks the level just opened), Next rides on.
+        const bool home = homeByTurns && levelsFinished_ % 2 == 1;
+        const char* onComplete = home ? "completePanel/HomeButton" : "completePanel/NextButton";
+        Press(complete ? onComplete : "failPanel/RestartButton");
     }
     return true;
 }

@@ -11,6 +11,7 @@
 #include "app/Autopilot.h"
 #include "app/GameCommands.h"
 #include "app/GameFolders.h"
+#include "app/MenuPilot.h"
 #include "app/Registration.h"
 #include "app/ScriptRunner.h"
 #include "engine/Engine.h"
@@ -52,10 +53,8 @@ void CatchEndSignals() {
 }
 
 // Development hooks: a folder of extra scenes and the scene to start in (the runner's demo uses them).
-std::string FirstScene(const CommandLine& cl) {
+std::string FirstScene() {
     if (const char* scene = std::getenv("GALLOP_FIRST_SCENE"); scene && *scene) return scene;
-    // Until the autopilot finds its way through the menus it starts on the saved level.
-    if (cl.autoplay) return "GamePlay";
     return Settings::GetString("firstScene");
 }
 
@@ -89,8 +88,13 @@ int RunGame(const CommandLine& cl) {
     int status = 0;
     try {
         Autopilot autopilot(std::cout);
-        if (cl.autoplay) autopilot.Attach();
-        Engine::Start(FirstScene(cl));
+        MenuPilot menuPilot(std::cout);
+        if (cl.autoplay) {
+            menuPilot.Attach();
+            autopilot.homeByTurns = true;
+            autopilot.Attach();
+        }
+        Engine::Start(FirstScene());
         if (!cl.script.empty()) {
             ScriptRunner runner(cl.dt, std::cout, std::cerr);
             AddGameCommands(runner);

@@ -39,10 +39,30 @@
 #include "gameplay/SprintHorseManual.h"
 #include "gameplay/UIController.h"
 #include "gameplay/camorbit.h"
+#include "menus/ConsentManager.h"
+#include "menus/ExitGame.h"
+#include "menus/ModeSelection.h"
+#include "menus/PanelSwitch.h"
+#include "menus/QWV_LevelSelection.h"
+#include "menus/QWV_MainMenu.h"
+#include "menus/QWV_PlayerSelection.h"
+#include "menus/Settings.h"
+#include "menus/SocialSharing.h"
 #include "remoteconfig/GameRemoteServer.h"
 #include "remoteconfig/ProjectJsonExporter.h"
 
 namespace {
+void RegisterMenus() {
+    RegisterComponent<ConsentManager>("ConsentManager");
+    RegisterComponent<QWV_MainMenu>("QWV_MainMenu");
+    RegisterComponent<menus::Settings>("Settings");
+    RegisterComponent<SocialSharing>("SocialSharing");
+    RegisterComponent<QWV_PlayerSelection>("QWV_PlayerSelection");
+    RegisterComponent<ModeSelection>("ModeSelection");
+    RegisterComponent<QWV_LevelSelection>("QWV_LevelSelection");
+    RegisterComponent<PanelSwitch>("PanelSwitch");
+    RegisterComponent<ExitGame>("ExitGame");
+}
 
 // The horse, its sound, and the gameplay scene's components.
 void RegisterGameplay() {
@@ -90,5 +110,6 @@ void RegisterGame() {
     RegisterComponent<SafeAreaRect>("SafeAreaRect");
     RegisterComponent<LoadingScreenAutohide>("LoadingScreenAutohide");
     RegisterComponent<InterstitialAdRequest>("InterstitialAdRequest");
+    RegisterMenus();
     Engine::OnBeforeFirstScene(&BootGame::InitGame);
 }

@@ -8,6 +8,7 @@
 #include "engine/io/Paths.h"
 #include "engine/platform/ServiceSlot.h"
 #include "engine/platform/Settings.h"
+#include "engine/platform/UrlScheme.h"
 
 namespace {
 Application::State& S() {
@@ -55,6 +56,18 @@ std::string Application::identifier() {
 }
 
 void Application::OpenURL(const std::string& url) {
+    if (!UrlScheme::IsOpenable(url)) {
+        Log::Warning("OpenURL ignored: '" + url + "' is not a web or store address");
+        return;
+    }
+    HandToSystem(url);
+}
+
+void Application::OpenFolder(const std::string& folder) {
+    HandToSystem("file://" + folder);
+}
+
+void Application::HandToSystem(const std::string& url) {
     S().openedUrls.push_back(url);
     Log::Info("OpenURL: " + url);
     if (auto& opener = S().urlOpener) opener(url);

@@ -67,7 +67,8 @@ TEST(GamePlayScenario, ALevelRiddenWithTheInputLayerCollectsCoinsHitsAHazardAndF
 
 TEST(GamePlayScenario, TheAutopilotFinishesTwoLevelsNarratesThemAndLeavesTheSecondLevelUnlocked) {
     TempDir data;
-    GallopRun run = RunGallop({"--headless", "--autoplay", "--seconds", "50", "--data-dir", data.path()});
+    // From the consent screen: level 1, Home and the menus, level 2, Next.
+    GallopRun run = RunGallop({"--headless", "--autoplay", "--seconds", "95", "--data-dir", data.path()});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_THAT(run.out, HasSubstr("level started: Level0"));
     EXPECT_THAT(run.out, HasSubstr("level started: Level1"));
