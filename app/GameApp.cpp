@@ -8,6 +8,7 @@
 #include "app/Registration.h"
 #include "app/ScriptRunner.h"
 #include "engine/Engine.h"
+#include "engine/backend/Platform.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/io/Log.h"
 #include "engine/io/Prefs.h"
@@ -54,6 +55,7 @@ int RunGame(const CommandLine& cl) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
+    Platform::SetBackend(std::make_unique<HeadlessBackend>(cl.dt));
     int status = 0;
     try {
         Engine::Start(FirstScene());
@@ -62,7 +64,7 @@ int RunGame(const CommandLine& cl) {
             AddGameCommands(runner);
             status = runner.RunFile(cl.script);
         } else {
-            HeadlessBackend::Run(cl.dt, cl.seconds ? *cl.seconds : -1, [] { return interrupted != 0; });
+            Platform::Run(cl.seconds ? *cl.seconds : -1, [] { return interrupted != 0; });
         }
         Engine::Quit();
         Engine::Reset();  // every object is disabled and destroyed, every routine freed

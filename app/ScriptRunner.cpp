@@ -8,7 +8,9 @@
 #include <sstream>
 
 #include "engine/Engine.h"
+#include "engine/backend/Platform.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/input/Input.h"
 #include "engine/io/Json.h"
 #include "engine/io/Log.h"
 #include "engine/io/Prefs.h"
@@ -60,6 +62,8 @@ bool EndsWithSegments(const std::string& path, const std::string& suffix) {
 }  // namespace
 
 ScriptRunner::ScriptRunner(float dt, std::ostream& out, std::ostream& err) : dt_(dt), out_(out), err_(err) {
+    // Frames go through the current backend (a window when the application set one up).
+    if (!Platform::HasBackend()) Platform::SetBackend(std::make_unique<HeadlessBackend>(dt_));
     RegisterBuiltins();
 }
 
@@ -115,14 +119,14 @@ void ScriptRunner::Execute(const std::string& raw) {
 
 void ScriptRunner::RunFrames(long count) {
     for (long i = 0; i < count && !quit_; ++i) {
-        HeadlessBackend::StepFrame(dt_);
+        Platform::RunFrame();
         if (Engine::QuitRequested()) quit_ = true;
     }
 }
 
 void ScriptRunner::RunSeconds(double seconds) {
-    long frames = static_cast<long>(std::ceil(seconds / dt_ - 1e-6));
-    RunFrames(frames);
+    if (!quit_) Platform::Run(seconds, [this] { return quit_; });
+    if (Engine::QuitRequested()) quit_ = true;
 }
 
 void ScriptRunner::PrintLine(const std::string& line) {
@@ -170,6 +174,14 @@ void ScriptRunner::RegisterBuiltins() {
         if (!slider->isActiveAndEnabled()) throw ScriptError("slider '" + o->Path() + "' is not active");
         if (!slider->interactable) throw ScriptError("slider '" + o->Path() + "' is not interactable");
         slider->SetValue(static_cast<float>(Number(a[1], "slider")));
+    });
+    AddCommand("key down", [](ScriptRunner&, const Args& a) {
+        Expect(a, 1, "key down NAME");
+        Input::SetButton(a[0], true);
+    });
+    AddCommand("key up", [](ScriptRunner&, const Args& a) {
+        Expect(a, 1, "key up NAME");
+        Input::SetButton(a[0], false);
     });
     AddCommand("focus", [](ScriptRunner&, const Args& a) {
         Expect(a, 1, "focus on|off");

@@ -1,6 +1,11 @@
 #include "engine/EngineComponents.h"
 
+#include "engine/input/OnScreenButton.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -18,4 +23,9 @@ void RegisterEngineComponents() {
     RegisterComponent<Button>("Button");
     RegisterComponent<Slider>("Slider");
     RegisterComponent<Collider>("Collider");
+    RegisterComponent<Rigidbody>("Rigidbody");
+    RegisterComponent<OnScreenButton>("OnScreenButton");
+    RegisterComponent<Camera>("Camera");
+    RegisterComponent<DirectionalLight>("DirectionalLight");
+    RegisterComponent<MeshRenderer>("MeshRenderer");
 }

@@ -1,7 +1,13 @@
 #pragma once
-// A trigger volume. Contacts are reported by the physics (or the runner's `touch`) and delivered in
-// the contact phase of the frame as OnTriggerEnter to the components of both objects. A disabled
-// collider, or one on an inactive object, takes part in no contact.
+// A box volume: `size` metres along its object's local axes, centred at `center` (local), placed by
+// the object's world transform (rotation and scale included). Each frame after movement the physics
+// finds pairs that began to overlap, at least one of them a trigger, and delivers OnTriggerEnter to
+// the components of both objects (see Physics). A disabled collider, or one on an inactive object,
+// takes part in no contact.
+//
+// A collider is static unless it or an ancestor carries a Rigidbody: static boxes are read when they
+// enable and sit in the broad phase's grid; two static colliders never report each other, so a
+// moving object needs a Rigidbody on it or above it.
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Registry.h"
@@ -10,7 +16,17 @@
 class Collider : public Component {
 public:
     bool isTrigger = true;
-    Vec3 size{1, 1, 1};  // box extents, for the physics
+    Vec3 size{1, 1, 1};    // box extents, metres, local axes
+    Vec3 center{0, 0, 0};  // box centre, local
+
+    void OnEnable() override;  // joins the physics
+    void OnDisable() override;
+    void OnDestroy() override;  // also leaves it (a scene torn down mid-frame skips OnDisable)  // leaves it:
+                                // pairs it was in end, so it enters again when back
 
     static void Register(ClassBinder<Collider>& c);
+
+private:
+    friend class Physics;
+    int physicsSlot_ = -1;
 };

@@ -1,17 +1,247 @@
 #include "engine/physics/Physics.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/io/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 
 namespace {
+
 struct Contact {
     Handle<Collider> a, b;
 };
-std::vector<Contact> contacts;
+
+// An oriented box in world space.
+struct Box {
+    glm::vec3 center{0};
+    glm::vec3 axis[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    glm::vec3 half{0.5f};
+    glm::vec3 min{0}, max{0};  // its axis-aligned bounds
+};
+
+struct CellRange {
+    int x0 = 0, z0 = 0, x1 = -1, z1 = -1;  // inclusive; empty when x1 < x0
+};
+
+struct Body {
+    Collider* collider = nullptr;  // null: a free slot
+    bool moving = false;
+    bool placed = false;  // a static body sits in the grid
+    Box box;
+    CellRange cells;            // where a placed static body is listed
+    std::uint64_t version = 0;  // transform version the box was made from
+    std::uint32_t stamp = 0;    // last query that looked at it
+};
+
+struct PhysicsState {
+    std::vector<Contact> contacts, delivering;
+    std::vector<Body> bodies;
+    std::vector<int> freeSlots;
+    std::vector<int> moving;       // slots of moving bodies
+    std::vector<int> unplaced;     // static bodies enabled since the last step
+    std::vector<int> staticSlots;  // every static body, for the round-robin re-check
+    size_t recheckCursor = 0;
+    std::unordered_map<std::uint64_t, std::vector<int>> grid;
+    std::vector<std::uint64_t> overlaps, current;  // sorted pair keys
+    std::uint32_t stamp = 0;
+};
+PhysicsState state;
+
+// Static bodies are read when placed; a few are re-read each frame so one that was moved after all
+// is found again within a few seconds, at a cost that does not grow with the level.
+constexpr size_t kRechecksPerFrame = 32;
+
+std::uint64_t CellKey(int x, int z) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(z);
+}
+
+std::uint64_t PairKey(int a, int b) {
+    if (a > b) std::swap(a, b);
+    return (static_cast<std::uint64_t>(a) << 32) | static_cast<std::uint32_t>(b);
+}
+
+int Cell(float v) {
+    return static_cast<int>(std::floor(v / Physics::kCellSize));
+}
+
+Box MakeBox(const Collider& c) {
+    const glm::mat4& m = c.transform().worldMatrix();
+    Box box;
+    box.center = glm::vec3(m * glm::vec4(ToGlm(c.center), 1));
+    glm::vec3 extent{0};
+    for (int i = 0; i < 3; ++i) {
+        glm::vec3 column(m[i]);
+        float length = glm::length(column);
+        box.axis[i] = length > 0 ? column / length : glm::vec3(i == 0, i == 1, i == 2);
+        box.half[i] = std::abs(ToGlm(c.size)[i]) * 0.5f * length;
+        extent += glm::abs(box.axis[i]) * box.half[i];
+    }
+    box.min = box.center - extent;
+    box.max = box.center + extent;
+    return box;
+}
+
+bool BoundsOverlap(const Box& a, const Box& b) {
+    return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y &&
+           a.min.z <= b.max.z && b.min.z <= a.max.z;
+}
+
+// Separating axis test of two oriented boxes: the 3 + 3 face normals and the 9 edge cross products.
+bool BoxesOverlap(const Box& a, const Box& b) {
+    constexpr float kEpsilon = 1e-6f;
+    float r[3][3], absR[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            r[i][j] = glm::dot(a.axis[i], b.axis[j]);
+            absR[i][j] = std::abs(r[i][j]) + kEpsilon;
+        }
+    glm::vec3 d = b.center - a.center;
+    float t[3] = {glm::dot(d, a.axis[0]), glm::dot(d, a.axis[1]), glm::dot(d, a.axis[2])};
+    for (int i = 0; i < 3; ++i) {
+        float rb = b.half[0] * absR[i][0] + b.half[1] * absR[i][1] + b.half[2] * absR[i][2];
+        if (std::abs(t[i]) > a.half[i] + rb) return false;
+    }
+    for (int j = 0; j < 3; ++j) {
+        float ra = a.half[0] * absR[0][j] + a.half[1] * absR[1][j] + a.half[2] * absR[2][j];
+        if (std::abs(t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j]) > ra + b.half[j]) return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            float ra = a.half[i1] * absR[i2][j] + a.half[i2] * absR[i1][j];
+            float rb = b.half[j1] * absR[i][j2] + b.half[j2] * absR[i][j1];
+            if (std::abs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) > ra + rb) return false;
+        }
+    }
+    return true;
+}
+
+bool IsMoving(const Collider& c) {
+    for (GameObject* o = c.gameObject(); o; o = o->parent())
+        for (const auto& comp : o->components())
+            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->isActiveAndEnabled()) return true;
+    return false;
+}
+
+void Unplace(int slot) {
+    Body& b = state.bodies[slot];
+    if (!b.placed) return;
+    for (int x = b.cells.x0; x <= b.cells.x1; ++x)
+        for (int z = b.cells.z0; z <= b.cells.z1; ++z) {
+            auto it = state.grid.find(CellKey(x, z));
+            if (it == state.grid.end()) continue;
+            auto& list = it->second;
+            auto at = std::find(list.begin(), list.end(), slot);
+            if (at != list.end()) {
+                *at = list.back();
+                list.pop_back();
+            }
+        }
+    b.placed = false;
+}
+
+void Place(int slot) {
+    Body& b = state.bodies[slot];
+    Unplace(slot);
+    b.box = MakeBox(*b.collider);
+    b.version = b.collider->transform().worldVersion();
+    b.cells = {Cell(b.box.min.x), Cell(b.box.min.z), Cell(b.box.max.x), Cell(b.box.max.z)};
+    for (int x = b.cells.x0; x <= b.cells.x1; ++x)
+        for (int z = b.cells.z0; z <= b.cells.z1; ++z) state.grid[CellKey(x, z)].push_back(slot);
+    b.placed = true;
+}
+
+template <class T>
+void EraseValue(std::vector<T>& list, T value) {
+    auto it = std::find(list.begin(), list.end(), value);
+    if (it != list.end()) {
+        *it = list.back();
+        list.pop_back();
+    }
+}
+
+void SetMoving(int slot, bool moving) {
+    Body& b = state.bodies[slot];
+    if (b.moving == moving) return;
+    if (moving) {
+        Unplace(slot);
+        EraseValue(state.unplaced, slot);
+        EraseValue(state.staticSlots, slot);
+        state.moving.push_back(slot);
+    } else {
+        EraseValue(state.moving, slot);
+        state.unplaced.push_back(slot);
+        state.staticSlots.push_back(slot);
+    }
+    b.moving = moving;
+}
+
+// Pairs where at least one is a trigger; two static bodies never meet.
+void TestPair(int a, int b) {
+    const Body& A = state.bodies[a];
+    const Body& B = state.bodies[b];
+    if (!A.collider->isTrigger && !B.collider->isTrigger) return;
+    if (!BoundsOverlap(A.box, B.box) || !BoxesOverlap(A.box, B.box)) return;
+    state.current.push_back(PairKey(a, b));
+}
+
+void FindOverlaps() {
+    for (int slot : state.unplaced) Place(slot);
+    state.unplaced.clear();
+    if (!state.staticSlots.empty()) {
+        for (size_t n = 0; n < std::min(kRechecksPerFrame, state.staticSlots.size()); ++n) {
+            if (state.recheckCursor >= state.staticSlots.size()) state.recheckCursor = 0;
+            int slot = state.staticSlots[state.recheckCursor++];
+            Body& b = state.bodies[slot];
+            if (b.collider->transform().worldVersion() != b.version) Place(slot);
+        }
+    }
+
+    state.current.clear();
+    for (int slot : state.moving) state.bodies[slot].box = MakeBox(*state.bodies[slot].collider);
+    for (size_t i = 0; i < state.moving.size(); ++i) {
+        int a = state.moving[i];
+        Body& A = state.bodies[a];
+        std::uint32_t stamp = ++state.stamp;
+        int x0 = Cell(A.box.min.x), x1 = Cell(A.box.max.x), z0 = Cell(A.box.min.z), z1 = Cell(A.box.max.z);
+        for (int x = x0; x <= x1; ++x)
+            for (int z = z0; z <= z1; ++z) {
+                auto it = state.grid.find(CellKey(x, z));
+                if (it == state.grid.end()) continue;
+                for (int b : it->second) {
+                    Body& B = state.bodies[b];
+                    if (B.stamp == stamp) continue;  // listed in several cells
+                    B.stamp = stamp;
+                    TestPair(a, b);
+                }
+            }
+        for (size_t j = i + 1; j < state.moving.size(); ++j) TestPair(a, state.moving[j]);
+    }
+    std::sort(state.current.begin(), state.current.end());
+    state.current.erase(std::unique(state.current.begin(), state.current.end()), state.current.end());
+
+    // Entries: in this frame's set, not in the last one's.
+    auto old = state.overlaps.begin();
+    for (std::uint64_t key : state.current) {
+        while (old != state.overlaps.end() && *old < key) ++old;
+        if (old != state.overlaps.end() && *old == key) continue;
+        int a = static_cast<int>(key >> 32), b = static_cast<int>(key & 0xffffffffu);
+        Collider* ca = state.bodies[a].collider;
+        Collider* cb = state.bodies[b].collider;
+        if (!state.bodies[a].moving && state.bodies[b].moving) std::swap(ca, cb);  // the mover first
+        Physics::ReportTrigger(*ca, *cb);
+    }
+    std::swap(state.overlaps, state.current);
+}
 
 void Deliver(Collider& self, Collider& other) {
     GameObject* o = self.gameObject();
@@ -27,29 +257,77 @@ void Deliver(Collider& self, Collider& other) {
         if (!self.isActiveAndEnabled() || !other.isActiveAndEnabled()) return;
     }
 }
+
 }  // namespace
 
-void Collider::Register(ClassBinder<Collider>& c) {
-    c.Field("isTrigger", &Collider::isTrigger);
-    c.Field("size", &Collider::size);
-}
-
 void Physics::ReportTrigger(Collider& a, Collider& b) {
-    contacts.push_back({Handle<Collider>(&a), Handle<Collider>(&b)});
+    state.contacts.push_back({Handle<Collider>(&a), Handle<Collider>(&b)});
 }
 
 void Physics::DeliverContacts() {
-    auto batch = std::move(contacts);
-    contacts.clear();
-    for (auto& contact : batch) {
+    FindOverlaps();
+    std::swap(state.delivering, state.contacts);
+    for (auto& contact : state.delivering) {
         Collider* a = contact.a.Get();
         Collider* b = contact.b.Get();
         if (!a || !b || !a->isActiveAndEnabled() || !b->isActiveAndEnabled()) continue;
         Deliver(*a, *b);
         if (a->isActiveAndEnabled() && b->isActiveAndEnabled()) Deliver(*b, *a);
     }
+    state.delivering.clear();
 }
 
 void Physics::Clear() {
-    contacts.clear();
+    for (Body& b : state.bodies)
+        if (b.collider) b.collider->physicsSlot_ = -1;
+    state = PhysicsState{};
+}
+
+bool Physics::Overlapping(const Collider& a, const Collider& b) {
+    Box A = MakeBox(a), B = MakeBox(b);
+    return BoundsOverlap(A, B) && BoxesOverlap(A, B);
+}
+
+void Physics::Add(Collider* c) {
+    if (c->physicsSlot_ >= 0) return;
+    int slot;
+    if (!state.freeSlots.empty()) {
+        slot = state.freeSlots.back();
+        state.freeSlots.pop_back();
+    } else {
+        slot = static_cast<int>(state.bodies.size());
+        state.bodies.emplace_back();
+    }
+    state.bodies[slot] = Body{};
+    state.bodies[slot].collider = c;
+    c->physicsSlot_ = slot;
+    bool moving = IsMoving(*c);
+    state.bodies[slot].moving = moving;
+    if (moving) {
+        state.moving.push_back(slot);
+    } else {
+        state.unplaced.push_back(slot);
+        state.staticSlots.push_back(slot);
+    }
+}
+
+void Physics::Remove(Collider* c) {
+    int slot = c->physicsSlot_;
+    if (slot < 0 || slot >= static_cast<int>(state.bodies.size()) || state.bodies[slot].collider != c) return;
+    Unplace(slot);
+    EraseValue(state.moving, slot);
+    EraseValue(state.unplaced, slot);
+    EraseValue(state.staticSlots, slot);
+    // Its pairs end now, so coming back while still overlapping is a new entry.
+    std::erase_if(state.overlaps, [slot](std::uint64_t key) {
+        return static_cast<int>(key >> 32) == slot || static_cast<int>(key & 0xffffffffu) == slot;
+    });
+    state.bodies[slot] = Body{};
+    state.freeSlots.push_back(slot);
+    c->physicsSlot_ = -1;
+}
+
+void Physics::MovingChanged(Collider* c) {
+    if (c->physicsSlot_ < 0) return;
+    SetMoving(c->physicsSlot_, IsMoving(*c));
 }

@@ -12,7 +12,7 @@
 class GameObject;
 class Collider;
 class TypeInfo;
-struct Transform;
+class Transform;
 
 class Component : public Object {
 public:

@@ -10,6 +10,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Transform.h"
 #include "engine/scene/Vector.h"
 
 class Scene;
@@ -21,9 +22,9 @@ public:
     static GameObject* Create(std::string name, GameObject* parent = nullptr);
     ~GameObject() override;
 
-    std::string name;     // the object's name; paths are made of names
-    std::string tag;      // free text matched by CompareTag
-    Transform transform;  // relative to the parent
+    std::string name;           // the object's name; paths are made of names
+    std::string tag;            // free text matched by CompareTag
+    Transform transform{this};  // relative to the parent
 
     bool activeSelf() const { return activeSelf_; }  // own flag
     bool activeInHierarchy() const;                  // own flag and every ancestor's

@@ -18,10 +18,3 @@ struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     friend bool operator==(const Color&, const Color&) = default;
 };
-
-// Position, rotation (Euler degrees) and scale of a scene object, relative to its parent.
-struct Transform {
-    Vec3 position;
-    Vec3 rotation;
-    Vec3 scale{1, 1, 1};
-};

@@ -8,12 +8,18 @@
 #include "engine/scene/AuthoredEvent.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Registry.h"
+#include "engine/scene/Vector.h"
 #include "engine/ui/Listeners.h"
 
 class Button : public Component {
 public:
     bool interactable = true;  // a button that is not interactable ignores presses
     AuthoredEvent onClick;     // wired in the scene
+    // Tints of the button's look (multiplied into its Image) per state.
+    Color normalColor{1, 1, 1, 1};
+    Color highlightedColor{0.92f, 0.92f, 0.92f, 1};  // pointer over it
+    Color pressedColor{0.75f, 0.75f, 0.75f, 1};      // pointer held on it
+    Color disabledColor{0.6f, 0.6f, 0.6f, 0.5f};     // not interactable
 
     int AddListener(std::function<void()> handler);  // returns an id for RemoveListener
     void RemoveListener(int id);
@@ -23,8 +29,16 @@ public:
     // interactable. Returns whether the press went through.
     bool Press();
 
+    // Pointer state, kept by the UI's pointer handling for drawing.
+    bool hovered() const { return hovered_; }
+    bool pressed() const { return pressed_; }
+    void SetPointerState(bool hovered, bool pressed);
+    Color CurrentColor() const;  // the tint for the current state
+
     static void Register(ClassBinder<Button>& c);
 
 private:
     Listeners<> listeners_;
+    bool hovered_ = false;
+    bool pressed_ = false;
 };

@@ -9,9 +9,10 @@
 
 class Image : public Component {
 public:
-    Color color{1, 1, 1, 1};  // tint
-    std::string sprite;       // picture under assets/ui/, or empty for a plain rectangle
-    bool filled = false;      // draw only fillAmount of the width
+    Color color{1, 1, 1, 1};     // tint
+    std::string sprite;          // picture under assets/ui/, or empty for a plain rectangle
+    bool filled = false;         // draw only fillAmount of the width, from the left
+    bool raycastTarget = false;  // stops the pointer reaching elements below (modal panels)
 
     float fillAmount() const { return fillAmount_; }  // 0..1
     void SetFillAmount(float amount);                 // held in 0..1

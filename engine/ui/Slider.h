@@ -7,6 +7,7 @@
 #include "engine/scene/AuthoredEvent.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Registry.h"
+#include "engine/scene/Vector.h"
 #include "engine/ui/Listeners.h"
 
 class Slider : public Component {
@@ -15,10 +16,19 @@ public:
     float maxValue = 1;
     bool interactable = true;
     AuthoredEvent onValueChanged;  // wired in the scene; an operation taking a float gets the value
+    // Its look: a track across the element, filled from the left up to the value, and a handle.
+    Color backgroundColor{0.25f, 0.25f, 0.25f, 1};
+    Color fillColor{0.3f, 0.7f, 0.35f, 1};
+    Color handleColor{1, 1, 1, 1};
+    float handleWidth = 24;  // layout units; the handle is as high as the element
 
     float value() const { return value_; }
     void SetValue(float v);               // clamped; handlers run if it changed
     void SetValueWithoutNotify(float v);  // clamped; no handler runs
+    float normalizedValue() const;        // 0..1 along the track
+    void SetNormalizedValue(float t);     // as a drag sets it; handlers run if it changed
+    bool dragging() const { return dragging_; }
+    void SetDragging(bool dragging) { dragging_ = dragging; }
     int AddListener(std::function<void(float)> handler);
     void RemoveAllListeners();  // the run-time handlers only
 
@@ -28,4 +38,5 @@ private:
     float Clamp(float v) const;
     float value_ = 0;
     Listeners<float> listeners_;
+    bool dragging_ = false;
 };

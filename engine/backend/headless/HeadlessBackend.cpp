@@ -1,27 +1,20 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 
-#include <chrono>
 #include <cmath>
 #include <thread>
 
-#include "engine/Engine.h"
 #include "engine/net/HttpClient.h"
 
-void HeadlessBackend::StepFrame(float dt) {
-    auto begin = std::chrono::steady_clock::now();
-    Engine::Step(dt);
-    if (HttpClient::Instance().Running() == 0) return;
-    auto frame =
-        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<float>(dt));
-    std::this_thread::sleep_until(begin + frame);
+HeadlessBackend::HeadlessBackend(float dt) : dt_(std::isfinite(dt) && dt > 0 ? dt : 1.0f / 60) {}
+
+float HeadlessBackend::FrameSeconds() {
+    frameBegin_ = std::chrono::steady_clock::now();
+    return dt_;
 }
 
-long HeadlessBackend::Run(float dt, double seconds, const std::function<bool()>& stop) {
-    long limit = seconds < 0 ? -1 : static_cast<long>(std::ceil(seconds / dt - 1e-6));
-    long frames = 0;
-    while ((limit < 0 || frames < limit) && !Engine::QuitRequested() && !(stop && stop())) {
-        StepFrame(dt);
-        ++frames;
-    }
-    return frames;
+void HeadlessBackend::Present() {
+    if (HttpClient::Instance().Running() == 0) return;
+    auto frame =
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(dt_));
+    std::this_thread::sleep_until(frameBegin_ + frame);
 }

@@ -6,14 +6,28 @@
 // time step of real time, so the game clock never runs ahead of the network (a 10-second wait for a
 // download is 10 seconds the server really had).
 
-#include <functional>
+#include <chrono>
 
-class HeadlessBackend {
+#include "engine/backend/Backend.h"
+#include "engine/backend/headless/RecordingAudioOut.h"
+
+class HeadlessBackend : public Backend {
 public:
-    // Runs one frame of `dt`, paced to real time while requests are in flight.
-    static void StepFrame(float dt);
+    explicit HeadlessBackend(float dt = 1.0f / 60);
 
-    // Runs frames of `dt` until `seconds` have passed (negative: no limit), the application quits, or
-    // `stop` answers true. Returns the frames run.
-    static long Run(float dt, double seconds, const std::function<bool()>& stop = nullptr);
+    void PollEvents() override {}
+    float FrameSeconds() override;
+    Vec2 ScreenSize() const override { return screenSize_; }
+    void Present() override;  // paces the frame while requests are in flight
+    AudioOut& Audio() override { return audio_; }
+
+    float dt() const { return dt_; }
+    void SetScreenSize(Vec2 pixels) { screenSize_ = pixels; }
+    RecordingAudioOut& recordingAudio() { return audio_; }
+
+private:
+    float dt_;
+    Vec2 screenSize_{1280, 720};
+    RecordingAudioOut audio_;
+    std::chrono::steady_clock::time_point frameBegin_;
 };

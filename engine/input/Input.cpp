@@ -1,0 +1,134 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+namespace {
+
+// A digital input fed by events. Transitions that arrive between two frames are queued and applied
+// one per frame, so a quick tap is seen as one frame down; more than two pending transitions
+// cancel in pairs (what is left is the same press or release).
+struct Digital {
+    bool fed = false;          // the device's latest state
+    std::uint8_t pending = 0;  // transitions not yet applied
+    bool device = false;       // device state this frame
+    bool virtualHeld = false;  // held by an on-screen control this frame
+    bool previous = false;     // combined state last frame
+
+    void Feed(bool down) {
+        if (down == fed) return;
+        fed = down;
+        if (++pending > 2) pending -= 2;
+    }
+    void Step() {
+        previous = held();
+        virtualHeld = false;
+        if (pending > 0) {
+            device = !device;
+            --pending;
+        }
+    }
+    bool held() const { return device || virtualHeld; }
+    bool wentDown() const { return held() && !previous; }
+    bool wentUp() const { return !held() && previous; }
+};
+
+struct Axis {
+    float fed = 0;
+    float pushed = 0;  // on-screen contributions this frame
+};
+
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+struct InputState {
+    std::unordered_map<std::string, Digital, NameHash, std::equal_to<>> buttons;
+    std::unordered_map<std::string, Axis, NameHash, std::equal_to<>> axes;
+    Digital pointer;
+    Vec2 pointerPosition;
+
+    template <class Map>
+    static auto& Slot(Map& map, std::string_view name) {
+        auto it = map.find(name);
+        if (it == map.end()) it = map.emplace(std::string(name), typename Map::mapped_type{}).first;
+        return it->second;
+    }
+    const Digital* FindButton(std::string_view name) const {
+        auto it = buttons.find(name);
+        return it == buttons.end() ? nullptr : &it->second;
+    }
+};
+InputState state;
+
+}  // namespace
+
+bool Input::GetButton(std::string_view name) {
+    const Digital* b = state.FindButton(name);
+    return b && b->held();
+}
+
+bool Input::GetButtonDown(std::string_view name) {
+    const Digital* b = state.FindButton(name);
+    return b && b->wentDown();
+}
+
+bool Input::GetButtonUp(std::string_view name) {
+    const Digital* b = state.FindButton(name);
+    return b && b->wentUp();
+}
+
+float Input::GetAxis(std::string_view name) {
+    auto it = state.axes.find(name);
+    if (it == state.axes.end()) return 0;
+    return std::clamp(it->second.fed + it->second.pushed, -1.0f, 1.0f);
+}
+
+void Input::SetButton(std::string_view name, bool down) {
+    InputState::Slot(state.buttons, name).Feed(down);
+}
+
+void Input::SetAxis(std::string_view name, float value) {
+    if (!(value == value)) value = 0;  // NaN from a broken device reads as centred
+    InputState::Slot(state.axes, name).fed = std::clamp(value, -1.0f, 1.0f);
+}
+
+void Input::SetPointer(Vec2 pixels, bool pressed) {
+    state.pointerPosition = pixels;
+    state.pointer.Feed(pressed);
+}
+
+void Input::HoldThisFrame(std::string_view name) {
+    InputState::Slot(state.buttons, name).virtualHeld = true;
+}
+
+void Input::PushAxisThisFrame(std::string_view name, float value) {
+    if (!(value == value)) return;
+    InputState::Slot(state.axes, name).pushed += value;
+}
+
+Vec2 Input::PointerPosition() {
+    return state.pointerPosition;
+}
+bool Input::PointerHeld() {
+    return state.pointer.held();
+}
+bool Input::PointerWentDown() {
+    return state.pointer.wentDown();
+}
+bool Input::PointerWentUp() {
+    return state.pointer.wentUp();
+}
+
+void Input::NewFrame() {
+    for (auto& [name, button] : state.buttons) button.Step();
+    for (auto& [name, axis] : state.axes) axis.pushed = 0;
+    state.pointer.Step();
+}
+
+void Input::Reset() {
+    state = InputState{};
+}

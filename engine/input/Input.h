@@ -1,0 +1,44 @@
+#pragma once
+// The input layer the game reads: named buttons and axes, and one pointer (mouse or first touch).
+// Devices (the backend's events, the runner's `key down|up`, the on-screen controls) feed it between
+// frames; the frame driver calls NewFrame once at the start of every frame, and the game reads the
+// state of that frame:
+//
+//   if (Input::GetButtonDown("Jump")) ...          // went down this frame
+//   float steer = Input::GetAxis("Horizontal");    // -1..1
+//
+// Names the game uses: axes "Horizontal" (+1 right) and "Vertical" (+1 forward); buttons "Jump",
+// "Sprint", "Pause". A press and release that both arrive between two frames still show one frame
+// held with went-down, and went-up on the next frame. Pointer positions are window pixels, origin at
+// the top-left corner, y down.
+
+#include <string_view>
+
+#include "engine/scene/Vector.h"
+
+class Input {
+public:
+    static bool GetButton(std::string_view name);      // held this frame
+    static bool GetButtonDown(std::string_view name);  // went down this frame
+    static bool GetButtonUp(std::string_view name);    // went up this frame
+    static float GetAxis(std::string_view name);       // -1..1; 0 for a name never fed
+
+    // Device feeders (a keyboard, gamepad, the runner). The state seen by the game changes at the
+    // next NewFrame.
+    static void SetButton(std::string_view name, bool down);
+    static void SetAxis(std::string_view name, float value);  // held in -1..1
+    static void SetPointer(Vec2 pixels, bool pressed);
+
+    // On-screen controls: hold a button, or push an axis, for the current frame only (called after
+    // NewFrame, before the game's Update). Seen at once; added to what the devices feed.
+    static void HoldThisFrame(std::string_view name);
+    static void PushAxisThisFrame(std::string_view name, float value);
+
+    static Vec2 PointerPosition();  // pixels, top-left origin
+    static bool PointerHeld();      // pressed this frame
+    static bool PointerWentDown();
+    static bool PointerWentUp();
+
+    static void NewFrame();  // frame driver: turns what was fed into this frame's state
+    static void Reset();     // forgets every button, axis and the pointer (tests, restart)
+};

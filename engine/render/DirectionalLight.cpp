@@ -1,0 +1,26 @@
+#include "engine/render/DirectionalLight.h"
+
+#include "engine/render/RenderRegistry.h"
+#include "engine/scene/GameObject.h"
+
+Vec3 DirectionalLight::direction() const {
+    return transform().Forward();
+}
+
+void DirectionalLight::OnEnable() {
+    RenderRegistry::Add(this);
+}
+
+void DirectionalLight::OnDisable() {
+    RenderRegistry::Remove(this);
+}
+
+void DirectionalLight::OnDestroy() {
+    RenderRegistry::Remove(this);
+}
+
+void DirectionalLight::Register(ClassBinder<DirectionalLight>& c) {
+    c.Field("color", &DirectionalLight::color);
+    c.Field("intensity", &DirectionalLight::intensity);
+    c.Field("ambient", &DirectionalLight::ambient);
+}

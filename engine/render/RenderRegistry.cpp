@@ -1,0 +1,62 @@
+#include "engine/render/RenderRegistry.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace {
+struct RenderState {
+    std::vector<MeshRenderer*> meshes;
+    std::vector<Camera*> cameras;
+    std::vector<DirectionalLight*> lights;
+};
+RenderState state;
+
+}  // namespace
+
+template <class T>
+void RenderRegistry::AddOnce(std::vector<T*>& list, T* item) {
+    if (item->renderSlot_ >= 0) return;
+    item->renderSlot_ = static_cast<int>(list.size());
+    list.push_back(item);
+}
+
+// Swap with the last entry: O(1), and the moved entry learns its new slot.
+template <class T>
+void RenderRegistry::SwapRemove(std::vector<T*>& list, T* item) {
+    int slot = item->renderSlot_;
+    if (slot < 0) return;
+    list[slot] = list.back();
+    list[slot]->renderSlot_ = slot;
+    list.pop_back();
+    item->renderSlot_ = -1;
+}
+
+const std::vector<MeshRenderer*>& RenderRegistry::meshRenderers() {
+    return state.meshes;
+}
+const std::vector<Camera*>& RenderRegistry::cameras() {
+    return state.cameras;
+}
+const std::vector<DirectionalLight*>& RenderRegistry::lights() {
+    return state.lights;
+}
+
+void RenderRegistry::Add(MeshRenderer* m) {
+    AddOnce(state.meshes, m);
+}
+void RenderRegistry::Remove(MeshRenderer* m) {
+    SwapRemove(state.meshes, m);
+}
+void RenderRegistry::Add(Camera* c) {
+    AddOnce(state.cameras, c);
+}
+void RenderRegistry::Remove(Camera* c) {
+    SwapRemove(state.cameras, c);
+}
+void RenderRegistry::Add(DirectionalLight* l) {
+    AddOnce(state.lights, l);
+}
+void RenderRegistry::Remove(DirectionalLight* l) {
+    SwapRemove(state.lights, l);
+}

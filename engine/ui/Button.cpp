@@ -1,0 +1,42 @@
+#include "engine/ui/Button.h"
+
+int Button::AddListener(std::function<void()> handler) {
+    return listeners_.Add(std::move(handler));
+}
+
+void Button::RemoveListener(int id) {
+    listeners_.Remove(id);
+}
+
+void Button::RemoveAllListeners() {
+    listeners_.Clear();
+}
+
+bool Button::Press() {
+    if (!isActiveAndEnabled() || !interactable) return false;
+    onClick.Invoke();
+    listeners_.Invoke();
+    return true;
+}
+
+void Button::SetPointerState(bool hovered, bool pressed) {
+    hovered_ = hovered;
+    pressed_ = pressed;
+}
+
+Color Button::CurrentColor() const {
+    if (!interactable) return disabledColor;
+    if (pressed_) return pressedColor;
+    if (hovered_) return highlightedColor;
+    return normalColor;
+}
+
+void Button::Register(ClassBinder<Button>& c) {
+    c.Field("interactable", &Button::interactable);
+    c.Field("onClick", &Button::onClick);
+    c.Field("normalColor", &Button::normalColor);
+    c.Field("highlightedColor", &Button::highlightedColor);
+    c.Field("pressedColor", &Button::pressedColor);
+    c.Field("disabledColor", &Button::disabledColor);
+    c.Operation("Press", &Button::Press);
+}

@@ -1,0 +1,5 @@
+#include "engine/ui/RawImage.h"
+
+void RawImage::Register(ClassBinder<RawImage>& c) {
+    c.Field("color", &RawImage::color);
+}

@@ -1,0 +1,8 @@
+#include "engine/ui/Text.h"
+
+void Text::Register(ClassBinder<Text>& c) {
+    c.Field("text", &Text::text);
+    c.Field("fontSize", &Text::fontSize);
+    c.Field("color", &Text::color);
+    c.Field("alignment", &Text::alignment);
+}

@@ -1,0 +1,188 @@
+#include "engine/ui/UILayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/input/Input.h"
+#include "engine/input/OnScreenButton.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Handle.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIRect.h"
+
+namespace {
+
+// A rectangle in a canvas's layout units, y up from the canvas's lower-left corner.
+struct Box {
+    float x0, y0, x1, y1;
+};
+
+struct UIState {
+    std::vector<Canvas*> canvases;  // enabled, in the order they were enabled
+    std::vector<Canvas*> sorted;    // reused each layout
+    std::vector<UIElement> elements;
+    Handle<Button> pressedButton;  // the button a press began on
+    Handle<Button> hoveredButton;
+    Handle<Slider> draggedSlider;
+    std::vector<Handle<OnScreenButton>> heldControls;
+};
+UIState state;
+
+bool IsRootCanvas(const Canvas* canvas) {
+    for (GameObject* o = canvas->gameObject()->parent(); o; o = o->parent())
+        if (Canvas* outer = o->GetComponent<Canvas>(); outer && outer->isActiveAndEnabled()) return false;
+    return true;
+}
+
+template <class T>
+T* Live(T* c) {
+    return c && c->isActiveAndEnabled() ? c : nullptr;
+}
+
+void Fill(UIElement& e) {
+    for (const auto& owned : e.object->components()) {
+        Component* c = owned.get();
+        if (!c->isActiveAndEnabled()) continue;
+        if (!e.image) e.image = dynamic_cast<Image*>(c);
+        if (!e.rawImage) e.rawImage = dynamic_cast<RawImage*>(c);
+        if (!e.text) e.text = dynamic_cast<Text*>(c);
+        if (!e.button) e.button = dynamic_cast<Button*>(c);
+        if (!e.slider) e.slider = dynamic_cast<Slider*>(c);
+        if (!e.onScreenButton) e.onScreenButton = dynamic_cast<OnScreenButton*>(c);
+    }
+}
+
+void LayOut(GameObject* o, const Box& parent, const Canvas* canvas, float scale, float screenHeight,
+            int depth) {
+    Box box = parent;
+    if (depth > 0) {
+        if (UIRect* r = Live(o->GetComponent<UIRect>())) {
+            float w = parent.x1 - parent.x0, h = parent.y1 - parent.y0;
+            box.x0 = parent.x0 + r->anchorMin.x * w + r->offsetMin.x;
+            box.y0 = parent.y0 + r->anchorMin.y * h + r->offsetMin.y;
+            box.x1 = parent.x0 + r->anchorMax.x * w + r->offsetMax.x;
+            box.y1 = parent.y0 + r->anchorMax.y * h + r->offsetMax.y;
+        }
+    }
+    UIElement e;
+    e.object = o;
+    e.rect = {box.x0 * scale, screenHeight - box.y1 * scale, std::max(0.0f, (box.x1 - box.x0) * scale),
+              std::max(0.0f, (box.y1 - box.y0) * scale)};
+    e.scale = scale;
+    e.canvas = canvas;
+    e.depth = depth;
+    Fill(e);
+    state.elements.push_back(e);
+    for (GameObject* child : o->children())
+        if (child->activeSelf()) LayOut(child, box, canvas, scale, screenHeight, depth + 1);
+}
+
+}  // namespace
+
+bool UIElement::interactable() const {
+    if (button && button->isActiveAndEnabled() && button->interactable) return true;
+    if (slider && slider->isActiveAndEnabled() && slider->interactable) return true;
+    return onScreenButton && onScreenButton->isActiveAndEnabled();
+}
+
+bool UIElement::blocksPointer() const {
+    return image && image->isActiveAndEnabled() && image->raycastTarget;
+}
+
+float UILayout::ScaleFor(Vec2 screen, Vec2 reference) {
+    if (!(reference.x > 0 && reference.y > 0 && screen.x > 0 && screen.y > 0)) return 1;
+    float logW = std::log2(screen.x / reference.x), logH = std::log2(screen.y / reference.y);
+    return std::exp2(0.5f * logW + 0.5f * logH);
+}
+
+void UILayout::Resolve(Vec2 screenSize) {
+    state.elements.clear();
+    state.sorted.clear();
+    for (Canvas* c : state.canvases)
+        if (c->isActiveAndEnabled() && IsRootCanvas(c)) state.sorted.push_back(c);
+    std::stable_sort(state.sorted.begin(), state.sorted.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    for (Canvas* c : state.sorted) {
+        float scale = ScaleFor(screenSize, c->referenceResolution);
+        Box screen{0, 0, screenSize.x / scale, screenSize.y / scale};
+        LayOut(c->gameObject(), screen, c, scale, screenSize.y, 0);
+    }
+}
+
+const std::vector<UIElement>& UILayout::elements() {
+    return state.elements;
+}
+
+const UIElement* UILayout::Find(const GameObject* object) {
+    for (const UIElement& e : state.elements)
+        if (e.object == object) return &e;
+    return nullptr;
+}
+
+const UIElement* UILayout::HitTest(Vec2 pixels) {
+    for (auto it = state.elements.rbegin(); it != state.elements.rend(); ++it) {
+        if (!it->rect.Contains(pixels)) continue;
+        if (it->interactable()) return &*it;
+        if (it->blocksPointer()) return nullptr;
+    }
+    return nullptr;
+}
+
+void UILayout::HandlePointer(Vec2 screenSize) {
+    Resolve(screenSize);
+    Vec2 at = Input::PointerPosition();
+    const UIElement* hit = HitTest(at);
+
+    for (auto& held : state.heldControls)
+        if (OnScreenButton* c = held.Get()) c->SetHeld(false);
+    state.heldControls.clear();
+    if (hit && hit->onScreenButton && Input::PointerHeld()) {
+        hit->onScreenButton->SetHeld(true);
+        state.heldControls.emplace_back(hit->onScreenButton);
+    }
+
+    if (Input::PointerWentDown()) {
+        state.pressedButton = Handle<Button>(hit && hit->interactable() ? hit->button : nullptr);
+        Slider* s = hit && hit->slider && hit->slider->interactable ? hit->slider : nullptr;
+        state.draggedSlider = Handle<Slider>(s);
+        if (s) s->SetDragging(true);
+    }
+    if (Slider* s = state.draggedSlider.Get()) {
+        if (const UIElement* e = Find(s->gameObject()); e && e->rect.width > 0 && s->interactable)
+            s->SetNormalizedValue((at.x - e->rect.x) / e->rect.width);
+    }
+
+    Button* hovered = hit ? hit->button : nullptr;
+    if (Button* old = state.hoveredButton.Get(); old && old != hovered) old->SetPointerState(false, false);
+    state.hoveredButton = Handle<Button>(hovered);
+    Button* pressed = state.pressedButton.Get();
+    if (hovered) hovered->SetPointerState(true, Input::PointerHeld() && pressed == hovered);
+
+    if (Input::PointerWentUp()) {
+        if (pressed && pressed == hovered) {
+            pressed->SetPointerState(true, false);
+            pressed->Press();
+        }
+        state.pressedButton.Reset();
+        if (Slider* s = state.draggedSlider.Get()) s->SetDragging(false);
+        state.draggedSlider.Reset();
+    }
+}
+
+void UILayout::Reset() {
+    state = UIState{};
+}
+
+void UILayout::AddCanvas(Canvas* canvas) {
+    if (std::find(state.canvases.begin(), state.canvases.end(), canvas) == state.canvases.end())
+        state.canvases.push_back(canvas);
+}
+
+void UILayout::RemoveCanvas(Canvas* canvas) {
+    std::erase(state.canvases, canvas);
+}

@@ -1,0 +1,47 @@
+#pragma once
+// Screen rectangles of the UI, one list in draw order that drawing and pointer handling share.
+//
+// Layout: each root Canvas covers the screen. Its layout units are the screen's pixels divided by
+// a scale that matches width and height half each (the geometric mean of screen / reference
+// resolution per axis), so a 1920 x 1080 layout fills 1280 x 720 exactly and stays proportionate on
+// other shapes. An element's UIRect anchors are fractions of its parent's rectangle (y up: (0,0) is
+// the parent's lower-left), its offsets layout units added to the anchored corners; an object without
+// a UIRect fills its parent. Results are pixels with the top-left origin (ScreenRect).
+//
+// Draw order: canvases by sortOrder (equal ones in the order they were enabled), inside a canvas
+// parents before children, children in hierarchy order. Later elements draw over earlier ones.
+// A Canvas below another canvas is laid out as an ordinary element of the outer one.
+//
+// Pointer: the topmost element under the pointer that is interactable (an active, enabled,
+// interactable Button or Slider, or an on-screen control) gets it; non-interactable elements let it
+// through, except images marked `raycastTarget`. A Button is pressed when the pointer goes up over
+// the same button it went down on; a Slider follows the pointer's x while the press that began on it
+// lasts; an on-screen control holds its input while the pointer is held over it.
+
+#include <vector>
+
+#include "engine/scene/Vector.h"
+#include "engine/ui/UIElement.h"
+
+class Canvas;
+
+class UILayout {
+public:
+    // Pixels per layout unit for a canvas of `reference` resolution on a `screen` of pixels.
+    static float ScaleFor(Vec2 screen, Vec2 reference);
+
+    static void Resolve(Vec2 screenSize);                    // lays out every active element
+    static const std::vector<UIElement>& elements();         // draw order, from the last Resolve
+    static const UIElement* Find(const GameObject* object);  // null when not laid out
+    static const UIElement* HitTest(Vec2 pixels);            // topmost interactable under a point
+
+    // Frame driver, after Input::NewFrame: lays out at `screenSize`, then hands the pointer to the
+    // control under it (on-screen controls, button hover and press, slider drag).
+    static void HandlePointer(Vec2 screenSize);
+
+    static void Reset();  // forgets canvases and pointer captures (tests)
+
+    // Canvas hooks.
+    static void AddCanvas(Canvas* canvas);
+    static void RemoveCanvas(Canvas* canvas);
+};

@@ -1,0 +1,8 @@
+#include "engine/ui/UIRect.h"
+
+void UIRect::Register(ClassBinder<UIRect>& c) {
+    c.Field("anchorMin", &UIRect::anchorMin);
+    c.Field("anchorMax", &UIRect::anchorMax);
+    c.Field("offsetMin", &UIRect::offsetMin);
+    c.Field("offsetMax", &UIRect::offsetMax);
+}
