@@ -53,6 +53,16 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
         } else if (a == "--script") {
             cl.script = value();
             if (cl.script.empty()) throw UsageError("--script: expects a file, or - for standard input");
+        } else if (a == "--screenshot") {
+            cl.screenshot = value();
+            if (cl.screenshot.empty()) throw UsageError("--screenshot: expects a file");
+        } else if (a == "--bench-frames") {
+            const std::string& text = value();
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), cl.benchFrames);
+            if (ec != std::errc() || end != text.data() + text.size() || cl.benchFrames < 1 ||
+                cl.benchFrames > 1000000)
+                throw UsageError("--bench-frames: expected a number of frames from 1 to 1000000, got '" +
+                                 text + "'");
         } else if (a == "--seed") {
             const std::string& text = value();
             uint32_t seed = 0;
@@ -81,6 +91,8 @@ Options:
   --script FILE       run the commands of FILE (- reads standard input, one command a line)
   --seconds S         run S seconds, then quit
   --keep-log          keep the log on after the consent screen switches it off
+  --screenshot FILE   window: after the run, write the last frame as PNG
+  --bench-frames N    window: ride a level for N frames, print frame-time statistics
   --version           print the version and exit
   --help              print this text and exit
 

@@ -1,8 +1,14 @@
 #include "app/GameApp.h"
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <iomanip>
 #include <iostream>
+#include <vector>
 
 #include "app/GameCommands.h"
 #include "app/Registration.h"
@@ -10,6 +16,8 @@
 #include "engine/Engine.h"
 #include "engine/backend/Platform.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/input/Input.h"
 #include "engine/io/Log.h"
 #include "engine/io/Prefs.h"
 #include "engine/net/HttpClient.h"
@@ -33,12 +41,68 @@ std::string FirstScene() {
     return Settings::GetString("firstScene");
 }
 
+// The window, or a message and null when there is no display to open it on.
+std::unique_ptr<SdlBackend> OpenWindow(const CommandLine& cl) {
+    const char* hint = "; run `gallop --headless` to play without a window (see --help)\n";
+    if (!SdlBackend::DisplayNamed()) {
+        std::cerr << "gallop: no display ($DISPLAY and $WAYLAND_DISPLAY are not set)" << hint;
+        return nullptr;
+    }
+    try {
+        SdlBackend::Options options;
+        options.vsync = cl.benchFrames == 0;  // measure the frames, not the display's refresh
+        return std::make_unique<SdlBackend>(options);
+    } catch (const NoDisplay& e) {
+        std::cerr << "gallop: no display: " << e.what() << hint;
+        return nullptr;
+    }
+}
+
+double Percentile(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
+    return v[i];
+}
+
+// Rides the level in play for `frames` frames (full speed ahead) and prints how long the frames took.
+void BenchFrames(long frames, SdlBackend& window) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> ms;
+    ms.reserve(static_cast<size_t>(frames));
+    Input::SetAxis("Vertical", 1);
+    for (long i = 0; i < frames && !Engine::QuitRequested(); ++i) {
+        auto start = Clock::now();
+        Platform::RunFrame();
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    if (ms.empty()) return;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    double mean = 0;
+    for (double m : ms) mean += m;
+    mean /= static_cast<double>(ms.size());
+    Vec2 size = window.ScreenSize();
+    std::cout << std::fixed << std::setprecision(2) << "bench: scene " << SceneManager::GetActiveSceneName()
+              << " at " << size.x << "x" << size.y << ", frames " << ms.size() << ", median "
+              << Percentile(ms, 0.5) << " ms, p99 " << Percentile(ms, 0.99) << " ms, mean " << mean
+              << " ms, max " << *std::max_element(ms.begin(), ms.end()) << " ms, draw calls "
+              << window.drawCalls() << ", peak memory " << usage.ru_maxrss / 1024 << " MB" << std::endl;
+}
+
 }  // namespace
 
 int RunGame(const CommandLine& cl) {
-    if (!cl.headless) {
-        std::cerr << "gallop: this build has no window yet; run it with --headless (see --help)\n";
+    if (cl.headless && (!cl.screenshot.empty() || cl.benchFrames)) {
+        std::cerr << "gallop: " << (cl.benchFrames ? "--bench-frames" : "--screenshot")
+                  << " needs the window; leave out --headless\n";
         return 2;
+    }
+    SdlBackend* window = nullptr;
+    if (!cl.headless) {
+        auto opened = OpenWindow(cl);
+        if (!opened) return 2;
+        window = opened.get();
+        Platform::SetBackend(std::move(opened));
     }
     Settings::Load(Assets::PathOf("config/settings.json"));
     if (!cl.configUrl.empty()) Settings::Override("mainJsonFileUrl", cl.configUrl);
@@ -55,17 +119,28 @@ int RunGame(const CommandLine& cl) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
-    Platform::SetBackend(std::make_unique<HeadlessBackend>(cl.dt));
+    if (!window) Platform::SetBackend(std::make_unique<HeadlessBackend>(cl.dt));
     int status = 0;
     try {
-        Engine::Start(FirstScene());
-        if (!cl.script.empty()) {
+        // The benchmark rides a level from the first frame, when the game has one.
+        std::string first =
+            cl.benchFrames && SceneManager::IsRegistered("GamePlay") ? "GamePlay" : FirstScene();
+        Engine::Start(first);
+        if (cl.benchFrames) {
+            BenchFrames(cl.benchFrames, *window);
+        } else if (!cl.script.empty()) {
             ScriptRunner runner(cl.dt, std::cout, std::cerr);
             AddGameCommands(runner);
+            runner.AddCommand("screenshot", [window](ScriptRunner&, const ScriptRunner::Args& a) {
+                if (a.size() != 1) throw ScriptError("screenshot: expects a file");
+                if (!window) throw ScriptError("screenshot: no window in a headless run");
+                window->SaveScreenshot(a[0]);
+            });
             status = runner.RunFile(cl.script);
         } else {
             Platform::Run(cl.seconds ? *cl.seconds : -1, [] { return interrupted != 0; });
         }
+        if (window && !cl.screenshot.empty()) window->SaveScreenshot(cl.screenshot);
         Engine::Quit();
         Engine::Reset();  // every object is disabled and destroyed, every routine freed
     } catch (const std::exception& e) {
@@ -73,5 +148,6 @@ int RunGame(const CommandLine& cl) {
         status = status ? status : 1;
     }
     HttpClient::Shutdown();
+    if (window) Platform::SetBackend(nullptr);  // the window closes before the process ends
     return status;
 }

@@ -21,8 +21,8 @@ struct FontAtlas::Impl {
 
 namespace {
 
-constexpr int padding = 1;     // keeps linear neighbours of one glyph out of the next
-constexpr int whiteSide = 4;   // the white patch in the top-left corner
+constexpr int padding = 1;    // keeps linear neighbours of one glyph out of the next
+constexpr int whiteSide = 4;  // the white patch in the top-left corner
 
 uint64_t Key(char32_t c, int size) {
     return (static_cast<uint64_t>(size) << 32) | c;
@@ -74,8 +74,8 @@ FontAtlas::Metrics FontAtlas::MetricsAt(int pixelSize) const {
 }
 
 float FontAtlas::Kerning(char32_t left, char32_t right, int pixelSize) const {
-    return static_cast<float>(stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(left),
-                                                            static_cast<int>(right))) *
+    return static_cast<float>(
+               stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(left), static_cast<int>(right))) *
            impl_->ScaleAt(pixelSize);
 }
 

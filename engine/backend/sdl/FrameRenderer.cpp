@@ -10,6 +10,7 @@
 #include "engine/backend/sdl/GlTexture.h"
 #include "engine/backend/sdl/RenderAssets.h"
 #include "engine/backend/sdl/UiRenderer.h"
+#include "engine/input/OnScreenButton.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
@@ -18,7 +19,6 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/OnScreenButton.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -85,8 +85,8 @@ void FrameRenderer::CollectWorld(float aspect, WorldView& view) {
     glm::vec3 eye = ToGlm(t.worldPosition());
     glm::mat4 placement = glm::translate(glm::mat4(1), eye) * glm::mat4_cast(t.worldRotation());
     view.view = glm::inverse(placement);
-    view.projection = glm::perspectiveLH_NO(glm::radians(std::clamp(camera->fieldOfView, 1.0f, 179.0f)), aspect,
-                                            std::max(camera->nearClip, 0.001f),
+    view.projection = glm::perspectiveLH_NO(glm::radians(std::clamp(camera->fieldOfView, 1.0f, 179.0f)),
+                                            aspect, std::max(camera->nearClip, 0.001f),
                                             std::max(camera->farClip, camera->nearClip + 0.01f));
     view.eye = eye;
     view.skyTop = Rgb(camera->skyColor);
@@ -108,9 +108,13 @@ void FrameRenderer::CollectWorld(float aspect, WorldView& view) {
         const MeshData* mesh = assets_->Mesh(mr->mesh);
         if (!mesh) continue;
         const Material& m = mr->material;
-        items_.push_back({reinterpret_cast<uintptr_t>(mr), mesh, mr->gameObject()->transform.worldMatrix(),
-                          Rgba(m.color), assets_->WorldTexture(m.texture),
-                          {m.textureScale.x, m.textureScale.y}, {m.textureOffset.x, m.textureOffset.y}});
+        items_.push_back({reinterpret_cast<uintptr_t>(mr),
+                          mesh,
+                          mr->gameObject()->transform.worldMatrix(),
+                          Rgba(m.color),
+                          assets_->WorldTexture(m.texture),
+                          {m.textureScale.x, m.textureScale.y},
+                          {m.textureOffset.x, m.textureOffset.y}});
     }
 }
 
@@ -125,7 +129,8 @@ void FrameRenderer::DrawElement(const UIElement& e) {
         const GlTexture* sprite = assets_->UiTexture(im.sprite.empty() ? "" : SpritePath(im.sprite));
         if (im.filled) {
             float fill = std::clamp(im.fillAmount(), 0.0f, 1.0f);
-            ui_->Quad({r.x0, r.y0, r.x0 + (r.x1 - r.x0) * fill, r.y1}, Tinted(im.color, tint), sprite, {0, 0, fill, 1});
+            ui_->Quad({r.x0, r.y0, r.x0 + (r.x1 - r.x0) * fill, r.y1}, Tinted(im.color, tint), sprite,
+                      {0, 0, fill, 1});
         } else {
             ui_->Quad(r, Tinted(im.color, tint), sprite);
         }

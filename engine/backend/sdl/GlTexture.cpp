@@ -4,7 +4,8 @@
 
 #include "engine/media/Texture.h"
 
-GlTexture::GlTexture(const Texture& picture, bool repeat) : width_(picture.width()), height_(picture.height()) {
+GlTexture::GlTexture(const Texture& picture, bool repeat)
+    : width_(picture.width()), height_(picture.height()) {
     glGenTextures(1, &id_);
     glBindTexture(GL_TEXTURE_2D, id_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

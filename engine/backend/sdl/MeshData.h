@@ -3,10 +3,9 @@
 // front faces. Built in code for the primitives or read from a mesh file of ours.
 
 #include <cstdint>
-#include <vector>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <vector>
 
 struct MeshVertex {
     glm::vec3 position;

@@ -1,8 +1,7 @@
 #include "engine/backend/sdl/MeshFile.h"
 
-#include <nlohmann/json.hpp>
-
 #include <glm/geometric.hpp>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "engine/io/File.h"
@@ -11,7 +10,8 @@ namespace {
 
 std::vector<float> Floats(const nlohmann::json& doc, const char* key, const std::string& path) {
     if (!doc.contains(key)) return {};
-    if (!doc[key].is_array()) throw std::runtime_error(path + ": \"" + key + "\" must be an array of numbers");
+    if (!doc[key].is_array())
+        throw std::runtime_error(path + ": \"" + key + "\" must be an array of numbers");
     std::vector<float> out;
     out.reserve(doc[key].size());
     for (auto& v : doc[key]) {
@@ -34,9 +34,12 @@ MeshData MeshFile::Load(const std::string& path) {
     std::vector<float> p = Floats(doc, "positions", path), n = Floats(doc, "normals", path),
                        t = Floats(doc, "uvs", path), idx = Floats(doc, "indices", path);
     size_t count = p.size() / 3;
-    if (p.empty() || p.size() % 3) throw std::runtime_error(path + ": \"positions\" must hold x, y, z triples");
-    if (!n.empty() && n.size() != p.size()) throw std::runtime_error(path + ": \"normals\" must match \"positions\"");
-    if (!t.empty() && t.size() != count * 2) throw std::runtime_error(path + ": \"uvs\" must hold one u, v per vertex");
+    if (p.empty() || p.size() % 3)
+        throw std::runtime_error(path + ": \"positions\" must hold x, y, z triples");
+    if (!n.empty() && n.size() != p.size())
+        throw std::runtime_error(path + ": \"normals\" must match \"positions\"");
+    if (!t.empty() && t.size() != count * 2)
+        throw std::runtime_error(path + ": \"uvs\" must hold one u, v per vertex");
     if (idx.empty() || idx.size() % 3) throw std::runtime_error(path + ": \"indices\" must hold triangles");
 
     MeshData m;
@@ -54,7 +57,8 @@ MeshData MeshFile::Load(const std::string& path) {
     if (n.empty()) {  // the faces' own normals, summed at shared corners
         for (auto& v : m.vertices) v.normal = {0, 0, 0};
         for (size_t i = 0; i < m.indices.size(); i += 3) {
-            auto &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]], &c = m.vertices[m.indices[i + 2]];
+            auto &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]],
+                 &c = m.vertices[m.indices[i + 2]];
             glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
             a.normal += face, b.normal += face, c.normal += face;
         }

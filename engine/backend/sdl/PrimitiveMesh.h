@@ -10,11 +10,11 @@
 
 class PrimitiveMesh {
 public:
-    static MeshData Box();                      // 1 x 1 x 1
-    static MeshData Plane();                    // 1 x 1 in x/z, facing +y
-    static MeshData Cylinder(int segments = 14);  // radius 0.5, height 1, capped
+    static MeshData Box();                                     // 1 x 1 x 1
+    static MeshData Plane();                                   // 1 x 1 in x/z, facing +y
+    static MeshData Cylinder(int segments = 14);               // radius 0.5, height 1, capped
     static MeshData Sphere(int segments = 14, int rings = 9);  // diameter 1
-    static MeshData Cone(int segments = 14);    // base radius 0.5 at y = -0.5, apex at y = 0.5
+    static MeshData Cone(int segments = 14);                   // base radius 0.5 at y = -0.5, apex at y = 0.5
 
     // The shape named "box", "plane", "cylinder", "sphere" or "cone"; nothing for other names.
     static std::optional<MeshData> Named(std::string_view name);

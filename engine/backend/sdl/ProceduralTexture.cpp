@@ -24,7 +24,9 @@ float Noise(float u, float v, int cells) {
     float x = u * static_cast<float>(cells), y = v * static_cast<float>(cells);
     int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
     float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
-    auto at = [cells](int i, int j) { return Hash((i % cells + cells) % cells, (j % cells + cells) % cells); };
+    auto at = [cells](int i, int j) {
+        return Hash((i % cells + cells) % cells, (j % cells + cells) % cells);
+    };
     fx = fx * fx * (3 - 2 * fx);
     fy = fy * fy * (3 - 2 * fy);
     float a = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * fx;
@@ -42,7 +44,8 @@ std::shared_ptr<Texture> Paint(Shade shade) {
             float rgb[3];
             shade(u, v, rgb);
             uint8_t* p = &px[static_cast<size_t>(y * side + x) * 4];
-            for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(std::clamp(rgb[c], 0.0f, 1.0f) * 255 + 0.5f);
+            for (int c = 0; c < 3; ++c)
+                p[c] = static_cast<uint8_t>(std::clamp(rgb[c], 0.0f, 1.0f) * 255 + 0.5f);
             p[3] = 255;
         }
     }

@@ -23,7 +23,7 @@ public:
     RenderAssets();
     ~RenderAssets();
 
-    const MeshData* Mesh(const std::string& name);         // null when it cannot be had (reported once)
+    const MeshData* Mesh(const std::string& name);           // null when it cannot be had (reported once)
     const GlTexture* WorldTexture(const std::string& path);  // repeating; null for "" or missing
     const GlTexture* UiTexture(const std::string& path);     // clamped; null for "" or missing
     const GlTexture* Picture(const std::shared_ptr<Texture>& picture);  // a RawImage's texture

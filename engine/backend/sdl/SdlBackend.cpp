@@ -95,7 +95,8 @@ float SdlBackend::FrameSeconds() {
 }
 
 Vec2 SdlBackend::ScreenSize() const {
-    return {static_cast<float>(impl_->window->drawableWidth()), static_cast<float>(impl_->window->drawableHeight())};
+    return {static_cast<float>(impl_->window->drawableWidth()),
+            static_cast<float>(impl_->window->drawableHeight())};
 }
 
 void SdlBackend::Present() {
@@ -120,7 +121,8 @@ void SdlBackend::SaveScreenshot(const std::string& path) {
     // GL's first row is the bottom one; PNG's the top.
     auto stride = static_cast<size_t>(w) * 4;
     for (int y = 0; y < h; ++y)
-        std::memcpy(&shot.pixels()[static_cast<size_t>(y) * stride], &rows[static_cast<size_t>(h - 1 - y) * stride], stride);
+        std::memcpy(&shot.pixels()[static_cast<size_t>(y) * stride],
+                    &rows[static_cast<size_t>(h - 1 - y) * stride], stride);
     for (size_t i = 3; i < shot.pixels().size(); i += 4) shot.pixels()[i] = 255;  // the screen is opaque
     std::vector<uint8_t> png = shot.EncodePNG();
     if (png.empty()) throw std::runtime_error("screenshot " + path + ": the PNG encoder failed");

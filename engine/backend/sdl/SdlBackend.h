@@ -32,7 +32,7 @@ public:
     static bool DisplayNamed();
 
     void PollEvents() override;
-    float FrameSeconds() override;  // measured, at most 0.1 s (a stall does not leap the game ahead)
+    float FrameSeconds() override;     // measured, at most 0.1 s (a stall does not leap the game ahead)
     Vec2 ScreenSize() const override;  // drawable pixels (twice the points on a high-DPI screen)
     void Present() override;
     AudioOut& Audio() override;

@@ -90,13 +90,16 @@ void SdlInput::Feed() {
 
     for (auto* c : controllers_) {
         auto button = [c](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(c, b) != 0; };
-        float padX = static_cast<float>(button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) - button(SDL_CONTROLLER_BUTTON_DPAD_LEFT));
-        float padY = static_cast<float>(button(SDL_CONTROLLER_BUTTON_DPAD_UP) - button(SDL_CONTROLLER_BUTTON_DPAD_DOWN));
+        float padX = static_cast<float>(button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) -
+                                        button(SDL_CONTROLLER_BUTTON_DPAD_LEFT));
+        float padY = static_cast<float>(button(SDL_CONTROLLER_BUTTON_DPAD_UP) -
+                                        button(SDL_CONTROLLER_BUTTON_DPAD_DOWN));
         // The stick's y grows downwards; forward is up.
         horizontal = Stronger(horizontal, Stronger(padX, Stick(c, SDL_CONTROLLER_AXIS_LEFTX)));
         vertical = Stronger(vertical, Stronger(padY, -Stick(c, SDL_CONTROLLER_AXIS_LEFTY)));
         jump = jump || button(SDL_CONTROLLER_BUTTON_A);
-        sprint = sprint || button(SDL_CONTROLLER_BUTTON_B) || Stick(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > 0.5f;
+        sprint =
+            sprint || button(SDL_CONTROLLER_BUTTON_B) || Stick(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > 0.5f;
         pause = pause || button(SDL_CONTROLLER_BUTTON_START);
     }
     // Only changes are fed, so what the runner's `key` commands set lasts until a device changes it.

@@ -12,8 +12,9 @@ SdlWindow::SdlWindow(const Options& options) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                               options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                         options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         std::string reason = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
@@ -21,9 +22,10 @@ SdlWindow::SdlWindow(const Options& options) {
     }
     context_ = SDL_GL_CreateContext(window_);
     if (!context_ || epoxy_gl_version() < 33) {
-        std::string reason = context_ ? "the driver offers OpenGL " + std::to_string(epoxy_gl_version() / 10) + "." +
-                                            std::to_string(epoxy_gl_version() % 10)
-                                      : SDL_GetError();
+        std::string reason = context_
+                                 ? "the driver offers OpenGL " + std::to_string(epoxy_gl_version() / 10) +
+                                       "." + std::to_string(epoxy_gl_version() % 10)
+                                 : SDL_GetError();
         if (context_) SDL_GL_DeleteContext(context_);
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);

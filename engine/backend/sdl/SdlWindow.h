@@ -27,7 +27,7 @@ public:
     void SetVsync(bool on);
     void ToggleFullscreen();
 
-    int drawableWidth() const;   // pixels of the GL framebuffer
+    int drawableWidth() const;  // pixels of the GL framebuffer
     int drawableHeight() const;
     float pixelsPerPoint() const;  // drawable over window size: 2 on a high-DPI screen
 

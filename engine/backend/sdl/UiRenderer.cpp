@@ -59,7 +59,8 @@ UiRenderer::UiRenderer(FontAtlas& font)
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, uv)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                           reinterpret_cast<void*>(offsetof(Vertex, color)));
@@ -142,14 +143,15 @@ void UiRenderer::Text(const UiRect& r, std::string_view utf8, float pixelSize, g
         size_t last = l.find_last_not_of(U" \t");
         std::u32string_view shown(l.data(), last == std::u32string::npos ? 0 : last + 1);
         float width = font_.MeasureLine(shown, size);
-        float pen = align == Align::Left     ? r.x0
-                    : align == Align::Right  ? r.x1 - width
-                                             : (r.x0 + r.x1) / 2 - width / 2;
+        float pen = align == Align::Left    ? r.x0
+                    : align == Align::Right ? r.x1 - width
+                                            : (r.x0 + r.x1) / 2 - width / 2;
         pen = std::round(pen);
         for (size_t i = 0; i < shown.size(); ++i) {
             const FontAtlas::Glyph& g = font_.GlyphFor(shown[i], size);
             if (g.width > 0 && g.height > 0) {
-                float x = std::round(pen) + static_cast<float>(g.xOffset), y = baseline + static_cast<float>(g.yOffset);
+                float x = std::round(pen) + static_cast<float>(g.xOffset),
+                      y = baseline + static_cast<float>(g.yOffset);
                 Push({x, y, x + static_cast<float>(g.width), y + static_cast<float>(g.height)},
                      {g.u0, g.v0, g.u1, g.v1}, packed, atlasTexture);
             }
@@ -169,9 +171,11 @@ void UiRenderer::End() {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     if (vertices_.size() > capacity_) {
         capacity_ = std::max(vertices_.size(), capacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(Vertex)), nullptr,
+                     GL_STREAM_DRAW);
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                    vertices_.data());
 
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

@@ -5,12 +5,11 @@
 // pictures add one call per texture run. Coordinates are window pixels, y down from the top.
 
 #include <cstdint>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 #include <memory>
 #include <string_view>
 #include <vector>
-
-#include <glm/vec2.hpp>
-#include <glm/vec4.hpp>
 
 class FontAtlas;
 class GlTexture;

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
@@ -155,7 +154,8 @@ struct WorldRenderer::Batch {
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;
 
-    void Build(const std::vector<WorldItem>& items, const std::vector<size_t>& order, size_t first, size_t last) {
+    void Build(const std::vector<WorldItem>& items, const std::vector<size_t>& order, size_t first,
+               size_t last) {
         static thread_local std::vector<MeshVertex> vertices;
         static thread_local std::vector<uint32_t> indices;
         vertices.clear();
@@ -178,8 +178,8 @@ struct WorldRenderer::Batch {
         }
         glBindVertexArray(vao);
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
+                     vertices.data(), GL_STATIC_DRAW);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
                      indices.data(), GL_STATIC_DRAW);
         glBindVertexArray(0);
@@ -273,7 +273,8 @@ void WorldRenderer::Draw(const WorldView& view, const std::vector<WorldItem>& it
     glUniform3fv(lit_->Uniform("uFogColor"), 1, glm::value_ptr(view.fogColor));
     glUniform2f(lit_->Uniform("uFog"), view.fogStart, view.fogEnd);
     glUniform1i(lit_->Uniform("uTexture"), 0);
-    int colorAt = lit_->Uniform("uColor"), offsetAt = lit_->Uniform("uUvOffset"), scaleAt = lit_->Uniform("uUvScale");
+    int colorAt = lit_->Uniform("uColor"), offsetAt = lit_->Uniform("uUvOffset"),
+        scaleAt = lit_->Uniform("uUvScale");
     bool blending = false;
     slotUses_.clear();
 

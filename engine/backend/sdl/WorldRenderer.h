@@ -7,15 +7,14 @@
 // rebuilt each frame, so they never force the course's batches to be rebuilt.
 
 #include <cstdint>
-#include <memory>
-#include <string>
-#include <unordered_map>
-#include <vector>
-
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/backend/sdl/MeshData.h"
 
@@ -30,7 +29,7 @@ struct WorldView {
     glm::vec3 skyTop{0.35f, 0.6f, 0.95f};
     glm::vec3 skyHorizon{0.8f, 0.88f, 0.95f};
     glm::vec3 fogColor{0.8f, 0.88f, 0.95f};
-    float fogStart = 40, fogEnd = 160;  // metres; no fog when fogEnd <= fogStart
+    float fogStart = 40, fogEnd = 160;          // metres; no fog when fogEnd <= fogStart
     glm::vec3 lightDirection{-0.3f, -1, 0.4f};  // the way the light travels
     glm::vec3 lightColor{1, 0.97f, 0.9f};
     float lightIntensity = 1;
@@ -57,8 +56,8 @@ public:
 
     void Draw(const WorldView& view, const std::vector<WorldItem>& items);
 
-    int drawCalls() const { return drawCalls_; }      // of the last Draw, the sky included
-    int batchesBuilt() const { return rebuilt_; }     // batches uploaded in the last Draw
+    int drawCalls() const { return drawCalls_; }   // of the last Draw, the sky included
+    int batchesBuilt() const { return rebuilt_; }  // batches uploaded in the last Draw
 
 private:
     struct Batch;
