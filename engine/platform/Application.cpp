@@ -6,6 +6,7 @@
 #include "engine/io/Log.h"
 #include "engine/io/Paths.h"
 #include "engine/platform/Settings.h"
+#include "engine/platform/UrlScheme.h"
 
 namespace {
 std::string fixedDataPath;
@@ -52,6 +53,10 @@ std::string Application::identifier() {
 }
 
 void Application::OpenURL(const std::string& url) {
+    if (!UrlScheme::IsOpenable(url)) {
+        Log::Warning("OpenURL ignored: '" + url + "' is not a web or store address");
+        return;
+    }
     openedUrls.push_back(url);
     Log::Info("OpenURL: " + url);
     if (urlOpener) urlOpener(url);

@@ -27,6 +27,8 @@ public:
     static std::string identifier();
 
     // Opens url with the system: recorded and logged, then handed to the installed opener, if any.
+    // An address that is not http(s) or a store link (market://), the empty one included, is logged
+    // and ignored.
     static void OpenURL(const std::string& url);
     // Installs the desktop backend's way of opening a web address.
     static void SetUrlOpener(std::function<void(const std::string&)> opener);

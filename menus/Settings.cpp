@@ -1,0 +1,35 @@
+#include "menus/Settings.h"
+
+#include "core/QWDataBase.h"
+#include "core/SaveData.h"
+
+namespace menus {
+
+void Settings::Register(ClassBinder<Settings>& c) {
+    c.Field("soundSlider", &Settings::soundSlider);
+    c.Operation("ChangeVolume", &Settings::ChangeVolume);
+    c.Operation("SaveSettings", &Settings::SaveSettings);
+}
+
+void Settings::OnEnable() {
+    if (!SaveData::Instance) return;
+    float volume = SaveData::Instance->GameVolume;
+    SetGlobalVolume(volume);
+    // A changed value reaches ChangeVolume through the slider, which writes back the same number.
+    if (Slider* slider = soundSlider.Get()) slider->SetValue(volume);
+}
+
+void Settings::ChangeVolume(float vol) {
+    SetGlobalVolume(vol);
+    if (SaveData::Instance) SaveData::Instance->GameVolume = vol;
+}
+
+void Settings::SaveSettings() {
+    QWDataBase::SaveProgress();
+}
+
+void Settings::SetGlobalVolume(float /*volume*/) {
+    // The audio model comes with the gameplay sounds.
+}
+
+}  // namespace menus

@@ -1,0 +1,119 @@
+// The main menu's buttons, the settings panel's volume and the outbound links.
+#include <gmock/gmock.h>
+
+#include "MenuFixture.h"
+#include "core/QWDataBase.h"
+#include "engine/ui/Slider.h"
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class MainMenuTest : public MenuTest {
+protected:
+    QWV_MainMenu* Menu() {
+        menuPanel = Panel("menuPanel", true);
+        horsePanel = Panel("horseSelection");
+        settingPanel = Panel("settingPanel");
+        exitPanel = Panel("exitPanel");
+        return Make<QWV_MainMenu>("MainMenu", menuPanel, [&](QWV_MainMenu& m) {
+            m.menuPanel = Handle<GameObject>(menuPanel);
+            m.horseSelectionPanel = Handle<GameObject>(horsePanel);
+            m.settingPanel = Handle<GameObject>(settingPanel);
+            m.exitPanel = Handle<GameObject>(exitPanel);
+            m.developerPageUrl = "https://play.google.com/store/apps/dev?id=1&hl=en&gl=US";
+        });
+    }
+    GameObject *menuPanel = nullptr, *horsePanel = nullptr, *settingPanel = nullptr, *exitPanel = nullptr;
+};
+
+TEST_F(MainMenuTest, EachButtonOpensItsPanel) {
+    QWV_MainMenu* menu = Menu();
+    Frames(1);  // start with no ad controller in the process: nothing to ask, nothing fails
+    menu->OnClickSettingsButton();
+    EXPECT_TRUE(settingPanel->activeSelf());
+    menu->OnClickExitButton();
+    EXPECT_TRUE(exitPanel->activeSelf());
+    EXPECT_TRUE(menuPanel->activeSelf());  // the exit panel sits over the menu
+    menu->OnClickMoreGamesButton();
+    EXPECT_THAT(Application::OpenedUrls(),
+                ElementsAre("https://play.google.com/store/apps/dev?id=1&hl=en&gl=US"));
+    menu->OnClickPlayButton();
+    EXPECT_FALSE(menuPanel->activeSelf());
+    EXPECT_TRUE(horsePanel->activeSelf());
+}
+
+TEST_F(MainMenuTest, TheSliderChangesTheRecordInMemoryAndOnlySaveWritesIt) {
+    QWDataBase::SaveProgress();  // the file as the start-up left it
+    GameObject* panel = Panel("settingPanel");
+    auto* slider = GameObject::Create("soundSlider", panel)->AddComponent<Slider>();
+    auto* settings = Make<menus::Settings>(
+        "Settings", panel, [&](menus::Settings& s) { s.soundSlider = Handle<Slider>(slider); });
+    slider->AddListener([settings](float v) { settings->ChangeVolume(v); });
+    panel->SetActive(true);
+    EXPECT_EQ(slider->value(), 1.0f);  // the saved volume shown on enabling
+
+    slider->SetValue(0.3f);
+    EXPECT_EQ(SaveData::Instance->GameVolume, 0.3f);
+    EXPECT_EQ(SavedFile()["GameVolume"], 1.0);
+
+    settings->SaveSettings();
+    EXPECT_EQ(SavedFile()["GameVolume"], 0.3);  // written as 0.3, not 0.30000001
+}
+
+class SocialSharingTest : public MenuTest {
+protected:
+    SocialSharing* Sharing(std::function<void(SocialSharing&)> setup = {}) {
+        return Make<SocialSharing>("menuPanel", nullptr, std::move(setup));
+    }
+};
+
+TEST_F(SocialSharingTest, RateUsOpensTheStoreOfThePlatform) {
+    struct Case {
+        Platform platform;
+        std::string appleId;
+        std::vector<std::string> opened;
+    } cases[] = {
+        {Platform::Google, "1234", {"https://play.google.com/store/apps/details?id=com.quarrow.gallop"}},
+        {Platform::Apple, "1234", {"https://apps.apple.com/app/id1234"}},
+        {Platform::Apple, "", {"https://apps.apple.com/app/id"}},
+        {static_cast<Platform>(5), "1234", {}},
+    };
+    for (const Case& c : cases) {
+        Application::ResetForTests();
+        SocialSharing* sharing = Sharing([&](SocialSharing& s) {
+            s.platform = c.platform;
+            s.appleRateUsId = c.appleId;
+        });
+        sharing->RateUS();
+        EXPECT_EQ(Application::OpenedUrls(), c.opened) << static_cast<int>(c.platform) << " " << c.appleId;
+    }
+}
+
+TEST_F(SocialSharingTest, ShareAappSendsTheTextThroughAChooser) {
+    ::Settings::Override("productName", "Foo");
+    Sharing()->ShareAapp();
+    ASSERT_EQ(Share::Requests().size(), 1u);
+    const ShareRequest& r = Share::Requests()[0];
+    EXPECT_EQ(r.action, "android.intent.action.SEND");
+    EXPECT_EQ(r.text, "Check out Foo? \nhttps://play.google.com/store/apps/details?id=com.quarrow.gallop");
+    EXPECT_EQ(r.type, "text/plain");
+    EXPECT_EQ(r.chooserTitle, "Share");
+}
+
+TEST_F(SocialSharingTest, TheSocialButtonsOpenTheirPagesAndUnsetOnesOpenNothing) {
+    SocialSharing* sharing = Sharing();
+    sharing->OnClickInsta();
+    sharing->OnClickFB();
+    sharing->OnClickYoutube();
+    EXPECT_THAT(Application::OpenedUrls(), IsEmpty());  // the defaults are empty addresses
+    sharing->instagramUrl = "https://example.com/i";
+    sharing->faceBookUrl = "https://example.com/f";
+    sharing->youTubeUrl = "https://example.com/y";
+    sharing->OnClickInsta();
+    sharing->OnClickFB();
+    sharing->OnClickYoutube();
+    sharing->OnClickMoreGames();
+    EXPECT_THAT(Application::OpenedUrls(),
+                ElementsAre("https://example.com/i", "https://example.com/f", "https://example.com/y",
+                            "https://play.google.com/store/apps/dev?id=6502119718347710316"));
+}
