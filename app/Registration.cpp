@@ -1,10 +1,26 @@
 #include "app/Registration.h"
 
+#include "ads/AdSafeAreaManager.h"
+#include "ads/AdsController.h"
+#include "ads/LoadingScreenAutohide.h"
+#include "ads/QW_Banner.h"
+#include "ads/QW_Interstitial.h"
+#include "ads/QW_Video.h"
+#include "ads/QuarrowAds.h"
+#include "ads/RewardedVideo.h"
+#include "ads/SafeAreaRect.h"
+#include "ads/ShowCrossPromoVideoDisable.h"
+#include "ads/ShowCrossPromoVideoEnable.h"
 #include "core/BootGame.h"
 #include "core/CodePool.h"
 #include "core/CodePoolManager.h"
 #include "engine/Engine.h"
 #include "engine/EngineComponents.h"
+#include "engine/horse/Animator.h"
+#include "engine/horse/HorseController.h"
+#include "engine/horse/HorseInput.h"
+#include "engine/media/AudioSource.h"
+#include "engine/media/VideoPlayer.h"
 #include "engine/scene/Registry.h"
 #include "menus/ConsentManager.h"
 #include "menus/ExitGame.h"
@@ -15,6 +31,18 @@
 #include "menus/QWV_PlayerSelection.h"
 #include "menus/Settings.h"
 #include "menus/SocialSharing.h"
+#include "gameplay/AdjustAnchor.h"
+#include "gameplay/AudioManager.h"
+#include "gameplay/AutoDeactive.h"
+#include "gameplay/Autohide.h"
+#include "gameplay/CharacterSelector.h"
+#include "gameplay/CoinUpdate.h"
+#include "gameplay/EventTriggereer.h"
+#include "gameplay/GamePlayController.h"
+#include "gameplay/InterFaceController.h"
+#include "gameplay/PlayerBehaviour.h"
+#include "gameplay/UIController.h"
+#include "gameplay/camorbit.h"
 #include "remoteconfig/GameRemoteServer.h"
 #include "remoteconfig/ProjectJsonExporter.h"
 
@@ -30,6 +58,27 @@ void RegisterMenus() {
     RegisterComponent<PanelSwitch>("PanelSwitch");
     RegisterComponent<ExitGame>("ExitGame");
 }
+
+// The horse, its sound, and the gameplay scene's components.
+void RegisterGameplay() {
+    RegisterComponent<AudioSource>("AudioSource");
+    RegisterComponent<HorseInput>("HorseInput");
+    RegisterComponent<HorseController>("HorseController");
+    RegisterComponent<Animator>("Animator");
+    RegisterComponent<GamePlayController>("GamePlayController");
+    RegisterComponent<PlayerBehaviour>("PlayerBehaviour");
+    RegisterComponent<UIController>("UIController");
+    RegisterComponent<AudioManager>("AudioManager");
+    RegisterComponent<Autohide>("Autohide");
+    RegisterComponent<camorbit>("camorbit");
+    RegisterComponent<CharacterSelector>("CharacterSelector");
+    RegisterComponent<CoinUpdate>("CoinUpdate");
+    RegisterComponent<EventTriggereer>("EventTriggereer");
+    RegisterComponent<AutoDeactive>("AutoDeactive");
+    RegisterComponent<AdjustAnchor>("AdjustAnchor");
+    RegisterComponent<InterFaceController>("InterFaceController");
+}
+
 }  // namespace
 
 void RegisterGame() {
@@ -39,5 +88,18 @@ void RegisterGame() {
     RegisterComponent<GameRemoteServer>("GameRemoteServer");
     RegisterComponent<ProjectJsonExporter>("ProjectJsonExporter");
     RegisterMenus();
+    RegisterGameplay();
+    RegisterComponent<VideoPlayer>("VideoPlayer");
+    RegisterComponent<AdsController>("AdsController");
+    RegisterComponent<QuarrowAds>("QuarrowAds");
+    RegisterComponent<QW_Banner>("QW_Banner");
+    RegisterComponent<QW_Interstitial>("QW_Interstitial");
+    RegisterComponent<QW_Video>("QW_Video");
+    RegisterComponent<RewardedVideo>("RewardedVideo");
+    RegisterComponent<ShowCrossPromoVideoEnable>("ShowCrossPromoVideoEnable");
+    RegisterComponent<ShowCrossPromoVideoDisable>("ShowCrossPromoVideoDisable");
+    RegisterComponent<AdSafeAreaManager>("AdSafeAreaManager");
+    RegisterComponent<SafeAreaRect>("SafeAreaRect");
+    RegisterComponent<LoadingScreenAutohide>("LoadingScreenAutohide");
     Engine::OnBeforeFirstScene(&BootGame::InitGame);
 }

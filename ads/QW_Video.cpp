@@ -1,0 +1,52 @@
+#include "ads/QW_Video.h"
+
+#include "ads/QuarrowAds.h"
+#include "engine/io/File.h"
+#include "engine/platform/Application.h"
+#include "remoteconfig/CreativeFiles.h"
+
+void QW_Video::Register(ClassBinder<QW_Video>& c) {
+    c.Field("video", &QW_Video::video);
+    c.Field("player", &QW_Video::player);
+    c.Operation("HideVideoAd", &QW_Video::HideVideoAd);
+    c.Operation("OpenAd", &QW_Video::OpenAd);
+}
+
+void QW_Video::Start() {
+    if (VideoPlayer* p = player.Get()) {
+        p->loopPointReached.Add(this, &QW_Video::VideoComplete);
+        hooked_ = player;
+    }
+}
+
+void QW_Video::OnDestroy() {
+    if (VideoPlayer* p = hooked_.Get()) p->loopPointReached.Remove(this, &QW_Video::VideoComplete);
+}
+
+void QW_Video::ShowVideoAd(const GameInfo& gameInfo) {
+    HideVideoAd();
+    std::optional<std::string> path;
+    if (gameInfo.localVideoPath) path = ResolveStoredCreativePath(*gameInfo.localVideoPath);
+    if (!path || !File::Exists(*path)) return;
+    if (Text* text = video.gameNameText.Get()) text->text = gameInfo.gameNameOnVideo.value_or("");
+    appUrl = gameInfo.gameUrl.value_or("");
+    if (GameObject* root = video.Ad.Get()) root->SetActive(true);
+    shownGame = gameInfo.gameName.value_or("");
+    if (VideoPlayer* p = player.Get()) {
+        p->source = VideoSource::Url;
+        p->url = *path;
+        p->Play();
+    }
+}
+
+void QW_Video::HideVideoAd() {
+    if (GameObject* root = video.Ad.Get()) root->SetActive(false);
+}
+
+void QW_Video::OpenAd() {
+    Application::OpenURL(appUrl);
+}
+
+void QW_Video::VideoComplete() {
+    if (QuarrowAds* presenter = QuarrowAds::Instance()) presenter->RefreshVideoAd();
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The house video: a panel playing a promoted game's video, followed by the next game's when it ends.
+
+#include <string>
+
+#include "ads/VideoComponents.h"
+#include "engine/media/VideoPlayer.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
+#include "engine/scene/Registry.h"
+#include "remoteconfig/GameInfo.h"
+
+class QW_Video : public Component {
+public:
+    VideoComponents video;       // the panel, set in the scene
+    Handle<VideoPlayer> player;  // plays the video, set in the scene
+    std::string appUrl;          // store link of the game shown
+
+    static void Register(ClassBinder<QW_Video>& c);
+
+    void Start() override;      // hooks VideoComplete to the player's end event
+    void OnDestroy() override;  // unhooks it
+
+    void ShowVideoAd(const GameInfo& gameInfo);
+    void HideVideoAd();
+    void OpenAd();  // the game's store page
+
+    std::string shownGame;  // name of the game whose video was last put up (for `print ads`)
+
+private:
+    void VideoComplete();
+    Handle<VideoPlayer> hooked_;  // the player VideoComplete is hooked to
+};

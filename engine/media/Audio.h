@@ -1,0 +1,31 @@
+#pragma once
+// The global side of sound: the overall volume, the global pause, and which sources are playing.
+// Backends that really make sound read this state; headless runs and tests print it.
+
+#include <string>
+#include <vector>
+
+class AudioSource;
+
+class Audio {
+public:
+    static float volume();               // overall volume, 0..1
+    static void SetVolume(float value);  // held in 0..1
+    static bool paused();                // every source is held while paused
+    static void SetPause(bool value);
+
+    // Clips of the sources playing now, in the order they started.
+    static std::vector<std::string> PlayingClips();
+    // Clips started since the last Clear, oldest first (one-shot sounds end at once headless).
+    static const std::vector<std::string>& PlayedClips();
+
+    // The state as one JSON object: {"volume", "paused", "playing", "played"}.
+    static std::string ToJsonText();
+
+    static void Clear();  // volume 1, not paused, nothing recorded (tests, engine reset)
+
+private:
+    friend class AudioSource;
+    static void Started(AudioSource& source);
+    static void Stopped(AudioSource& source);
+};

@@ -1,0 +1,31 @@
+#pragma once
+// A sound player on a scene object: one clip, played and stopped by the game. The mixer (Audio)
+// knows every source that is playing; headless runs only record what would sound.
+
+#include <string>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Registry.h"
+
+class AudioSource : public Component {
+public:
+    std::string clip;          // sound file under assets/sounds/, by name
+    bool loop = false;         // starts again at its end (music)
+    bool playOnAwake = false;  // starts playing when the object is first enabled
+    float volume = 1;          // this source's share of the global volume, 0..1
+
+    void Play();                                  // from the start; counted in playCount
+    void Stop();                                  // silent until the next Play
+    bool isPlaying() const { return playing_; }   // between Play and Stop (or a one-shot's end)
+    int playCount() const { return playCount_; }  // Play calls so far
+
+    void OnEnable() override;
+    void OnDisable() override;  // an inactive source falls silent
+
+    static void Register(ClassBinder<AudioSource>& c);
+
+private:
+    bool playing_ = false;
+    bool autoPlayed_ = false;
+    int playCount_ = 0;
+};

@@ -1,0 +1,53 @@
+#pragma once
+// Plays a video file into a raw image. Frames are decoded on the main thread in the frame loop
+// (also headless), paced by game time or, if asked, real time; loopPointReached is raised when the
+// file's video stream really ends. A file that does not decode is logged and raises no end event.
+
+#include <memory>
+#include <string>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
+#include "engine/scene/Handle.h"
+#include "engine/scene/Registry.h"
+#include "engine/ui/RawImage.h"
+
+class VideoDecoder;
+
+// Where the player takes its video from.
+enum class VideoSource : int32_t { VideoClip = 0, Url = 1 };
+
+class VideoPlayer : public Component {
+public:
+    VideoSource source = VideoSource::Url;  // only Url plays here
+    std::string url;                        // file path (or file:// address) of the video
+    Handle<RawImage> targetImage;           // shows the decoded frames, if set
+    bool isLooping = false;                 // start again at the end (the end event is still raised)
+    bool realTime = false;                  // pace by real time instead of game time
+    Event loopPointReached;                 // the video reached its end
+
+    VideoPlayer();
+    ~VideoPlayer() override;
+
+    static void Register(ClassBinder<VideoPlayer>& c);
+
+    void Play();  // opens url and plays it from the start
+    void Stop();  // stops and forgets the file
+    void Update() override;
+    void OnDisable() override;  // a hidden player stops
+
+    bool isPlaying() const { return playing_; }
+    double time() const { return clock_; }  // seconds played
+    double length() const;                  // the stream's duration; 0 when nothing is open
+    int framesShown() const { return framesShown_; }
+
+private:
+    void Finish();
+    std::unique_ptr<VideoDecoder> decoder_;
+    bool playing_ = false;
+    double clock_ = 0;
+    int framesShown_ = 0;
+    bool pendingFrame_ = false;  // a decoded frame waits for its time
+    double pendingPts_ = 0;      // that frame's time, seconds
+    bool ended_ = false;         // the decoder has given every frame
+};

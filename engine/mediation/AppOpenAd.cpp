@@ -1,0 +1,5 @@
+#include "engine/mediation/AppOpenAd.h"
+
+void AppOpenAd::Show() {
+    ShowAd({});
+}

@@ -1,0 +1,5 @@
+#include "engine/mediation/InterstitialAd.h"
+
+void InterstitialAd::Show(const std::string& placement) {
+    ShowAd(placement);
+}

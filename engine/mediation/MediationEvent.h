@@ -1,0 +1,88 @@
+#pragma once
+// An event of the ad SDK: a list of handlers, each an object and one of its operations taking the
+// event's arguments.
+//
+//   interstitial.onAdLoaded.Add(this, &AdsController::OnInterstitialAdLoadedEvent);
+//   interstitial.onAdLoaded.Remove(this, &AdsController::OnInterstitialAdLoadedEvent);
+//
+// Adding the same object and operation twice keeps one entry, so a request made again does not pay
+// out twice. Raise calls the handlers in the order added, on a copy of the list; a handler whose
+// component has been destroyed is skipped.
+
+#include <array>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include "engine/scene/Object.h"
+
+template <class... Args>
+class MediationEvent {
+public:
+    template <class T>
+    void Add(T* object, void (T::*method)(Args...)) {
+        Entry e = MakeEntry(object, method);
+        for (const Entry& existing : entries_)
+            if (existing.Matches(e)) return;
+        e.call = [object, method](Args... args) { (object->*method)(args...); };
+        if constexpr (std::is_base_of_v<Object, T>)
+            e.tracker = static_cast<const Object*>(object)->GetTracker();
+        entries_.push_back(std::move(e));
+    }
+
+    // Removes the handler added with the same object and operation, if any.
+    template <class T>
+    void Remove(T* object, void (T::*method)(Args...)) {
+        Entry key = MakeEntry(object, method);
+        for (auto it = entries_.begin(); it != entries_.end(); ++it)
+            if (it->Matches(key)) {
+                entries_.erase(it);
+                return;
+            }
+    }
+
+    // Removes every handler of `object`.
+    void RemoveAll(const void* object) {
+        std::erase_if(entries_, [object](const Entry& e) { return e.object == object; });
+    }
+
+    void Raise(Args... args) const {
+        if (entries_.empty()) return;
+        std::vector<Entry> snapshot = entries_;
+        for (const Entry& e : snapshot) {
+            if (e.tracker && !e.tracker->target) continue;  // its component is gone
+            e.call(args...);
+        }
+    }
+
+    size_t Count() const { return entries_.size(); }  // handlers currently added
+    void Clear() { entries_.clear(); }
+
+private:
+    struct Entry {
+        const void* object = nullptr;
+        std::type_index methodType{typeid(void)};
+        std::array<unsigned char, 2 * sizeof(void*)> methodBytes{};
+        std::function<void(Args...)> call;
+        std::shared_ptr<Object::Tracker> tracker;  // set for handlers on scene objects
+
+        bool Matches(const Entry& o) const {
+            return object == o.object && methodType == o.methodType && methodBytes == o.methodBytes;
+        }
+    };
+
+    template <class T, class M>
+    static Entry MakeEntry(T* object, M method) {
+        static_assert(sizeof(M) <= 2 * sizeof(void*));
+        Entry e;
+        e.object = object;
+        e.methodType = std::type_index(typeid(M));
+        std::memcpy(e.methodBytes.data(), &method, sizeof(M));
+        return e;
+    }
+
+    std::vector<Entry> entries_;
+};

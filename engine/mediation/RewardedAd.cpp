@@ -1,0 +1,5 @@
+#include "engine/mediation/RewardedAd.h"
+
+void RewardedAd::Show() {
+    ShowAd({});
+}

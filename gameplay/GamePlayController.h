@@ -1,0 +1,34 @@
+#pragma once
+// The gameplay scene's level controller: creates the selected level from its template, publishes
+// its reward on the hub, keeps only the horse that crosses the start line, and unlocks the next
+// level when this one is completed.
+
+#include <cstdint>
+#include <vector>
+
+#include "core/Singleton.h"
+#include "engine/scene/Handle.h"
+#include "engine/scene/Registry.h"
+#include "gameplay/LevelDetails.h"
+
+class GamePlayController : public Singleton<GamePlayController> {
+public:
+    bool isDebug = false;                    // spawn currentLevelToSpawn as set, ignoring the save
+    int32_t currentLevelToSpawn = 0;         // index into levels
+    std::vector<LevelDetails> levels;        // the game's levels, index = level index
+    std::vector<Handle<GameObject>> horses;  // indexed like the riders' horseNum
+
+    void Start() override;
+    void OnDisable() override;
+
+    void SpawnLevel();
+    void KeepThisHorseEnableAndDisableOther(int id);
+
+    GameObject* spawnedLevel() const { return spawned_.Get(); }  // the level made last, if any
+
+    static void Register(ClassBinder<GamePlayController>& c);
+
+private:
+    void UnlockNewLevelInDataBase();
+    Handle<GameObject> spawned_;
+};

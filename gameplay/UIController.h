@@ -1,0 +1,67 @@
+#pragma once
+// The gameplay HUD: elapsed time, coins, health and the checkpoint note; the pause, complete and
+// fail panels and the loading window; and the buttons that lead out of a level. It learns what
+// happens in the level only through the hub's events.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/Singleton.h"
+#include "engine/scene/Handle.h"
+#include "engine/scene/Registry.h"
+#include "remoteconfig/MainJSONData.h"
+
+class Text;
+
+class UIController : public Singleton<UIController> {
+public:
+    Handle<Text> timeTxt;                // elapsed time, "mm : ss"
+    Handle<Text> coinTxt;                // coins collected in this level
+    Handle<Text> totalCoinCollectedTxt;  // complete panel: coins collected
+    Handle<Text> levelRewardTxt;         // complete panel: the level's reward
+    Handle<Text> totalRewardTxt;         // complete panel: reward + coins
+    Handle<Text> playerHealthCountTxt;   // the rider's health; the scene supplies the first text
+    Handle<GameObject> pausePanel;
+    Handle<GameObject> completePanel;
+    Handle<GameObject> failPanel;
+    Handle<GameObject> loadingWindow;     // shown while a scene change is pending
+    Handle<GameObject> positionSavedDlg;  // the checkpoint note
+    Handle<GameObject> playerControls;    // the on-screen steering controls
+    float timeCounter = 0;                // game time since the scene started
+    int32_t coins = 0;                    // coins collected since the scene started
+
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+
+    void OnClickPauseButton();
+    void OnClickResumeButton();
+    void OnClickRestartButton();
+    void OnClickHomeButton();
+    void OnClickNextButton();
+    void OnClickDoubleRewardButton();
+    void OnClickSkipLevelButton();
+    void OnVideoAdComplete();
+    void DiablePlayerControls();
+
+    // Writes the rider's current health into the health text (the rider calls it after its
+    // decrease, so the text never lags one hit behind).
+    void ShowPlayerHealth();
+
+    // "mm : ss" for a number of seconds, minutes not wrapped (100 : 00 after 6000 s).
+    static std::string FormatTime(float seconds);
+
+    static void Register(ClassBinder<UIController>& c);
+
+private:
+    void OnCoinCollected();
+    void OnPlayerGetDamage();
+    void OnCheckPointCollected();
+    void OnLevelComplete();
+    void OnGameOver();
+
+    void ShowInterstitialAd(AdPlacement placement);
+    void ShowRewardedVideo(std::function<void()> onReward);
+    Routine LoadSceneAsync(std::string sceneName, float delayTime);
+};

@@ -1,0 +1,509 @@
+#!/usr/bin/env python3
+"""Writes the gameplay scene and the eight level templates.
+
+The courses are laid out here as numbers (a centre line, coins, checkpoints, hazards) and written as
+ordinary scene files, so a course can be changed by editing one table and running this again:
+
+    scripts/make_gameplay_scenes.py            # writes assets/scenes/GamePlay.scene.json and
+                                               # assets/templates/Level0.json .. Level7.json
+"""
+
+import json
+import math
+import os
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+# ---------------------------------------------------------------------------------------------
+# Drawing data. Primitive meshes are unit sized: a box 1 x 1 x 1, a sphere and a cylinder 1 across
+# and 1 high, a plane 1 x 1 lying flat; a transform's scale gives the real size.
+
+def mesh(kind, color, texture=None, offset=None):
+    material = {"color": color}
+    if texture:
+        material["texture"] = texture
+    if offset is not None:
+        material["textureOffset"] = offset
+    return {"type": "MeshRenderer", "fields": {"mesh": kind, "material": material}}
+
+
+def collider(size, center=(0, 0, 0)):
+    return {"type": "Collider", "fields": {"isTrigger": True, "size": list(size), "center": list(center)}}
+
+
+def r3(v):
+    return [round(float(x), 3) for x in v]
+
+
+class Objects:
+    """Collects the object list of one file, with unique ids."""
+
+    def __init__(self, prefix=""):
+        self.items = []
+        self.ids = set()
+        self.prefix = prefix
+
+    def add(self, oid, name=None, parent=None, pos=(0, 0, 0), rot=(0, 0, 0), scale=(1, 1, 1),
+            components=(), active=True, tag=None):
+        oid = self.prefix + oid
+        assert oid not in self.ids, oid
+        self.ids.add(oid)
+        entry = {"id": oid, "name": name or oid}
+        if parent:
+            entry["parent"] = parent if parent.startswith(self.prefix) else self.prefix + parent
+        if not active:
+            entry["active"] = False
+        if tag:
+            entry["tag"] = tag
+        transform = {}
+        if tuple(pos) != (0, 0, 0):
+            transform["position"] = r3(pos)
+        if tuple(rot) != (0, 0, 0):
+            transform["rotation"] = r3(rot)
+        if tuple(scale) != (1, 1, 1):
+            transform["scale"] = r3(scale)
+        if transform:
+            entry["transform"] = transform
+        if components:
+            entry["components"] = list(components)
+        self.items.append(entry)
+        return oid
+
+
+# ---------------------------------------------------------------------------------------------
+# Colours
+
+GRASS = "#4f8a3a"
+TRACK = "#b08a5a"
+COIN = "#ffd23f"
+HAZARD = "#d7263d"
+HAZARD_DARK = "#8c1020"
+CHECKPOINT = "#2e86de"
+FINISH = "#f5f5f5"
+FINISH_BANNER = "#222222"
+START = "#ffffff"
+POST = "#6b4f2a"
+
+
+# ---------------------------------------------------------------------------------------------
+# Courses. A course is a centre line of (x, z) points; coins, checkpoints and hazards sit at a
+# distance along it, with a sideways offset (positive: to the rider's right).
+#
+# Hazards: "hurdle" lies across the whole track, low, to be jumped; "block" stands on one side,
+# tall, to be steered round on the other.
+
+TRACK_WIDTH = 7.0
+
+
+LEVELS = [
+    # reward, turns (length of straight, turn in degrees after it), coin rows, hazards
+    dict(reward=50, legs=[(60, 0), (60, 0)], coins=[(20, 0, 5), (70, 0, 5)],
+         checkpoints=[30, 80], hazards=[(50, "block", -1), (100, "block", 1)]),
+    dict(reward=75, legs=[(50, 20), (50, -20), (40, 0)], coins=[(15, 0, 5), (60, 1.5, 4), (105, -1.5, 4)],
+         checkpoints=[35, 90], hazards=[(55, "hurdle", 0), (115, "block", 1)]),
+    dict(reward=100, legs=[(50, 30), (60, -30), (50, 0)], coins=[(15, 0, 4), (60, -1.5, 4), (120, 1.5, 5)],
+         checkpoints=[40, 110], hazards=[(70, "hurdle", 0), (140, "block", -1)]),
+    dict(reward=125, legs=[(40, 35), (60, -45), (60, 20), (40, 0)], coins=[(15, 0, 4), (55, 1.5, 4), (110, -1.5, 4), (165, 0, 4)],
+         checkpoints=[45, 125], hazards=[(80, "block", 1), (150, "hurdle", 0), (185, "block", -1)]),
+    dict(reward=150, legs=[(50, -40), (60, 40), (60, -30), (50, 0)], coins=[(15, 0, 4), (60, -1.5, 5), (130, 1.5, 4), (190, 0, 4)],
+         checkpoints=[50, 140], hazards=[(90, "hurdle", 0), (160, "hurdle", 0), (205, "block", 1)]),
+    dict(reward=175, legs=[(40, 45), (50, -45), (60, 45), (50, -45), (40, 0)], coins=[(15, 0, 4), (60, 1.5, 4), (120, -1.5, 4), (180, 1.5, 4), (220, 0, 4)],
+         checkpoints=[60, 170], hazards=[(95, "block", -1), (150, "hurdle", 0), (200, "block", 1), (230, "hurdle", 0)]),
+    dict(reward=200, legs=[(50, 50), (60, -60), (60, 50), (60, -40), (50, 0)], coins=[(15, 0, 4), (70, -1.5, 4), (130, 1.5, 4), (190, -1.5, 4), (245, 0, 4)],
+         checkpoints=[65, 185], hazards=[(100, "hurdle", 0), (155, "block", 1), (215, "hurdle", 0), (260, "block", -1)]),
+    dict(reward=250, legs=[(50, 60), (60, -60), (60, 60), (60, -60), (60, 30), (40, 0)], coins=[(15, 0, 4), (75, 1.5, 4), (135, -1.5, 4), (195, 1.5, 4), (255, -1.5, 4), (300, 0, 4)],
+         checkpoints=[70, 210], hazards=[(105, "block", -1), (165, "hurdle", 0), (225, "block", 1), (280, "hurdle", 0), (315, "hurdle", 0)]),
+]
+
+COIN_SPACING = 3.0
+START_Z = 4.0  # the start line lies a little ahead of where the horse stands
+
+
+def centre_line(legs):
+    """Points every metre along the course: (x, z, heading in degrees)."""
+    points = []
+    x, z, heading = 0.0, START_Z, 0.0
+    for length, turn in legs:
+        # A straight, then a turn spread over 15 metres so the track bends smoothly.
+        for _ in range(int(length)):
+            points.append((x, z, heading))
+            rad = math.radians(heading)
+            x += math.sin(rad)
+            z += math.cos(rad)
+        if turn:
+            steps = 15
+            for _ in range(steps):
+                points.append((x, z, heading))
+                heading += turn / steps
+                rad = math.radians(heading)
+                x += math.sin(rad)
+                z += math.cos(rad)
+    points.append((x, z, heading))
+    return points
+
+
+def at(points, distance, side=0.0):
+    i = max(0, min(len(points) - 1, int(round(distance))))
+    x, z, heading = points[i]
+    rad = math.radians(heading)
+    # The rider's right is the heading turned by 90 degrees.
+    return (x + side * math.cos(rad), z - side * math.sin(rad), heading)
+
+
+def make_level(index, spec):
+    o = Objects()
+    root = o.add("level", name=f"Level{index}")
+    points = centre_line(spec["legs"])
+    length = len(points) - 1
+
+    xs = [p[0] for p in points]
+    zs = [p[1] for p in points]
+    cx, cz = (min(xs) + max(xs)) / 2, (min(zs) + max(zs)) / 2
+    span = max(max(xs) - min(xs), max(zs) - min(zs)) + 80
+    o.add("ground", name="Ground", parent=root, pos=(cx, -0.05, cz), scale=(span, 1, span),
+          components=[mesh("plane", GRASS)])
+
+    # The track: one flat box per ten metres, turned to the course's heading there.
+    track = o.add("track", name="Track", parent=root)
+    for k, start in enumerate(range(0, length, 10)):
+        end = min(start + 10, length)
+        a, b = points[start], points[end]
+        mx, mz = (a[0] + b[0]) / 2, (a[1] + b[1]) / 2
+        seg = math.hypot(b[0] - a[0], b[1] - a[1]) + 1.2
+        heading = math.degrees(math.atan2(b[0] - a[0], b[1] - a[1]))
+        o.add(f"track{k}", name=f"TrackPart{k}", parent=track, pos=(mx, 0.0, mz), rot=(0, heading, 0),
+              scale=(TRACK_WIDTH, 0.04, seg), components=[mesh("box", TRACK)])
+    # A run-up behind the start line.
+    o.add("runup", name="RunUp", parent=track, pos=(0, 0.0, START_Z - 9), scale=(TRACK_WIDTH, 0.04, 20),
+          components=[mesh("box", TRACK)])
+
+    # Start line: a white stripe with a wide trigger.
+    o.add("start", name="Start", parent=root, tag="Start", pos=(0, 0, START_Z),
+          components=[collider((TRACK_WIDTH + 4, 3, 1), (0, 1.5, 0))])
+    o.add("startStripe", name="StartStripe", parent="start", pos=(0, 0.03, 0), scale=(TRACK_WIDTH, 0.02, 0.6),
+          components=[mesh("box", START)])
+
+    # Coins: rows of upright yellow discs at riding height.
+    coins = o.add("coins", name="Coins", parent=root)
+    n = 0
+    for start, side, count in spec["coins"]:
+        for k in range(count):
+            x, z, heading = at(points, start + k * COIN_SPACING, side)
+            o.add(f"coin{n}", name="Coin", parent=coins, tag="Coin", pos=(x, 1.2, z), rot=(90, heading, 0),
+                  scale=(0.7, 0.08, 0.7),
+                  components=[mesh("cylinder", COIN), collider((1.0, 1.0, 1.0))])
+            n += 1
+    assert n >= 10, f"level {index} has {n} coins"
+
+    # Checkpoints: blue arches across the track; the arch's own place is the respawn point.
+    for k, distance in enumerate(spec["checkpoints"]):
+        x, z, heading = at(points, distance)
+        cp = o.add(f"checkpoint{k}", name=f"CheckPoint{k}", parent=root, tag="CheckPoint", pos=(x, 0, z),
+                   rot=(0, heading, 0), components=[collider((TRACK_WIDTH + 2, 4, 1.0), (0, 2, 0))])
+        half = TRACK_WIDTH / 2 + 0.4
+        for side, sign in (("L", -1), ("R", 1)):
+            o.add(f"checkpoint{k}Post{side}", name=f"Post{side}", parent=cp, pos=(sign * half, 1.75, 0),
+                  scale=(0.3, 3.5, 0.3), components=[mesh("box", CHECKPOINT)])
+        o.add(f"checkpoint{k}Bar", name="Bar", parent=cp, pos=(0, 3.6, 0), scale=(2 * half + 0.3, 0.4, 0.3),
+              components=[mesh("box", CHECKPOINT)])
+
+    # Hazards.
+    for k, (distance, kind, side) in enumerate(spec["hazards"]):
+        if kind == "hurdle":
+            x, z, heading = at(points, distance)
+            h = o.add(f"hazard{k}", name=f"Hurdle{k}", parent=root, tag="FailTrigger", pos=(x, 0, z),
+                      rot=(0, heading, 0), components=[collider((TRACK_WIDTH + 2, 0.8, 0.4), (0, 0.4, 0))])
+            o.add(f"hazard{k}Rail", name="Rail", parent=h, pos=(0, 0.55, 0), scale=(TRACK_WIDTH, 0.15, 0.15),
+                  components=[mesh("box", HAZARD)])
+            o.add(f"hazard{k}Rail2", name="LowRail", parent=h, pos=(0, 0.25, 0), scale=(TRACK_WIDTH, 0.12, 0.12),
+                  components=[mesh("box", HAZARD)])
+            for s_name, sign in (("L", -1), ("R", 1)):
+                o.add(f"hazard{k}Post{s_name}", name=f"Post{s_name}", parent=h,
+                      pos=(sign * (TRACK_WIDTH / 2 + 0.1), 0.4, 0), scale=(0.2, 0.8, 0.2),
+                      components=[mesh("box", HAZARD_DARK)])
+        else:
+            width = TRACK_WIDTH / 2 + 0.3
+            x, z, heading = at(points, distance, side * (TRACK_WIDTH / 2 - width / 2 + 0.3))
+            o.add(f"hazard{k}", name=f"Block{k}", parent=root, tag="FailTrigger", pos=(x, 1.25, z),
+                  rot=(0, heading, 0), scale=(width, 2.5, 1.2),
+                  components=[mesh("box", HAZARD), collider((1, 1, 1))])
+
+    # Finish: a white gate with a dark banner; the trigger spans the track under it.
+    x, z, heading = at(points, length)
+    fin = o.add("finish", name="Finish", parent=root, tag="Finish", pos=(x, 0, z), rot=(0, heading, 0),
+                components=[collider((TRACK_WIDTH + 2, 4, 1.0), (0, 2, 0))])
+    half = TRACK_WIDTH / 2 + 0.5
+    for side, sign in (("L", -1), ("R", 1)):
+        o.add(f"finishPost{side}", name=f"Post{side}", parent=fin, pos=(sign * half, 2.25, 0),
+              scale=(0.4, 4.5, 0.4), components=[mesh("cylinder", FINISH)])
+    o.add("finishBanner", name="Banner", parent=fin, pos=(0, 4.2, 0), scale=(2 * half, 0.9, 0.15),
+          components=[mesh("box", FINISH_BANNER, texture="checker.png", offset=[0, 0]),
+                      {"type": "MaterialOffest", "fields": {"offSetValue": 0.5}}])
+    o.add("finishStripe", name="FinishStripe", parent=fin, pos=(0, 0.03, 0), scale=(TRACK_WIDTH, 0.02, 0.8),
+          components=[mesh("box", FINISH)])
+
+    return {"template": f"Level{index}", "objects": o.items}, length
+
+
+# ---------------------------------------------------------------------------------------------
+# Horses: three riders built of primitive parts, told apart by coat, size and mane.
+
+HORSES = [
+    dict(name="Chestnut", coat="#8b4a22", mane="#2b1a10", size=1.0, maneHeight=0.8, rider="#1f4e9c"),
+    dict(name="Snowfall", coat="#e8e4da", mane="#b9b4a8", size=0.9, maneHeight=1.1, rider="#c0392b"),
+    dict(name="Midnight", coat="#1d1d22", mane="#c8102e", size=1.15, maneHeight=0.5, rider="#f1c40f"),
+]
+
+
+def avatar(i, h):
+    return {"name": h["name"], "model": f"Horse{i}", "body": "Body", "neck": "Neck",
+            "legs": ["LegFL", "LegFR", "LegBL", "LegBR"], "tail": "Tail",
+            "states": ["Idle", "Walk", "Trot", "Canter", "Gallop", "Jump", "Neigh"],
+            "stride": round(1.6 * h["size"], 3)}
+
+
+def make_horse(o, i, h, parent):
+    s = h["size"]
+    hid = o.add(f"horse{i}", name=f"Horse{i}", parent=parent, active=False, components=[
+        {"type": "PlayerBehaviour", "fields": {"horseNum": i, "particles": "@finishEffects",
+                                               "mainCamera": "@mainCamera",
+                                               "coinCollectParticle": "@coinEffect"}},
+        collider((0.9 * s, 1.1 * s, 2.2 * s), (0, 1.1 * s, 0))])
+    body = o.add(f"horse{i}Body", name="Body", parent=hid, pos=(0, 1.25 * s, 0))
+    o.add(f"horse{i}Torso", name="Torso", parent=body, scale=(0.7 * s, 0.7 * s, 1.8 * s),
+          components=[mesh("box", h["coat"])])
+    neck = o.add(f"horse{i}Neck", name="Neck", parent=body, pos=(0, 0.2 * s, 0.8 * s), rot=(35, 0, 0))
+    o.add(f"horse{i}NeckMesh", name="NeckMesh", parent=neck, pos=(0, 0.45 * s, 0), scale=(0.3 * s, 0.9 * s, 0.38 * s),
+          components=[mesh("box", h["coat"])])
+    o.add(f"horse{i}Head", name="Head", parent=neck, pos=(0, 0.95 * s, 0.2 * s), rot=(-35, 0, 0),
+          scale=(0.3 * s, 0.3 * s, 0.65 * s), components=[mesh("box", h["coat"])])
+    o.add(f"horse{i}Mane", name="Mane", parent=neck, pos=(0, 0.45 * s, -0.2 * s),
+          scale=(0.1 * s, h["maneHeight"] * s, 0.14 * s), components=[mesh("box", h["mane"])])
+    for leg, (lx, lz) in {"LegFL": (-0.22, 0.7), "LegFR": (0.22, 0.7), "LegBL": (-0.22, -0.7),
+                          "LegBR": (0.22, -0.7)}.items():
+        lid = o.add(f"horse{i}{leg}", name=leg, parent=body, pos=(lx * s, -0.3 * s, lz * s))
+        o.add(f"horse{i}{leg}Mesh", name=f"{leg}Mesh", parent=lid, pos=(0, -0.475 * s, 0),
+              scale=(0.16 * s, 0.95 * s, 0.16 * s), components=[mesh("cylinder", h["coat"])])
+        o.add(f"horse{i}{leg}Hoof", name=f"{leg}Hoof", parent=lid, pos=(0, -0.9 * s, 0),
+              scale=(0.19 * s, 0.1 * s, 0.19 * s), components=[mesh("cylinder", "#222222")])
+    tail = o.add(f"horse{i}Tail", name="Tail", parent=body, pos=(0, 0.2 * s, -0.9 * s), rot=(20, 0, 0))
+    o.add(f"horse{i}TailMesh", name="TailMesh", parent=tail, pos=(0, -0.35 * s, 0), scale=(0.12 * s, 0.7 * s, 0.12 * s),
+          components=[mesh("box", h["mane"])])
+    o.add(f"horse{i}RiderBody", name="RiderBody", parent=body, pos=(0, 0.75 * s, -0.1 * s),
+          scale=(0.45 * s, 0.65 * s, 0.3 * s), components=[mesh("box", h["rider"])])
+    o.add(f"horse{i}RiderHead", name="RiderHead", parent=body, pos=(0, 1.3 * s, -0.1 * s),
+          scale=(0.3 * s, 0.3 * s, 0.3 * s), components=[mesh("sphere", "#f0c8a0")])
+    return hid
+
+
+# ---------------------------------------------------------------------------------------------
+# The HUD. Layout units are those of a 1920 x 1080 canvas.
+
+def rect(amin, amax, omin=(0, 0), omax=(0, 0)):
+    return {"type": "UIRect", "fields": {"anchorMin": list(amin), "anchorMax": list(amax),
+                                         "offsetMin": list(omin), "offsetMax": list(omax)}}
+
+
+def text(t, size=48, color="#ffffff"):
+    return {"type": "Text", "fields": {"text": t, "fontSize": size, "color": color}}
+
+
+def image(color):
+    return {"type": "Image", "fields": {"color": color}}
+
+
+def button(target, call, color="#2d6cdf"):
+    return [image(color), {"type": "Button", "fields": {"onClick": [{"target": target, "call": call}]}}]
+
+
+def centred(cx, cy, w, h):
+    return rect((cx, cy), (cx, cy), (-w / 2, -h / 2), (w / 2, h / 2))
+
+
+def hud_button(o, oid, name, parent, cx, cy, label, call, color="#2d6cdf", w=360, h=110):
+    b = o.add(oid, name=name, parent=parent,
+              components=[centred(cx, cy, w, h)] + button("@hud", "UIController." + call, color))
+    o.add(oid + "Label", name="Label", parent=b, components=[rect((0, 0), (1, 1)), text(label, 44)])
+    return b
+
+
+def panel(o, oid, title, color="#000000b0"):
+    p = o.add(oid, parent="canvas", active=False, components=[rect((0, 0), (1, 1)), image(color)])
+    o.add(oid + "Title", name="Title", parent=p, components=[centred(0.5, 0.8, 1000, 140), text(title, 96)])
+    return p
+
+
+def make_scene():
+    o = Objects()
+    o.add("gamePlayController", name="GamePlayController", components=[
+        {"type": "GamePlayController", "fields": {
+            "isDebug": False, "currentLevelToSpawn": 0,
+            "levels": [{"levelTemplate": f"Level{i}", "levelReward": LEVELS[i]["reward"]} for i in range(len(LEVELS))],
+            "horses": [f"@horse{i}" for i in range(len(HORSES))]}}])
+
+    o.add("light", name="DirectionalLight", rot=(50, -30, 0), components=[
+        {"type": "DirectionalLight", "fields": {"color": "#fff4e0", "intensity": 1.0}}])
+
+    # The player: one moving root with the horse controller; the three horses ride inside it and
+    # the level controller keeps only the one that crosses the start line.
+    player = o.add("player", name="Player", pos=(0, 0, -6), components=[
+        {"type": "HorseInput"},
+        {"type": "HorseController"},
+        {"type": "Animator", "fields": {"avatar": avatar(0, HORSES[0])}},
+        {"type": "SprintHorseManual", "fields": {
+            "keyCode": "Sprint",
+            "onDown": [{"target": "@player", "call": "HorseController.StartSprint"}],
+            "onUp": [{"target": "@player", "call": "HorseController.StopSprint"}]}}])
+    for i, h in enumerate(HORSES):
+        make_horse(o, i, h, player)
+    o.add("characterSelector", name="CharacterSelector", components=[
+        {"type": "CharacterSelector", "fields": {
+            "charaxterDatas": [{"characterAvatar": avatar(i, h), "characterObj": f"@horse{i}"}
+                               for i, h in enumerate(HORSES)],
+            "animator": "@player"}}])
+
+    o.add("mainCamera", name="mainCamera", pos=(0, 4, -14), rot=(12, 0, 0), components=[
+        {"type": "Camera", "fields": {"fieldOfView": 60, "nearClip": 0.1, "farClip": 600,
+                                      "clearColor": "#87ceeb"}},
+        {"type": "FollowCamera", "fields": {"target": "@player", "distance": 8, "height": 3.5,
+                                            "lookHeight": 1.5, "smoothing": 6}}])
+
+    # Finish effects: confetti blocks and an orbiting camera round the horse.
+    # They ride inside the player, so they show wherever the horse stops.
+    fx = o.add("finishEffects", name="finishEffects", parent=player, active=False)
+    o.add("finishCamera", name="FinishCamera", parent=fx, pos=(0, 4, 9), components=[
+        {"type": "Camera", "fields": {"fieldOfView": 55, "nearClip": 0.1, "farClip": 600,
+                                      "clearColor": "#87ceeb"}},
+        {"type": "camorbit", "fields": {"target": "@player", "speedMod": 0.9}}])
+    confetti = ["#ff595e", "#ffca3a", "#8ac926", "#1982c4", "#6a4c93"]
+    for k in range(10):
+        angle = k * 36
+        o.add(f"confetti{k}", name=f"Confetti{k}", parent=fx,
+              pos=(3 * math.cos(math.radians(angle)), 5 + (k % 3), 3 * math.sin(math.radians(angle))),
+              rot=(angle, angle * 2, 0), scale=(0.3, 0.05, 0.3),
+              components=[mesh("box", confetti[k % len(confetti)]), {"type": "AutoDeactive"}])
+    o.add("coinEffect", name="coinEffect", active=False, components=[
+        {"type": "Autohide", "fields": {"t": 1}},
+        {"type": "EventTriggereer", "fields": {"useDelay": False}}])
+
+    # Sounds.
+    audio = o.add("audio", name="AudioManager", components=[
+        {"type": "AudioManager", "fields": {"coinCollect": "@coinSfx", "bgAudio": "@music",
+                                            "clickAudio": "@clickSfx"}}])
+    o.add("music", name="Music", parent=audio, components=[
+        {"type": "AudioSource", "fields": {"clip": "gameplay_music.wav", "loop": True, "playOnAwake": True,
+                                           "volume": 0.6}}])
+    o.add("coinSfx", name="CoinSound", parent=audio, components=[
+        {"type": "AudioSource", "fields": {"clip": "coin.wav"}}])
+    o.add("clickSfx", name="ClickSound", parent=audio, components=[
+        {"type": "AudioSource", "fields": {"clip": "click.wav"}}])
+
+    # HUD.
+    o.add("canvas", name="Canvas", components=[{"type": "Canvas"}, {"type": "InterFaceController"}])
+    o.add("hud", name="HUD", parent="canvas", components=[
+        rect((0, 0), (1, 1)),
+        {"type": "UIController", "fields": {
+            "timeTxt": "@timeTxt", "coinTxt": "@coinTxt", "totalCoinCollectedTxt": "@totalCoinCollectedTxt",
+            "levelRewardTxt": "@levelRewardTxt", "totalRewardTxt": "@totalRewardTxt",
+            "playerHealthCountTxt": "@playerHealthCountTxt", "pausePanel": "@pausePanel",
+            "completePanel": "@completePanel", "failPanel": "@failPanel", "loadingWindow": "@loadingWindow",
+            "positionSavedDlg": "@positionSavedDlg", "playerControls": "@playerControls"}}])
+    top = o.add("topBar", name="TopBar", parent="canvas", components=[
+        rect((0, 1), (1, 1), (0, -120), (0, 0)), image("#00000060"), {"type": "AdjustAnchor"}])
+    o.add("timeTxt", parent=top, components=[centred(0.5, 0.5, 400, 100), text("00 : 00", 64)])
+    o.add("coinIcon", name="CoinIcon", parent=top, components=[centred(0.06, 0.5, 70, 70), image(COIN)])
+    o.add("coinTxt", parent=top, components=[centred(0.14, 0.5, 200, 100), text("0", 60, COIN)])
+    o.add("healthIcon", name="HealthIcon", parent=top, components=[centred(0.74, 0.5, 70, 70), image("#e63946")])
+    o.add("playerHealthCountTxt", parent=top, components=[centred(0.8, 0.5, 160, 100), text("3", 60, "#ffb3b8")])
+    hud_button(o, "pauseButton", "PauseButton", top, 0.95, 0.5, "II", "OnClickPauseButton", "#444444", 110, 100)
+    o.add("positionSavedDlg", parent="canvas", active=False, components=[
+        centred(0.5, 0.72, 700, 110), image("#2e86decc"), text("Position saved", 56),
+        {"type": "Autohide", "fields": {"t": 2}}])
+
+    # On-screen controls: steering, pace, jump and sprint keys of the input layer.
+    pc = o.add("playerControls", parent="canvas", components=[rect((0, 0), (1, 0.45))])
+
+    def key(oid, name, cx, cy, label, on, w=220, h=220, color="#ffffff40"):
+        b = o.add(oid, name=name, parent=pc, components=[
+            centred(cx, cy, w, h), image(color), {"type": "OnScreenButton", "fields": on}])
+        o.add(oid + "Label", name="Label", parent=b, components=[rect((0, 0), (1, 1)), text(label, 56)])
+
+    key("leftKey", "LeftButton", 0.08, 0.35, "<", {"axis": "Horizontal", "axisValue": -1})
+    key("rightKey", "RightButton", 0.22, 0.35, ">", {"axis": "Horizontal", "axisValue": 1})
+    key("gasKey", "GasButton", 0.92, 0.62, "GO", {"axis": "Vertical", "axisValue": 1})
+    key("brakeKey", "BrakeButton", 0.92, 0.2, "STOP", {"axis": "Vertical", "axisValue": -1})
+    key("jumpKey", "JumpButton", 0.78, 0.2, "JUMP", {"button": "Jump"})
+    key("sprintKey", "SprintButton", 0.78, 0.62, "RUN", {"button": "Sprint"})
+
+    pause = panel(o, "pausePanel", "Paused")
+    hud_button(o, "resumeButton", "ResumeButton", pause, 0.5, 0.55, "Resume", "OnClickResumeButton", "#2a9d8f")
+    hud_button(o, "pauseRestart", "RestartButton", pause, 0.5, 0.42, "Restart", "OnClickRestartButton")
+    hud_button(o, "pauseHome", "HomeButton", pause, 0.5, 0.29, "Home", "OnClickHomeButton", "#6c757d")
+
+    done = panel(o, "completePanel", "Level complete!", "#0b3d20d0")
+    for k, (oid, label) in enumerate([("totalCoinCollectedTxt", "Coins"), ("levelRewardTxt", "Reward"),
+                                       ("totalRewardTxt", "Total")]):
+        y = 0.64 - k * 0.09
+        o.add(oid + "Caption", name=label + "Caption", parent=done,
+              components=[centred(0.42, y, 360, 90), text(label, 52, "#d8f3dc")])
+        o.add(oid, parent=done, components=[centred(0.58, y, 300, 90), text("0", 56, COIN)])
+    o.add("cointxt", name="Cointxt", parent=done, components=[
+        centred(0.5, 0.36, 600, 70), text("0", 40, "#d8f3dc"), {"type": "CoinUpdate", "fields": {"coinText": "@cointxt"}}])
+    hud_button(o, "nextButton", "NextButton", done, 0.65, 0.2, "Next", "OnClickNextButton", "#2a9d8f")
+    hud_button(o, "doubleButton", "DoubleRewardButton", done, 0.35, 0.2, "x2 Reward", "OnClickDoubleRewardButton",
+               "#e9c46a")
+    hud_button(o, "doneRestart", "RestartButton", done, 0.5, 0.08, "Restart", "OnClickRestartButton", "#264653",
+               300, 90)
+    hud_button(o, "doneHome", "HomeButton", done, 0.1, 0.08, "Home", "OnClickHomeButton", "#6c757d", 220, 90)
+
+    fail = panel(o, "failPanel", "You fell!", "#3d0b0bd0")
+    hud_button(o, "failRestart", "RestartButton", fail, 0.5, 0.5, "Restart", "OnClickRestartButton")
+    hud_button(o, "skipButton", "SkipLevelButton", fail, 0.5, 0.37, "Skip level", "OnClickSkipLevelButton",
+               "#e9c46a")
+    hud_button(o, "failHome", "HomeButton", fail, 0.5, 0.24, "Home", "OnClickHomeButton", "#6c757d")
+
+    loading = o.add("loadingWindow", parent="canvas", active=False, components=[
+        rect((0, 0), (1, 1)), image("#000000f0")])
+    o.add("loadingTxt", name="LoadingTxt", parent=loading, components=[centred(0.5, 0.5, 800, 140),
+                                                                        text("Loading...", 80)])
+    return {"scene": "GamePlay", "objects": o.items}
+
+
+# Until the renderer's and input layer's components exist the files can be written without them.
+LATER = {"MeshRenderer", "Camera", "DirectionalLight", "OnScreenButton", "SprintHorseManual", "MaterialOffest",
+         "FollowCamera"}
+
+
+def strip(document):
+    for entry in document["objects"]:
+        comps = [c for c in entry.get("components", []) if c["type"] not in LATER]
+        for c in comps:
+            if c["type"] == "Collider":
+                c["fields"].pop("center", None)
+        if "components" in entry:
+            entry["components"] = comps
+    return document
+
+
+def write(path, document):
+    if os.environ.get("GALLOP_NO_RENDER"):
+        document = strip(document)
+    with open(path, "w") as f:
+        json.dump(document, f, indent=1)
+        f.write("\n")
+
+
+def main():
+    lengths = []
+    for i, spec in enumerate(LEVELS):
+        doc, length = make_level(i, spec)
+        lengths.append(length)
+        write(os.path.join(ROOT, "assets", "templates", f"Level{i}.json"), doc)
+    assert lengths == sorted(lengths), lengths
+    write(os.path.join(ROOT, "assets", "scenes", "GamePlay.scene.json"), make_scene())
+    print("course lengths:", lengths)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
