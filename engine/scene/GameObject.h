@@ -22,8 +22,8 @@ public:
     static GameObject* Create(std::string name, GameObject* parent = nullptr);
     ~GameObject() override;
 
-    std::string name;           // the object's name; paths are made of names
-    std::string tag;            // free text matched by CompareTag
+    std::string name;     // the object's name; paths are made of names
+    std::string tag;      // free text matched by CompareTag
     Transform transform{this};  // relative to the parent
 
     bool activeSelf() const { return activeSelf_; }  // own flag

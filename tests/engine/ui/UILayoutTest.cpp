@@ -1,0 +1,265 @@
+// Screen rectangles from anchors and offsets at two screen sizes, draw order, and the pointer:
+// hit-testing, button presses, slider drags and on-screen controls through the frame driver.
+#include <gmock/gmock.h>
+
+#include "engine/backend/Platform.h"
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/input/Input.h"
+#include "engine/input/OnScreenButton.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UILayout.h"
+#include "engine/ui/UIRect.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+class UILayoutTest : public EngineTest {
+protected:
+    GameObject* canvas = nullptr;
+    HeadlessBackend* screen = nullptr;
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        Input::Reset();
+        UILayout::Reset();
+        auto backend = std::make_unique<HeadlessBackend>(0.1f);
+        screen = backend.get();
+        Platform::SetBackend(std::move(backend));
+        canvas = GameObject::Create("Canvas");
+        canvas->AddComponent<Canvas>();  // reference 1920 x 1080
+    }
+    void TearDown() override {
+        Platform::SetBackend(nullptr);
+        Input::Reset();
+        EngineTest::TearDown();
+    }
+
+    static GameObject* Element(const std::string& name, GameObject* parent, Vec2 anchorMin, Vec2 anchorMax,
+                               Vec2 offsetMin = {}, Vec2 offsetMax = {}) {
+        GameObject* o = GameObject::Create(name, parent);
+        auto* r = o->AddComponent<UIRect>();
+        r->anchorMin = anchorMin;
+        r->anchorMax = anchorMax;
+        r->offsetMin = offsetMin;
+        r->offsetMax = offsetMax;
+        return o;
+    }
+    static ScreenRect RectOf(const GameObject* o) {
+        const UIElement* e = UILayout::Find(o);
+        return e ? e->rect : ScreenRect{-1, -1, -1, -1};
+    }
+    static void Click(Vec2 at) {
+        Input::SetPointer(at, true);
+        Platform::RunFrame();
+        Input::SetPointer(at, false);
+        Platform::RunFrame();
+    }
+};
+
+}  // namespace
+
+TEST_F(UILayoutTest, RectanglesFollowAnchorsOffsetsAndTheScreenSize) {
+    // A top bar stretched across the top 10 %, a 200 x 100 button centred 50 units above the middle,
+    // and a label filling the button (no UIRect of its own).
+    GameObject* bar = Element("bar", canvas, {0, 0.9f}, {1, 1});
+    GameObject* button = Element("button", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {-100, 0}, {100, 100});
+    GameObject* label = GameObject::Create("label", button);
+
+    struct Case {
+        Vec2 screen;
+        ScreenRect bar, button;
+    };
+    // 1280 x 720 is 2/3 of the reference: scale 2/3. 1000 x 1000: sqrt(1000/1920 * 1000/1080).
+    const float s = std::sqrt(1000.0f / 1920 * 1000.0f / 1080);
+    const Case cases[] = {
+        {{1280, 720}, {0, 0, 1280, 72}, {640 - 200.0f / 3, 360 - 200.0f / 3, 400.0f / 3, 200.0f / 3}},
+        {{1000, 1000}, {0, 0, 1000, 100}, {500 - 100 * s, 500 - 100 * s, 200 * s, 100 * s}},
+    };
+    for (const Case& c : cases) {
+        UILayout::Resolve(c.screen);
+        ScreenRect b = RectOf(bar), btn = RectOf(button);
+        EXPECT_NEAR(b.x, c.bar.x, 1e-3);
+        EXPECT_NEAR(b.y, c.bar.y, 1e-3);
+        EXPECT_NEAR(b.width, c.bar.width, 1e-3);
+        EXPECT_NEAR(b.height, c.bar.height, 1e-3);
+        EXPECT_NEAR(btn.x, c.button.x, 1e-3);
+        EXPECT_NEAR(btn.y, c.button.y, 1e-3);
+        EXPECT_NEAR(btn.width, c.button.width, 1e-3);
+        EXPECT_NEAR(btn.height, c.button.height, 1e-3);
+        EXPECT_EQ(RectOf(label), btn);
+        EXPECT_NEAR(UILayout::Find(button)->scale, c.button.width / 200, 1e-5);
+    }
+    EXPECT_FLOAT_EQ(UILayout::ScaleFor({1920, 1080}, {1920, 1080}), 1);
+    EXPECT_FLOAT_EQ(UILayout::ScaleFor({3840, 2160}, {1920, 1080}), 2);
+}
+
+TEST_F(UILayoutTest, DrawOrderIsCanvasSortOrderThenHierarchyAndSkipsInactive) {
+    GameObject* a = GameObject::Create("a", canvas);
+    GameObject* a1 = GameObject::Create("a1", a);
+    GameObject* hidden = GameObject::Create("hidden", canvas);
+    GameObject::Create("underHidden", hidden);
+    hidden->SetActive(false);
+    GameObject* b = GameObject::Create("b", canvas);
+    GameObject* overlay = GameObject::Create("Overlay");
+    overlay->AddComponent<Canvas>()->sortOrder = 5;
+    GameObject* popup = GameObject::Create("popup", overlay);
+    GameObject* back = GameObject::Create("Back");
+    back->AddComponent<Canvas>()->sortOrder = -1;
+
+    UILayout::Resolve({1280, 720});
+    std::vector<std::string> order;
+    for (const UIElement& e : UILayout::elements()) order.push_back(e.object->name);
+    EXPECT_THAT(order, ::testing::ElementsAre("Back", "Canvas", "a", "a1", "b", "Overlay", "popup"));
+    EXPECT_EQ(UILayout::Find(a1)->depth, 2);
+    EXPECT_EQ(UILayout::Find(popup)->canvas, overlay->GetComponent<Canvas>());
+    EXPECT_EQ(UILayout::Find(b)->canvas, canvas->GetComponent<Canvas>());
+
+    overlay->SetActive(false);  // a disabled canvas leaves the list
+    UILayout::Resolve({1280, 720});
+    EXPECT_EQ(UILayout::Find(popup), nullptr);
+}
+
+TEST_F(UILayoutTest, HitTestFindsTheTopmostActiveInteractableElement) {
+    GameObject* low = Element("low", canvas, {0, 0}, {1, 1});
+    low->AddComponent<Button>();
+    GameObject* high = Element("high", canvas, {0, 0}, {0.5f, 1});
+    Button* highButton = high->AddComponent<Button>();
+    GameObject* caption = Element("caption", high, {0, 0}, {1, 1});  // a label on top
+    caption->AddComponent<Text>();
+
+    UILayout::Resolve({1280, 720});
+    auto hit = [](Vec2 p) {
+        const UIElement* e = UILayout::HitTest(p);
+        return e ? e->object->name : std::string("none");
+    };
+    EXPECT_EQ(hit({100, 100}), "high");  // the label lets the pointer through
+    EXPECT_EQ(hit({1000, 100}), "low");
+    EXPECT_EQ(hit({1300, 100}), "none");  // off the screen
+
+    highButton->interactable = false;
+    EXPECT_EQ(hit({100, 100}), "low");
+    highButton->interactable = true;
+    highButton->SetEnabled(false);
+    EXPECT_EQ(hit({100, 100}), "low");
+    highButton->SetEnabled(true);
+    high->SetActive(false);
+    UILayout::Resolve({1280, 720});
+    EXPECT_EQ(hit({100, 100}), "low");
+    high->SetActive(true);
+
+    // A modal panel's image stops the pointer; other images do not.
+    GameObject* panel = Element("panel", canvas, {0, 0}, {1, 1});
+    Image* shade = panel->AddComponent<Image>();
+    UILayout::Resolve({1280, 720});
+    EXPECT_EQ(hit({100, 100}), "high");
+    shade->raycastTarget = true;
+    EXPECT_EQ(hit({100, 100}), "none");
+}
+
+TEST_F(UILayoutTest, APressOnAButtonClicksWhenReleasedOverIt) {
+    GameObject* left = Element("left", canvas, {0, 0}, {0.5f, 1});
+    GameObject* right = Element("right", canvas, {0.5f, 0}, {1, 1});
+    int leftClicks = 0, rightClicks = 0;
+    Button* leftButton = left->AddComponent<Button>();
+    leftButton->AddListener([&] { ++leftClicks; });
+    right->AddComponent<Button>()->AddListener([&] { ++rightClicks; });
+    Platform::RunFrame();  // a first layout
+
+    Click({100, 100});
+    EXPECT_EQ(leftClicks, 1);
+    EXPECT_EQ(rightClicks, 0);
+
+    // A tap inside one frame still clicks.
+    Input::SetPointer({900, 100}, true);
+    Input::SetPointer({900, 100}, false);
+    Platform::RunFrame();
+    Platform::RunFrame();
+    EXPECT_EQ(rightClicks, 1);
+
+    // Pressed on the left, released on the right: no click anywhere.
+    Input::SetPointer({100, 100}, true);
+    Platform::RunFrame();
+    EXPECT_TRUE(leftButton->pressed());
+    EXPECT_EQ(leftButton->CurrentColor(), leftButton->pressedColor);
+    Input::SetPointer({900, 100}, true);
+    Platform::RunFrame();
+    EXPECT_FALSE(leftButton->hovered());
+    Input::SetPointer({900, 100}, false);
+    Platform::RunFrame();
+    EXPECT_EQ(leftClicks, 1);
+    EXPECT_EQ(rightClicks, 1);
+
+    // Hover without pressing.
+    Input::SetPointer({100, 100}, false);
+    Platform::RunFrame();
+    EXPECT_TRUE(leftButton->hovered());
+    EXPECT_EQ(leftButton->CurrentColor(), leftButton->highlightedColor);
+    leftButton->interactable = false;
+    EXPECT_EQ(leftButton->CurrentColor(), leftButton->disabledColor);
+}
+
+TEST_F(UILayoutTest, ASliderFollowsThePointerWhileThePressThatBeganOnItLasts) {
+    GameObject* track = Element("soundSlider", canvas, {0.25f, 0.4f}, {0.75f, 0.6f});  // x 320..960 at 720p
+    Slider* slider = track->AddComponent<Slider>();
+    std::vector<float> seen;
+    slider->AddListener([&](float v) { seen.push_back(v); });
+    Platform::RunFrame();
+
+    Input::SetPointer({480, 360}, true);
+    Platform::RunFrame();
+    EXPECT_NEAR(slider->value(), 0.25f, 1e-4);
+    EXPECT_TRUE(slider->dragging());
+    Input::SetPointer({2000, 0}, true);  // dragged far off: held at the end
+    Platform::RunFrame();
+    EXPECT_FLOAT_EQ(slider->value(), 1);
+    Input::SetPointer({2000, 0}, false);
+    Platform::RunFrame();
+    EXPECT_FALSE(slider->dragging());
+    Input::SetPointer({320, 360}, false);  // moving without a press changes nothing
+    Platform::RunFrame();
+    EXPECT_FLOAT_EQ(slider->value(), 1);
+    EXPECT_EQ(seen.size(), 2u);
+
+    slider->interactable = false;
+    Click({480, 360});
+    EXPECT_FLOAT_EQ(slider->value(), 1);
+}
+
+TEST_F(UILayoutTest, OnScreenControlsHoldTheirInputWhileThePointerHoldsThem) {
+    GameObject* controls = Element("playerControls", canvas, {0, 0}, {1, 0.3f});
+    GameObject* jump = Element("JumpButton", controls, {0.8f, 0}, {1, 1});
+    auto* jumpControl = jump->AddComponent<OnScreenButton>();
+    jumpControl->button = "Jump";
+    GameObject* rightPad = Element("RightButton", controls, {0.2f, 0}, {0.4f, 1});
+    auto* right = rightPad->AddComponent<OnScreenButton>();
+    right->axis = "Horizontal";
+    right->axisValue = 1;
+    Platform::RunFrame();
+
+    Input::SetPointer({1200, 700}, true);
+    Platform::RunFrame();
+    EXPECT_TRUE(Input::GetButtonDown("Jump"));
+    EXPECT_TRUE(jumpControl->held());
+    Platform::RunFrame();
+    EXPECT_TRUE(Input::GetButton("Jump"));
+    EXPECT_FALSE(Input::GetButtonDown("Jump"));
+
+    Input::SetPointer({400, 700}, true);  // slid over to the steering pad
+    Platform::RunFrame();
+    EXPECT_TRUE(Input::GetButtonUp("Jump"));
+    EXPECT_FALSE(jumpControl->held());
+    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 1);
+
+    Input::SetPointer({400, 700}, false);
+    Platform::RunFrame();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0);
+
+    controls->SetActive(false);  // hidden controls hold nothing
+    Input::SetPointer({1200, 700}, true);
+    Platform::RunFrame();
+    EXPECT_FALSE(Input::GetButton("Jump"));
+}
