@@ -47,6 +47,7 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
             if (cl.configUrl.empty()) throw UsageError("--config-url: expects an address");
         } else if (a == "--dt") {
             cl.dt = ParsePositiveSeconds(a, value(), false);
+            cl.dtGiven = true;
             if (cl.dt > 1.0f) throw UsageError("--dt: a time step above 1 second is not supported");
         } else if (a == "--seconds") {
             cl.seconds = ParsePositiveSeconds(a, value(), true);
@@ -86,7 +87,8 @@ Options:
   --data-dir DIR      folder for the save file, preferences and downloads
                       (default: $GALLOP_DATA_DIR, else $XDG_DATA_HOME/gallop)
   --config-url URL    address of the remote configuration document
-  --dt SECONDS        headless time step (default 0.016667, i.e. 60 frames a second)
+  --dt SECONDS        time step (default 0.016667, i.e. 60 frames a second); a window
+                      measures its frames unless --dt is given
   --seed N            seed the random numbers for a reproducible run
   --script FILE       run the commands of FILE (- reads standard input, one command a line)
   --seconds S         run S seconds, then quit

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <iomanip>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "app/GameCommands.h"
@@ -26,6 +27,7 @@
 #include "engine/platform/Random.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/UILayout.h"
 
 namespace {
 
@@ -50,12 +52,33 @@ std::unique_ptr<SdlBackend> OpenWindow(const CommandLine& cl) {
     }
     try {
         SdlBackend::Options options;
-        options.vsync = cl.benchFrames == 0;  // measure the frames, not the display's refresh
+        // Measured runs and fixed-step scripts go as fast as the frames can be drawn.
+        options.vsync = cl.benchFrames == 0 && !cl.dtGiven;
+        if (cl.dtGiven) options.fixedStep = cl.dt;
         return std::make_unique<SdlBackend>(options);
     } catch (const NoDisplay& e) {
         std::cerr << "gallop: no display: " << e.what() << hint;
         return nullptr;
     }
+}
+
+// Commands for what the window shows: `screenshot FILE` and `print rect PATH` (the pixels an
+// element covers, as the window lays it out), so tests can look at the right place in a picture.
+void AddWindowCommands(ScriptRunner& runner, SdlBackend* window) {
+    runner.AddCommand("screenshot", [window](ScriptRunner&, const ScriptRunner::Args& a) {
+        if (a.size() != 1) throw ScriptError("usage: screenshot FILE");
+        if (!window) throw ScriptError("screenshot: no window in a headless run");
+        window->SaveScreenshot(a[0]);
+    });
+    runner.AddCommand("print rect", [](ScriptRunner& r, const ScriptRunner::Args& a) {
+        if (a.size() != 1) throw ScriptError("usage: print rect PATH");
+        GameObject* object = ScriptRunner::FindByPath(a[0]);
+        const UIElement* e = UILayout::Find(object);
+        if (!e) throw ScriptError("print rect: " + a[0] + " is not on the screen");
+        nlohmann::ordered_json line{{"path", a[0]},
+                                    {"rect", {e->rect.x, e->rect.y, e->rect.width, e->rect.height}}};
+        r.PrintLine(line.dump());
+    });
 }
 
 double Percentile(std::vector<double> v, double p) {
@@ -131,11 +154,7 @@ int RunGame(const CommandLine& cl) {
         } else if (!cl.script.empty()) {
             ScriptRunner runner(cl.dt, std::cout, std::cerr);
             AddGameCommands(runner);
-            runner.AddCommand("screenshot", [window](ScriptRunner&, const ScriptRunner::Args& a) {
-                if (a.size() != 1) throw ScriptError("screenshot: expects a file");
-                if (!window) throw ScriptError("screenshot: no window in a headless run");
-                window->SaveScreenshot(a[0]);
-            });
+            AddWindowCommands(runner, window);
             status = runner.RunFile(cl.script);
         } else {
             Platform::Run(cl.seconds ? *cl.seconds : -1, [] { return interrupted != 0; });

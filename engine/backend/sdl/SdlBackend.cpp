@@ -31,6 +31,7 @@ struct SdlBackend::Impl {
     Clock::time_point lastFrame{};
     bool started = false;
     std::vector<float> presentTimes;
+    float fixedStep = 0;
 };
 
 bool SdlBackend::DisplayNamed() {
@@ -51,6 +52,7 @@ SdlBackend::SdlBackend(const Options& options) : impl_(std::make_unique<Impl>())
     } catch (const std::exception& e) {
         throw NoDisplay(e.what());
     }
+    impl_->fixedStep = options.fixedStep;
     impl_->input = std::make_unique<SdlInput>();
     impl_->renderer = std::make_unique<FrameRenderer>();
     impl_->presentTimes.reserve(4096);
@@ -83,6 +85,7 @@ void SdlBackend::PollEvents() {
 }
 
 float SdlBackend::FrameSeconds() {
+    if (impl_->fixedStep > 0) return impl_->fixedStep;
     auto now = Clock::now();
     if (!impl_->started) {
         impl_->started = true;

@@ -22,6 +22,7 @@ public:
     struct Options {
         int width = 1280, height = 720;  // window size in points
         bool vsync = true;               // off for frame-time measurements
+        float fixedStep = 0;             // > 0: every frame counts this many seconds (scripted runs)
     };
 
     // Opens the window; throws NoDisplay saying why when it cannot.
