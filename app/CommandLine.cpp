@@ -39,6 +39,8 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
             cl.headless = true;
         else if (a == "--keep-log")
             cl.keepLog = true;
+        else if (a == "--autoplay")
+            cl.autoplay = true;
         else if (a == "--data-dir") {
             cl.dataDir = value();
             if (cl.dataDir.empty()) throw UsageError("--data-dir: expects a folder");
@@ -91,6 +93,7 @@ Options:
                       measures its frames unless --dt is given
   --seed N            seed the random numbers for a reproducible run
   --script FILE       run the commands of FILE (- reads standard input, one command a line)
+  --autoplay          the autopilot rides, narrating each step on standard output
   --seconds S         run S seconds, then quit
   --keep-log          keep the log on after the consent screen switches it off
   --screenshot FILE   window: after the run, write the last frame as PNG

@@ -11,6 +11,7 @@ struct CommandLine {
     bool version = false;
     bool headless = false;
     bool keepLog = false;
+    bool autoplay = false;          // the autopilot plays
     std::string dataDir;            // empty: the platform's default
     std::string configUrl;          // empty: the setting
     float dt = 1.0f / 60.0f;        // headless time step, seconds

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "app/Autopilot.h"
 #include "app/GameCommands.h"
 #include "app/Registration.h"
 #include "app/ScriptRunner.h"
@@ -38,8 +39,10 @@ void OnSignal(int) {
 }
 
 // Development hooks: a folder of extra scenes and the scene to start in (the runner's demo uses them).
-std::string FirstScene() {
+std::string FirstScene(const CommandLine& cl) {
     if (const char* scene = std::getenv("GALLOP_FIRST_SCENE"); scene && *scene) return scene;
+    // Until the autopilot finds its way through the menus it starts on the saved level.
+    if (cl.autoplay) return "GamePlay";
     return Settings::GetString("firstScene");
 }
 
@@ -87,12 +90,11 @@ double Percentile(std::vector<double> v, double p) {
     return v[i];
 }
 
-// Rides the level in play for `frames` frames (full speed ahead) and prints how long the frames took.
+// Runs `frames` frames of the level the autopilot rides and prints how long the frames took.
 void BenchFrames(long frames, SdlBackend& window) {
     using Clock = std::chrono::steady_clock;
     std::vector<double> ms;
     ms.reserve(static_cast<size_t>(frames));
-    Input::SetAxis("Vertical", 1);
     for (long i = 0; i < frames && !Engine::QuitRequested(); ++i) {
         auto start = Clock::now();
         Platform::RunFrame();
@@ -145,10 +147,12 @@ int RunGame(const CommandLine& cl) {
     if (!window) Platform::SetBackend(std::make_unique<HeadlessBackend>(cl.dt));
     int status = 0;
     try {
-        // The benchmark rides a level from the first frame, when the game has one.
-        std::string first =
-            cl.benchFrames && SceneManager::IsRegistered("GamePlay") ? "GamePlay" : FirstScene();
-        Engine::Start(first);
+        // The benchmark rides a level from the first frame, with the autopilot in the saddle.
+        std::ostream quiet(nullptr);
+        Autopilot autopilot(cl.benchFrames ? quiet : std::cout);
+        if (cl.autoplay || cl.benchFrames) autopilot.Attach();
+        bool toLevel = cl.benchFrames && SceneManager::IsRegistered("GamePlay");
+        Engine::Start(toLevel ? "GamePlay" : FirstScene(cl));
         if (cl.benchFrames) {
             BenchFrames(cl.benchFrames, *window);
         } else if (!cl.script.empty()) {

@@ -17,6 +17,7 @@
 #include "engine/Engine.h"
 #include "engine/EngineComponents.h"
 #include "engine/horse/Animator.h"
+#include "engine/horse/FollowCamera.h"
 #include "engine/horse/HorseController.h"
 #include "engine/horse/HorseInput.h"
 #include "engine/media/AudioSource.h"
@@ -40,7 +41,9 @@
 #include "gameplay/EventTriggereer.h"
 #include "gameplay/GamePlayController.h"
 #include "gameplay/InterFaceController.h"
+#include "gameplay/MaterialOffest.h"
 #include "gameplay/PlayerBehaviour.h"
+#include "gameplay/SprintHorseManual.h"
 #include "gameplay/UIController.h"
 #include "gameplay/camorbit.h"
 #include "remoteconfig/GameRemoteServer.h"
@@ -65,6 +68,7 @@ void RegisterGameplay() {
     RegisterComponent<HorseInput>("HorseInput");
     RegisterComponent<HorseController>("HorseController");
     RegisterComponent<Animator>("Animator");
+    RegisterComponent<FollowCamera>("FollowCamera");
     RegisterComponent<GamePlayController>("GamePlayController");
     RegisterComponent<PlayerBehaviour>("PlayerBehaviour");
     RegisterComponent<UIController>("UIController");
@@ -75,6 +79,8 @@ void RegisterGameplay() {
     RegisterComponent<CoinUpdate>("CoinUpdate");
     RegisterComponent<EventTriggereer>("EventTriggereer");
     RegisterComponent<AutoDeactive>("AutoDeactive");
+    RegisterComponent<MaterialOffest>("MaterialOffest");
+    RegisterComponent<SprintHorseManual>("SprintHorseManual");
     RegisterComponent<AdjustAnchor>("AdjustAnchor");
     RegisterComponent<InterFaceController>("InterFaceController");
 }

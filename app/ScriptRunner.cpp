@@ -14,6 +14,7 @@
 #include "engine/io/Json.h"
 #include "engine/io/Log.h"
 #include "engine/io/Prefs.h"
+#include "engine/media/AudioSource.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
@@ -215,6 +216,8 @@ void ScriptRunner::RegisterBuiltins() {
             line["interactable"] = s->interactable;
             line["value"] = Float(s->value());
         }
+        if (auto* sound = o->GetComponent<AudioSource>())
+            line["audio"] = {{"clip", sound->clip}, {"playing", sound->isPlaying()}, {"plays", sound->playCount()}};
         const Vec3& p = o->transform.position;
         line["position"] = json::array({Float(p.x), Float(p.y), Float(p.z)});
         r.PrintLine(line.dump());

@@ -10,19 +10,6 @@
 #include "gameplay/GamePlayController.h"
 #include "gameplay/UIController.h"
 
-namespace {
-// Levels are placed unrotated and unscaled, so a marker's place is the sum down its parents.
-Vec3 WorldPositionOf(GameObject* o) {
-    Vec3 p;
-    for (; o; o = o->parent()) p = p + o->transform.position;
-    return p;
-}
-Vec3 WorldRotationOf(GameObject* o) {
-    Vec3 r;
-    for (; o; o = o->parent()) r = r + o->transform.rotation;
-    return r;
-}
-}  // namespace
 
 void PlayerBehaviour::Register(ClassBinder<PlayerBehaviour>& c) {
     c.Field("lastCheckPoint", &PlayerBehaviour::lastCheckPoint);
@@ -105,8 +92,8 @@ void PlayerBehaviour::OnFinish() {
 void PlayerBehaviour::OnPlayerGetDamage() {
     if (GameObject* marker = lastCheckPoint.Get()) {
         GameObject* root = gameObject()->root();
-        root->transform.position = WorldPositionOf(marker);
-        root->transform.rotation = WorldRotationOf(marker);
+        root->transform.SetWorldPosition(marker->transform.worldPosition());
+        root->transform.SetWorldRotation(marker->transform.worldRotation());
     }
     --playerHealth;
     // The HUD shows the health after this decrease, whichever of us handled the event first.

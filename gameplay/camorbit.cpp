@@ -1,14 +1,10 @@
 #include "gameplay/camorbit.h"
 
 #include <cmath>
-#include <numbers>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
-
-namespace {
-constexpr float kDegrees = 180.0f / std::numbers::pi_v<float>;
-}
 
 void camorbit::Register(ClassBinder<camorbit>& c) {
     c.Field("target", &camorbit::target);
@@ -16,25 +12,23 @@ void camorbit::Register(ClassBinder<camorbit>& c) {
 }
 
 void camorbit::Start() {
-    if (GameObject* t = target.Get()) point = t->transform.position;
-    // Face the point: yaw about the vertical axis, then pitch down towards it.
+    if (GameObject* t = target.Get()) point = t->transform.worldPosition();
+    // Face the point: yaw about the vertical axis, then pitch down (or up) towards it.
     Transform& self = gameObject()->transform;
-    const Vec3 d = point - self.position;
+    const Vec3 d = point - self.worldPosition();
     const float flat = std::sqrt(d.x * d.x + d.z * d.z);
-    if (flat > 0 || d.y != 0) {
-        self.rotation.y = std::atan2(d.x, d.z) * kDegrees;
-        self.rotation.x = -std::atan2(d.y, flat) * kDegrees;
-        self.rotation.z = 0;
-    }
+    if (flat == 0 && d.y == 0) return;
+    const glm::quat yaw = glm::angleAxis(std::atan2(d.x, d.z), glm::vec3(0, 1, 0));
+    const glm::quat pitch = glm::angleAxis(std::atan2(-d.y, flat), glm::vec3(1, 0, 0));
+    self.SetWorldRotation(yaw * pitch);
 }
 
 void camorbit::Update() {
-    const float angle = Time::deltaTime * 20 * speedMod;  // degrees this frame
-    const float rad = angle / kDegrees;
+    const float degrees = Time::deltaTime * 20 * speedMod;
+    if (degrees == 0) return;
+    const glm::quat turn = glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0));
     Transform& self = gameObject()->transform;
-    const Vec3 d = self.position - point;
-    // The same turn as the heading: +z goes towards +x.
-    self.position.x = point.x + d.x * std::cos(rad) + d.z * std::sin(rad);
-    self.position.z = point.z - d.x * std::sin(rad) + d.z * std::cos(rad);
-    self.rotation.y = std::fmod(self.rotation.y + angle, 360.0f);
+    const glm::vec3 from = ToGlm(self.worldPosition()) - ToGlm(point);
+    self.SetWorldPosition(FromGlm(ToGlm(point) + turn * from));
+    self.SetWorldRotation(turn * self.worldRotation());
 }

@@ -192,7 +192,7 @@ def make_level(index, spec):
             x, z, heading = at(points, start + k * COIN_SPACING, side)
             o.add(f"coin{n}", name="Coin", parent=coins, tag="Coin", pos=(x, 1.2, z), rot=(90, heading, 0),
                   scale=(0.7, 0.08, 0.7),
-                  components=[mesh("cylinder", COIN), collider((1.0, 1.0, 1.0))])
+                  components=[mesh("cylinder", COIN), collider((1.5, 10, 1.5))])
             n += 1
     assert n >= 10, f"level {index} has {n} coins"
 
@@ -238,7 +238,7 @@ def make_level(index, spec):
         o.add(f"finishPost{side}", name=f"Post{side}", parent=fin, pos=(sign * half, 2.25, 0),
               scale=(0.4, 4.5, 0.4), components=[mesh("cylinder", FINISH)])
     o.add("finishBanner", name="Banner", parent=fin, pos=(0, 4.2, 0), scale=(2 * half, 0.9, 0.15),
-          components=[mesh("box", FINISH_BANNER, texture="checker.png", offset=[0, 0]),
+          components=[mesh("box", FINISH_BANNER, texture="textures/checker.png", offset=[0, 0]),
                       {"type": "MaterialOffest", "fields": {"offSetValue": 0.5}}])
     o.add("finishStripe", name="FinishStripe", parent=fin, pos=(0, 0.03, 0), scale=(TRACK_WIDTH, 0.02, 0.8),
           components=[mesh("box", FINISH)])
@@ -343,11 +343,12 @@ def make_scene():
             "horses": [f"@horse{i}" for i in range(len(HORSES))]}}])
 
     o.add("light", name="DirectionalLight", rot=(50, -30, 0), components=[
-        {"type": "DirectionalLight", "fields": {"color": "#fff4e0", "intensity": 1.0}}])
+        {"type": "DirectionalLight", "fields": {"color": "#fff4e0", "intensity": 1.0, "ambient": "#5a6070"}}])
 
     # The player: one moving root with the horse controller; the three horses ride inside it and
     # the level controller keeps only the one that crosses the start line.
     player = o.add("player", name="Player", pos=(0, 0, -6), components=[
+        {"type": "Rigidbody"},
         {"type": "HorseInput"},
         {"type": "HorseController"},
         {"type": "Animator", "fields": {"avatar": avatar(0, HORSES[0])}},
@@ -363,18 +364,17 @@ def make_scene():
                                for i, h in enumerate(HORSES)],
             "animator": "@player"}}])
 
-    o.add("mainCamera", name="mainCamera", pos=(0, 4, -14), rot=(12, 0, 0), components=[
-        {"type": "Camera", "fields": {"fieldOfView": 60, "nearClip": 0.1, "farClip": 600,
-                                      "clearColor": "#87ceeb"}},
+    o.add("mainCamera", name="mainCamera", tag="MainCamera", pos=(0, 4, -14), rot=(12, 0, 0), components=[
+        {"type": "Camera", "fields": {"fieldOfView": 60, "nearClip": 0.1, "farClip": 600, "fogStart": 80,
+                                      "fogEnd": 400}},
         {"type": "FollowCamera", "fields": {"target": "@player", "distance": 8, "height": 3.5,
                                             "lookHeight": 1.5, "smoothing": 6}}])
 
     # Finish effects: confetti blocks and an orbiting camera round the horse.
     # They ride inside the player, so they show wherever the horse stops.
     fx = o.add("finishEffects", name="finishEffects", parent=player, active=False)
-    o.add("finishCamera", name="FinishCamera", parent=fx, pos=(0, 4, 9), components=[
-        {"type": "Camera", "fields": {"fieldOfView": 55, "nearClip": 0.1, "farClip": 600,
-                                      "clearColor": "#87ceeb"}},
+    o.add("finishCamera", name="FinishCamera", parent=fx, tag="MainCamera", pos=(0, 4, 9), components=[
+        {"type": "Camera", "fields": {"fieldOfView": 55, "nearClip": 0.1, "farClip": 600, "depth": 1}},
         {"type": "camorbit", "fields": {"target": "@player", "speedMod": 0.9}}])
     confetti = ["#ff595e", "#ffca3a", "#8ac926", "#1982c4", "#6a4c93"]
     for k in range(10):
@@ -486,6 +486,24 @@ def strip(document):
     return document
 
 
+def write_checker(path, size=64, cells=8):
+    """A black and white checker PNG for the finish banner."""
+    import struct
+    import zlib
+    rows = b""
+    for y in range(size):
+        rows += b"\0" + bytes(255 if ((x * cells // size) + (y * cells // size)) % 2 else 20
+                              for x in range(size))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 0, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(png)
+
+
 def write(path, document):
     if os.environ.get("GALLOP_NO_RENDER"):
         document = strip(document)
@@ -502,6 +520,7 @@ def main():
         write(os.path.join(ROOT, "assets", "templates", f"Level{i}.json"), doc)
     assert lengths == sorted(lengths), lengths
     write(os.path.join(ROOT, "assets", "scenes", "GamePlay.scene.json"), make_scene())
+    write_checker(os.path.join(ROOT, "assets", "textures", "checker.png"))
     print("course lengths:", lengths)
 
 

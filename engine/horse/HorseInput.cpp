@@ -1,5 +1,7 @@
 #include "engine/horse/HorseInput.h"
 
+#include "engine/input/Input.h"
+
 void HorseInput::Register(ClassBinder<HorseInput>& c) {
     c.Field("horizontalAxis", &HorseInput::horizontalAxis);
     c.Field("verticalAxis", &HorseInput::verticalAxis);
@@ -8,9 +10,9 @@ void HorseInput::Register(ClassBinder<HorseInput>& c) {
 
 void HorseInput::Update() {
     // The input layer is read here and nowhere else in the horse.
-    steer = 0;
-    throttle = 0;
-    jumpDown = false;
+    steer = Input::GetAxis(horizontalAxis);
+    throttle = Input::GetAxis(verticalAxis);
+    jumpDown = Input::GetButtonDown(jumpButton);
 }
 
 void HorseInput::OnDisable() {

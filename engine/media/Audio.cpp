@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "engine/backend/AudioOut.h"
+#include "engine/backend/Platform.h"
 #include "engine/media/AudioSource.h"
 #include "engine/scene/Handle.h"
 
@@ -18,13 +20,15 @@ float Audio::volume() {
     return globalVolume;
 }
 void Audio::SetVolume(float value) {
-    globalVolume = std::clamp(value, 0.0f, 1.0f);
+    globalVolume = value == value ? std::clamp(value, 0.0f, 1.0f) : 0.0f;
+    Platform::backend().Audio().SetMasterVolume(globalVolume);
 }
 bool Audio::paused() {
     return globalPause;
 }
 void Audio::SetPause(bool value) {
     globalPause = value;
+    Platform::backend().Audio().SetPaused(value);
 }
 
 std::vector<std::string> Audio::PlayingClips() {
@@ -40,7 +44,7 @@ const std::vector<std::string>& Audio::PlayedClips() {
 
 std::string Audio::ToJsonText() {
     nlohmann::ordered_json j = {
-        {"volume", globalVolume}, {"paused", globalPause}, {"playing", PlayingClips()}, {"played", played}};
+        {"volume", std::stod(std::to_string(globalVolume))}, {"paused", globalPause}, {"playing", PlayingClips()}, {"played", played}};
     return j.dump();
 }
 
@@ -55,7 +59,7 @@ void Audio::Started(AudioSource& source) {
     if (played.size() >= kPlayedCap) played.erase(played.begin(), played.begin() + kPlayedCap / 2);
     played.push_back(source.clip);
     std::erase_if(playing, [&](const Handle<AudioSource>& h) { return !h.Get() || h.Get() == &source; });
-    if (source.loop) playing.push_back(Handle<AudioSource>(&source));
+    playing.push_back(Handle<AudioSource>(&source));
 }
 
 void Audio::Stopped(AudioSource& source) {

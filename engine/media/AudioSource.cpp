@@ -1,5 +1,7 @@
 #include "engine/media/AudioSource.h"
 
+#include "engine/backend/AudioOut.h"
+#include "engine/backend/Platform.h"
 #include "engine/media/Audio.h"
 
 void AudioSource::Register(ClassBinder<AudioSource>& c) {
@@ -11,18 +13,27 @@ void AudioSource::Register(ClassBinder<AudioSource>& c) {
     c.Operation("Stop", &AudioSource::Stop);
 }
 
+namespace {
+int nextOutputId = 1;
+}
+
 void AudioSource::Play() {
     ++playCount_;
+    if (outputId_ == 0) outputId_ = nextOutputId++;
+    playing_ = true;
+    Platform::backend().Audio().Play(outputId_, clip, loop, volume);
     Audio::Started(*this);
-    // Headless there is no clip length: a one-shot sound is over as soon as it is recorded.
-    playing_ = loop;
-    if (!loop) Audio::Stopped(*this);
 }
 
 void AudioSource::Stop() {
     if (!playing_) return;
     playing_ = false;
+    Platform::backend().Audio().Stop(outputId_);
     Audio::Stopped(*this);
+}
+
+bool AudioSource::isPlaying() const {
+    return playing_ && Platform::HasBackend() && Platform::backend().Audio().IsPlaying(outputId_);
 }
 
 void AudioSource::OnEnable() {

@@ -16,7 +16,7 @@ public:
 
     void Play();                                  // from the start; counted in playCount
     void Stop();                                  // silent until the next Play
-    bool isPlaying() const { return playing_; }   // between Play and Stop (or a one-shot's end)
+    bool isPlaying() const;                       // between Play and Stop (or a one-shot's end)
     int playCount() const { return playCount_; }  // Play calls so far
 
     void OnEnable() override;
@@ -25,6 +25,7 @@ public:
     static void Register(ClassBinder<AudioSource>& c);
 
 private:
+    int outputId_ = 0;  // the backend's source number, picked at the first Play
     bool playing_ = false;
     bool autoPlayed_ = false;
     int playCount_ = 0;

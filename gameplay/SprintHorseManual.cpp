@@ -1,0 +1,21 @@
+#include "gameplay/SprintHorseManual.h"
+
+#include "engine/input/Input.h"
+#include "engine/io/Log.h"
+
+void SprintHorseManual::Register(ClassBinder<SprintHorseManual>& c) {
+    c.Field("keyCode", &SprintHorseManual::keyCode);
+    c.Field("onDown", &SprintHorseManual::onDown);
+    c.Field("onUp", &SprintHorseManual::onUp);
+}
+
+void SprintHorseManual::Update() {
+    if (Input::GetButtonDown(keyCode)) {
+        Log::Info("Down");
+        onDown.Invoke();
+    }
+    if (Input::GetButtonUp(keyCode)) {
+        Log::Info("UP  ");
+        onUp.Invoke();
+    }
+}
