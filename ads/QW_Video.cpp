@@ -8,6 +8,7 @@
 void QW_Video::Register(ClassBinder<QW_Video>& c) {
     c.Field("video", &QW_Video::video);
     c.Field("player", &QW_Video::player);
+    c.Field("closeButton", &QW_Video::closeButton);
     c.Operation("HideVideoAd", &QW_Video::HideVideoAd);
     c.Operation("OpenAd", &QW_Video::OpenAd);
 }

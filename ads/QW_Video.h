@@ -8,6 +8,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Registry.h"
+#include "engine/ui/Button.h"
 #include "remoteconfig/GameInfo.h"
 
 class QW_Video : public Component {
@@ -15,6 +16,7 @@ public:
     VideoComponents video;       // the panel, set in the scene
     Handle<VideoPlayer> player;  // plays the video, set in the scene
     std::string appUrl;          // store link of the game shown
+    Handle<Button> closeButton;  // stops the house video; the presenter wires it (optional)
 
     static void Register(ClassBinder<QW_Video>& c);
 

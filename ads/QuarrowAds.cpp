@@ -46,6 +46,26 @@ void QuarrowAds::Awake() {
     if (!interstitial.Get() && interstitialTemplate)
         interstitial = Handle<QW_Interstitial>(Instantiate(interstitialTemplate, gameObject()));
     if (!video.Get() && videoTemplate) video = Handle<QW_Video>(Instantiate(videoTemplate, gameObject()));
+    // The close controls come down through this presenter, so its own state follows them.
+    Handle<QuarrowAds> self(this);
+    if (QW_Interstitial* view = interstitial.Get())
+        if (Button* close = view->interstitialAd.closeButton.Get())
+            interstitialCloseListener_ = close->AddListener([self] {
+                if (QuarrowAds* q = self.Get()) q->HideInterstitialAd();
+            });
+    if (QW_Video* view = video.Get())
+        if (Button* close = view->closeButton.Get())
+            videoCloseListener_ = close->AddListener([self] {
+                if (QuarrowAds* q = self.Get()) q->HideVideo();
+            });
+}
+
+void QuarrowAds::OnDestroy() {
+    if (QW_Interstitial* view = interstitial.Get())
+        if (Button* close = view->interstitialAd.closeButton.Get())
+            close->RemoveListener(interstitialCloseListener_);
+    if (QW_Video* view = video.Get())
+        if (Button* close = view->closeButton.Get()) close->RemoveListener(videoCloseListener_);
 }
 
 void QuarrowAds::ShowBanner() {

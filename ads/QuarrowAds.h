@@ -39,7 +39,8 @@ public:
 
     static void Register(ClassBinder<QuarrowAds>& c);
 
-    void Awake() override;  // registers itself unless a live presenter is registered
+    void Awake() override;      // registers itself unless a live presenter is registered; wires the views
+    void OnDestroy() override;  // unwires the views' close controls
 
     void ShowBanner();          // puts the house banner up if none is
     void RefreshBanner();       // the next game in the banner
@@ -61,5 +62,7 @@ private:
 
     bool ishowingBanner = false;
     bool isShowingVideoAd = false;
+    int interstitialCloseListener_ = 0;  // run-time click handlers on the views' close buttons
+    int videoCloseListener_ = 0;
     static inline Handle<QuarrowAds> instance;
 };

@@ -41,6 +41,8 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
             cl.keepLog = true;
         else if (a == "--autoplay")
             cl.autoplay = true;
+        else if (a == "--offline")
+            cl.offline = true;
         else if (a == "--data-dir") {
             cl.dataDir = value();
             if (cl.dataDir.empty()) throw UsageError("--data-dir: expects a folder");
@@ -98,6 +100,7 @@ Options:
   --keep-log          keep the log on after the consent screen switches it off
   --screenshot FILE   window: after the run, write the last frame as PNG
   --bench-frames N    window: ride a level for N frames, print frame-time statistics
+  --offline           start with the device unable to reach any network
   --version           print the version and exit
   --help              print this text and exit
 

@@ -12,6 +12,7 @@ struct CommandLine {
     bool headless = false;
     bool keepLog = false;
     bool autoplay = false;          // the autopilot plays
+    bool offline = false;           // the device starts with no network
     std::string dataDir;            // empty: the platform's default
     std::string configUrl;          // empty: the setting
     float dt = 1.0f / 60.0f;        // headless time step, seconds

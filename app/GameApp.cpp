@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "app/AdCommands.h"
 #include "app/Autopilot.h"
 #include "app/GameCommands.h"
 #include "app/Registration.h"
@@ -26,6 +27,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Assets.h"
 #include "engine/platform/Random.h"
+#include "engine/platform/Reachability.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UILayout.h"
@@ -133,6 +135,7 @@ int RunGame(const CommandLine& cl) {
     if (!cl.configUrl.empty()) Settings::Override("mainJsonFileUrl", cl.configUrl);
     if (!cl.dataDir.empty()) Application::SetPersistentDataPath(cl.dataDir);
     if (cl.seed) Random::Seed(*cl.seed);
+    if (cl.offline) Reachability::Set(NetworkReachability::NotReachable);
     Log::SetKeepLog(cl.keepLog);
     Prefs::Open(Application::persistentDataPath());
 
@@ -159,6 +162,7 @@ int RunGame(const CommandLine& cl) {
             ScriptRunner runner(cl.dt, std::cout, std::cerr);
             AddGameCommands(runner);
             AddWindowCommands(runner, window);
+            AddAdCommands(runner);
             status = runner.RunFile(cl.script);
         } else {
             Platform::Run(cl.seconds ? *cl.seconds : -1, [] { return interrupted != 0; });

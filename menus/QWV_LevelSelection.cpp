@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "ads/InterstitialPlacement.h"
 #include "core/QWDataBase.h"
 #include "core/SaveData.h"
 #include "engine/io/Log.h"
@@ -166,6 +167,6 @@ Routine QWV_LevelSelection::LoadScene() {
     SceneManager::LoadScene("GamePlay");
 }
 
-void QWV_LevelSelection::ShowInterstitialAd(AdPlacement /*placement*/) {
-    // The placement policy comes with the advertising controller.
+void QWV_LevelSelection::ShowInterstitialAd(AdPlacement placement) {
+    InterstitialPlacement::ShowInterstitialAd(placement);
 }

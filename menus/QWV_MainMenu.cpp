@@ -1,5 +1,7 @@
 #include "menus/QWV_MainMenu.h"
 
+#include "ads/AdsController.h"
+#include "ads/InterstitialPlacement.h"
 #include "engine/platform/Application.h"
 #include "menus/PanelSwitch.h"
 
@@ -16,7 +18,7 @@ void QWV_MainMenu::Register(ClassBinder<QWV_MainMenu>& c) {
 }
 
 void QWV_MainMenu::Start() {
-    // The banner comes with the advertising controller.
+    if (AdsController* ads = AdsController::Instance()) ads->RequestAndShowAdmobBanner();
 }
 
 void QWV_MainMenu::OnClickPlayButton() {
@@ -38,6 +40,6 @@ void QWV_MainMenu::OnClickMoreGamesButton() {
     Application::OpenURL(developerPageUrl);
 }
 
-void QWV_MainMenu::ShowInterstitialAd(AdPlacement /*placement*/) {
-    // The placement policy comes with the advertising controller.
+void QWV_MainMenu::ShowInterstitialAd(AdPlacement placement) {
+    InterstitialPlacement::ShowInterstitialAd(placement);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ads/InterstitialPlacement.h"
 #include "core/GameManager.h"
 #include "engine/scene/FieldCodec.h"
 #include "engine/time/Time.h"
@@ -181,6 +182,6 @@ void QWV_PlayerSelection::LerpStats() {
     }
 }
 
-void QWV_PlayerSelection::ShowInterstitialAd(AdPlacement /*placement*/) {
-    // The placement policy comes with the advertising controller.
+void QWV_PlayerSelection::ShowInterstitialAd(AdPlacement placement) {
+    InterstitialPlacement::ShowInterstitialAd(placement);
 }

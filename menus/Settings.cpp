@@ -2,6 +2,7 @@
 
 #include "core/QWDataBase.h"
 #include "core/SaveData.h"
+#include "engine/media/Audio.h"
 
 namespace menus {
 
@@ -28,8 +29,8 @@ void Settings::SaveSettings() {
     QWDataBase::SaveProgress();
 }
 
-void Settings::SetGlobalVolume(float /*volume*/) {
-    // The audio model comes with the gameplay sounds.
+void Settings::SetGlobalVolume(float volume) {
+    Audio::SetVolume(volume);
 }
 
 }  // namespace menus

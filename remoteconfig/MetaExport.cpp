@@ -33,5 +33,5 @@ bool ExportMeta(const std::shared_ptr<MainJSONData>& document, const std::string
 }
 
 void OpenMetaExportFolder(const std::string& copyPath) {
-    if (File::Exists(copyPath)) Application::OpenURL("file://" + Path::DirectoryName(copyPath));
+    if (File::Exists(copyPath)) Application::OpenFolder(Path::DirectoryName(copyPath));
 }

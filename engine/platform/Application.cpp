@@ -17,6 +17,12 @@ int screenSleep = 0;
 bool reachable = true;
 bool quitRequested = false;
 
+void Open(const std::string& url) {
+    openedUrls.push_back(url);
+    Log::Info("OpenURL: " + url);
+    if (urlOpener) urlOpener(url);
+}
+
 std::string EnvOr(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
@@ -57,9 +63,11 @@ void Application::OpenURL(const std::string& url) {
         Log::Warning("OpenURL ignored: '" + url + "' is not a web or store address");
         return;
     }
-    openedUrls.push_back(url);
-    Log::Info("OpenURL: " + url);
-    if (urlOpener) urlOpener(url);
+    Open(url);
+}
+
+void Application::OpenFolder(const std::string& folder) {
+    Open("file://" + folder);
 }
 
 void Application::SetUrlOpener(std::function<void(const std::string&)> opener) {

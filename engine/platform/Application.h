@@ -30,6 +30,9 @@ public:
     // An address that is not http(s) or a store link (market://), the empty one included, is logged
     // and ignored.
     static void OpenURL(const std::string& url);
+    // Shows a local folder in the system's file manager (authoring tools): handed on as "file://" + folder
+    // through the same opener and record as OpenURL, which itself takes no local addresses.
+    static void OpenFolder(const std::string& folder);
     // Installs the desktop backend's way of opening a web address.
     static void SetUrlOpener(std::function<void(const std::string&)> opener);
     // Every address opened so far, oldest first.

@@ -3,6 +3,7 @@
 
 #include "MenuFixture.h"
 #include "core/QWDataBase.h"
+#include "engine/media/Audio.h"
 #include "engine/ui/Slider.h"
 
 using ::testing::ElementsAre;
@@ -42,22 +43,41 @@ TEST_F(MainMenuTest, EachButtonOpensItsPanel) {
     EXPECT_TRUE(horsePanel->activeSelf());
 }
 
-TEST_F(MainMenuTest, TheSliderChangesTheRecordInMemoryAndOnlySaveWritesIt) {
-    QWDataBase::SaveProgress();  // the file as the start-up left it
-    GameObject* panel = Panel("settingPanel");
-    auto* slider = GameObject::Create("soundSlider", panel)->AddComponent<Slider>();
-    auto* settings = Make<menus::Settings>(
-        "Settings", panel, [&](menus::Settings& s) { s.soundSlider = Handle<Slider>(slider); });
-    slider->AddListener([settings](float v) { settings->ChangeVolume(v); });
+TEST_F(MainMenuTest, TheSliderPlaysAtOnceButOnlyASaveCarriesTheVolumeOverARestart) {
+    // The settings panel of one run of the menu scene, its slider wired as in the scene file.
+    auto settingsPanel = [] {
+        GameObject* panel = Panel("settingPanel");
+        auto* slider = GameObject::Create("soundSlider", panel)->AddComponent<Slider>();
+        GameObject::Create("Settings", panel)->AddComponent<menus::Settings>()->soundSlider =
+            Handle<Slider>(slider);
+        slider->AddListener(
+            [panel](float v) { panel->GetComponentInChildren<menus::Settings>()->ChangeVolume(v); });
+        return std::make_pair(panel, slider);
+    };
+    Audio::Clear();
+    auto [panel, slider] = settingsPanel();
     panel->SetActive(true);
-    EXPECT_EQ(slider->value(), 1.0f);  // the saved volume shown on enabling
+    EXPECT_EQ(slider->value(), 1.0f);  // the record's volume shown on enabling
+    slider->SetValue(0.6f);
+    panel->GetComponentInChildren<menus::Settings>()->SaveSettings();
+    EXPECT_EQ(SavedFile()["GameVolume"], 0.6);  // written as 0.6, not 0.60000002
 
     slider->SetValue(0.3f);
+    EXPECT_EQ(Audio::volume(), 0.3f);
     EXPECT_EQ(SaveData::Instance->GameVolume, 0.3f);
-    EXPECT_EQ(SavedFile()["GameVolume"], 1.0);
+    EXPECT_EQ(SavedFile()["GameVolume"], 0.6);
 
-    settings->SaveSettings();
-    EXPECT_EQ(SavedFile()["GameVolume"], 0.3);  // written as 0.3, not 0.30000001
+    // A restart: the engine's default volume until the settings panel is enabled again.
+    Audio::Clear();
+    SaveData::Instance = std::make_shared<SaveData>();
+    QWDataBase::LoadProgress();
+    SceneManager::LoadSceneNow("Test");
+    EXPECT_EQ(Audio::volume(), 1.0f);
+    auto [again, againSlider] = settingsPanel();
+    again->SetActive(true);
+    EXPECT_EQ(Audio::volume(), 0.6f);
+    EXPECT_EQ(againSlider->value(), 0.6f);
+    Audio::Clear();
 }
 
 class SocialSharingTest : public MenuTest {

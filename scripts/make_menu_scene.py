@@ -1,0 +1,248 @@
+#!/usr/bin/env python3
+"""Writes the menu scene, assets/scenes/MainMenu.scene.json.
+
+Every panel of the menu is laid out here on the Canvas's 1920 x 1080 reference resolution, so the
+layout can be changed in one place and written again:
+
+    scripts/make_menu_scene.py
+
+Objects that components refer to are named after the field, buttons after what they do (see
+docs/SCENES.md). The three horses match the gameplay scene's horses 0 to 2 (make_gameplay_scenes.py).
+"""
+
+import json
+import os
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+def rect(x, y, w, h, ax=None):
+    # centred box of w x h at anchor point (x, y), fractions of the parent
+    return {"type": "UIRect", "fields": {"anchorMin": [x, y], "anchorMax": [x, y],
+            "offsetMin": [-w / 2, -h / 2], "offsetMax": [w / 2, h / 2]}}
+
+def full(margin=0):
+    return {"type": "UIRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1],
+            "offsetMin": [margin, margin], "offsetMax": [-margin, -margin]}}
+
+def img(color, **kw):
+    f = {"color": color}; f.update(kw)
+    return {"type": "Image", "fields": f}
+
+def text(t, size=40, color="#ffffff", align=None):
+    f = {"text": t, "fontSize": size, "color": color}
+    if align is not None: f["alignment"] = align
+    return {"type": "Text", "fields": f}
+
+def calls(*cs):
+    return [{"target": "@" + t, "call": c, **({"arg": a} if a is not None else {})} for (t, c, a) in cs]
+
+def button(*cs, interactable=None):
+    f = {"onClick": calls(*cs)}
+    return {"type": "Button", "fields": f}
+
+class Scene:
+    def __init__(self, name):
+        self.name = name; self.objects = []
+    def add(self, id, parent=None, name=None, active=None, comps=None, tag=None, transform=None):
+        o = {"id": id, "name": name or id}
+        if parent: o["parent"] = parent
+        if active is not None: o["active"] = active
+        if tag: o["tag"] = tag
+        if transform: o["transform"] = transform
+        if comps: o["components"] = comps
+        self.objects.append(o); return id
+    def dump(self, path):
+        lines = ['{ "scene": %s,' % json.dumps(self.name), '  "objects": [']
+        body = []
+        for o in self.objects:
+            comps = o.pop("components", None)
+            head = json.dumps(o)[:-1]
+            if comps:
+                cs = ",\n".join("        " + json.dumps(c) for c in comps)
+                body.append("    " + head + ',\n      "components": [\n' + cs + " ] }")
+            else:
+                body.append("    " + head + " }")
+        lines.append(",\n".join(body))
+        lines.append("  ] }")
+        open(path, "w").write("\n".join(lines) + "\n")
+
+BTN = "#c8873a"; BTN2 = "#6b4a2b"; PANEL = "#10201acc"; BG = "#1f3b2d"; WHITE = "#ffffff"
+GOLD = "#f2c14e"
+
+def btn(s, id, parent, label, x, y, w, h, *cs, name=None, color=BTN, size=44):
+    return s.add(id, parent, name=name, comps=[rect(x, y, w, h), img(color), button(*cs), text(label, size)])
+
+def loading_overlay(s, id, name, parent, caption):
+    s.add(id, parent, name=name, active=False, comps=[full(), img("#0b1510f2")])
+    s.add(id + "Txt", id, name="loadingTxt", comps=[rect(0.5, 0.5, 900, 120), text(caption, 64, GOLD)])
+    # The bar fills over the 5 seconds the loading screen covers before the scene switch.
+    s.add(id + "Bar", id, name="loadingBar", comps=[rect(0.5, 0.38, 700, 24), img(GOLD, filled=True, fillAmount=0),
+                                                    {"type": "LoadingProgressBar", "fields": {"expectedSeconds": 5}}])
+s = Scene("MainMenu")
+s.add("canvas", name="Canvas", comps=[{"type": "Canvas"}])
+
+# --- main menu
+s.add("menuPanel", "canvas", comps=[full(),
+    {"type": "QWV_MainMenu", "fields": {"menuPanel": "@menuPanel", "horseSelectionPanel": "@horseSelection",
+        "settingPanel": "@settingPanel", "exitPanel": "@exitPanel", "developerPageUrl": "$settings.developerPageUrl"}},
+    {"type": "SocialSharing", "fields": {"platform": "$settings.rateUsPlatform", "appleRateUsId": "$settings.appleRateUsId",
+        "instagramUrl": "$settings.instagramPageUrl", "youTubeUrl": "$settings.youtubePageUrl",
+        "faceBookUrl": "$settings.facebookPageUrl", "moreGameUrl": "$settings.moreGamesUrl",
+        "googleStoreUrl": "$settings.storePrefix", "appleStoreUrl": "$settings.appleStorePrefix"}}])
+s.add("menuTitle", "menuPanel", name="titleTxt", comps=[rect(0.5, 0.85, 1200, 180), text("Gallop", 140, GOLD)])
+M = "QWV_MainMenu."; SS = "SocialSharing."
+btn(s, "menuPlay", "menuPanel", "Play", 0.5, 0.6, 520, 130, ("menuPanel", M + "OnClickPlayButton", None), name="PlayButton", size=64)
+btn(s, "menuSettings", "menuPanel", "Settings", 0.5, 0.46, 520, 100, ("menuPanel", M + "OnClickSettingsButton", None), name="SettingsButton")
+btn(s, "menuMore", "menuPanel", "More Games", 0.5, 0.35, 520, 100, ("menuPanel", M + "OnClickMoreGamesButton", None), name="MoreGamesButton")
+btn(s, "menuExit", "menuPanel", "Exit", 0.5, 0.24, 520, 100, ("menuPanel", M + "OnClickExitButton", None), name="ExitButton", color=BTN2)
+btn(s, "menuRate", "menuPanel", "Rate us", 0.08, 0.08, 220, 90, ("menuPanel", SS + "RateUS", None), name="RateButton", size=36)
+btn(s, "menuShare", "menuPanel", "Share", 0.2, 0.08, 220, 90, ("menuPanel", SS + "ShareAapp", None), name="ShareButton", size=36)
+btn(s, "menuInsta", "menuPanel", "Instagram", 0.8, 0.08, 220, 90, ("menuPanel", SS + "OnClickInsta", None), name="InstagramButton", color=BTN2, size=32)
+btn(s, "menuFb", "menuPanel", "Facebook", 0.92, 0.08, 220, 90, ("menuPanel", SS + "OnClickFB", None), name="FacebookButton", color=BTN2, size=32)
+btn(s, "menuYt", "menuPanel", "YouTube", 0.92, 0.18, 220, 90, ("menuPanel", SS + "OnClickYoutube", None), name="YouTubeButton", color=BTN2, size=32)
+
+# --- settings
+s.add("settingPanel", "canvas", active=False, comps=[rect(0.5, 0.5, 1000, 640), img(PANEL),
+    {"type": "Settings", "fields": {"soundSlider": "@soundSlider"}}, {"type": "PanelSwitch"}])
+s.add("settingsTitle", "settingPanel", name="titleTxt", comps=[rect(0.5, 0.86, 800, 110), text("Settings", 72, GOLD)])
+s.add("volumeLabel", "settingPanel", name="volumeTxt", comps=[rect(0.5, 0.64, 800, 70), text("Sound volume", 44)])
+s.add("soundSlider", "settingPanel", comps=[rect(0.5, 0.5, 760, 48), img("#3a5a48"),
+    {"type": "Slider", "fields": {"minValue": 0, "maxValue": 1, "value": 1,
+        "onValueChanged": calls(("settingPanel", "Settings.ChangeVolume", None))}}])
+btn(s, "settingsSave", "settingPanel", "Save", 0.7, 0.18, 340, 100, ("settingPanel", "Settings.SaveSettings", None), name="SaveButton")
+btn(s, "settingsBack", "settingPanel", "Back", 0.3, 0.18, 340, 100, ("settingPanel", "PanelSwitch.Hide", None), name="BackButton", color=BTN2)
+
+# --- exit
+s.add("exitPanel", "canvas", active=False, comps=[rect(0.5, 0.5, 900, 480), img(PANEL), {"type": "PanelSwitch"}, {"type": "ExitGame"}])
+s.add("exitTxt", "exitPanel", comps=[rect(0.5, 0.68, 800, 140), text("Leave Gallop?", 64, GOLD)])
+btn(s, "exitBack", "exitPanel", "Stay", 0.3, 0.25, 320, 110, ("exitPanel", "PanelSwitch.Hide", None), name="BackButton")
+btn(s, "exitQuit", "exitPanel", "Quit", 0.7, 0.25, 320, 110, ("exitPanel", "ExitGame.Quit", None), name="QuitButton", color=BTN2)
+
+# --- horse selection
+# Horse i here is horse i of the gameplay scene: same name, coat and build.
+horses = [
+    ("Chestnut", "A steady chestnut who turns on a coin and stops on a line. Good on every course.",
+     dict(Speed=0.65, SpeedLow=0.55, handling=0.9, handlinglow=0.8, Brakes=0.85, BrakesLow=0.7, Nitro=0.5, NitroLow=0.4, Fuel=0.75, FuelLow=0.6),
+     dict(coat="#8b4a22", mane="#2b1a10", size=1.0, maneHeight=0.8, rider="#1f4e9c")),
+    ("Snowfall", "A light grey mare, quick off the line and nimble over the hazards, tiring sooner.",
+     dict(Speed=0.8, SpeedLow=0.7, handling=0.75, handlinglow=0.6, Brakes=0.6, BrakesLow=0.5, Nitro=0.85, NitroLow=0.7, Fuel=0.5, FuelLow=0.4),
+     dict(coat="#e8e4da", mane="#b9b4a8", size=0.9, maneHeight=1.1, rider="#c0392b")),
+    ("Midnight", "A big black stallion built for the long straights. Fast and tireless, wide in the turns.",
+     dict(Speed=0.95, SpeedLow=0.85, handling=0.45, handlinglow=0.35, Brakes=0.5, BrakesLow=0.4, Nitro=0.7, NitroLow=0.55, Fuel=0.95, FuelLow=0.85),
+     dict(coat="#1d1d22", mane="#c8102e", size=1.15, maneHeight=0.5, rider="#f1c40f")),
+]
+players = []
+for name, desc, stats, look in horses:
+    info = {"PlayerInfoDescription": desc}; info.update(stats)
+    players.append({"PlayerName": name, "PlayerObject": "@horse" + name, "PlayerInfo": info})
+
+bars = ["Speed", "SpeedLow", "Handling", "HandlingLow", "Brakes", "BrakesLow", "Nitro", "NitroLow", "Fuel", "FuelLow"]
+PS = "QWV_PlayerSelection."
+fields = {"EnablePlayerInfo": True, "Players": players, "PlayerName": "@PlayerName",
+          "PlayerInfoObject": "@PlayerInfoObject", "PlayerInfoText": "@PlayerInfoText",
+          "NextPlayer": "@NextButton", "PreviousPlayer": "@PreviousButton", "BackToMenuButton": "@horseBack",
+          "menuPanel": "@menuPanel", "horseSelection": "@horseSelection", "modeSelectionPanel": "@modeSelectionPanel"}
+for b in bars: fields[b] = "@" + b
+s.add("horseSelection", "canvas", active=False, comps=[full(), {"type": "QWV_PlayerSelection", "fields": fields}])
+s.add("horseTitle", "horseSelection", name="titleTxt", comps=[rect(0.5, 0.92, 1200, 110), text("Choose your horse", 64, GOLD)])
+s.add("PlayerName", "horseSelection", comps=[rect(0.5, 0.8, 800, 110), text("", 80)])
+s.add("PlayerInfoObject", "horseSelection", comps=[{"type": "UIRect", "fields": {"anchorMin": [0.04, 0.62], "anchorMax": [0.34, 0.86]}}, img(PANEL)])
+s.add("PlayerInfoText", "PlayerInfoObject", comps=[full(20), text("", 30, align=0)])
+s.add("statsBlock", "horseSelection", name="stats", comps=[{"type": "UIRect", "fields": {"anchorMin": [0.66, 0.3], "anchorMax": [0.96, 0.86]}}, img(PANEL)])
+labels = {"Speed": "Speed", "Handling": "Handling", "Brakes": "Brakes", "Nitro": "Nitro", "Fuel": "Stamina"}
+row = 0
+for stat in ["Speed", "Handling", "Brakes", "Nitro", "Fuel"]:
+    y = 0.88 - row * 0.19
+    s.add(stat + "Label", "statsBlock", name=stat + "Txt", comps=[{"type": "UIRect", "fields": {"anchorMin": [0.05, y - 0.07], "anchorMax": [0.4, y + 0.05]}}, text(labels[stat], 32, align=0)])
+    s.add(stat, "statsBlock", comps=[{"type": "UIRect", "fields": {"anchorMin": [0.42, y - 0.02], "anchorMax": [0.95, y + 0.04]}}, img(GOLD, filled=True, fillAmount=0)])
+    s.add(stat + "Low", "statsBlock", comps=[{"type": "UIRect", "fields": {"anchorMin": [0.42, y - 0.06], "anchorMax": [0.95, y - 0.03]}}, img("#c8873a", filled=True, fillAmount=0)])
+    row += 1
+s.add("PreviousContainer", "horseSelection", active=False, comps=[rect(0.1, 0.45, 160, 160)])
+btn(s, "PreviousButton", "PreviousContainer", "<", 0.5, 0.5, 150, 150, name="PreviousButton", size=96)
+s.add("NextContainer", "horseSelection", comps=[rect(0.58, 0.45, 160, 160)])
+btn(s, "NextButton", "NextContainer", ">", 0.5, 0.5, 150, 150, name="NextButton", size=96)
+btn(s, "horsePlay", "horseSelection", "Play", 0.82, 0.12, 420, 120, ("horseSelection", PS + "OnClickPlayButton", None), name="PlayButton", size=60)
+btn(s, "horseBack", "horseSelection", "Back", 0.12, 0.12, 300, 110, ("horseSelection", PS + "OnClickBackButton", None), name="BackButton", color=BTN2)
+
+# --- mode selection
+s.add("modeSelectionPanel", "canvas", active=False, comps=[full(), img(PANEL),
+    {"type": "ModeSelection", "fields": {"modeSelectionPanel": "@modeSelectionPanel", "horseSelectionPanel": "@horseSelection",
+                                          "levelSelectionPanel": "@levelSelectionPanel"}}])
+s.add("modeTitle", "modeSelectionPanel", name="titleTxt", comps=[rect(0.5, 0.88, 1200, 110), text("Choose a mode", 64, GOLD)])
+s.add("modeCard", "modeSelectionPanel", name="careerMode", comps=[rect(0.5, 0.55, 700, 380), img("#2d5a44")])
+s.add("modeCardTxt", "modeCard", name="titleTxt", comps=[rect(0.5, 0.7, 600, 100), text("Career", 64)])
+s.add("modeCardInfo", "modeCard", name="infoTxt", comps=[rect(0.5, 0.35, 620, 160), text("Ride the courses one after the other. Each finish opens the next.", 32)])
+btn(s, "modePlay", "modeSelectionPanel", "Play", 0.82, 0.12, 420, 120, ("modeSelectionPanel", "ModeSelection.OnClickPlayButton", None), name="PlayButton", size=60)
+btn(s, "modeBack", "modeSelectionPanel", "Back", 0.12, 0.12, 300, 110, ("modeSelectionPanel", "ModeSelection.OnClickBackButton", None), name="BackButton", color=BTN2)
+
+# --- level selection
+levels = []
+LS = "QWV_LevelSelection."
+s.add("levelSelectionPanel", "canvas", active=False, comps=[full(), img("#10201af0"),
+    {"type": "QWV_LevelSelection", "fields": {"Levels": [{"LevelButton": "@Level%02d" % (i + 1)} for i in range(8)],
+        "Cointxt": "@Cointxt", "LoadingScreens": "@LoadingScreens", "modeSelectionPanel": "@modeSelectionPanel",
+        "levelSelectionPanel": "@levelSelectionPanel", "loadingPanel": "@loadingPanel"}}])
+s.add("levelTitle", "levelSelectionPanel", name="titleTxt", comps=[rect(0.5, 0.9, 1200, 110), text("Choose a level", 64, GOLD)])
+s.add("coinIcon", "levelSelectionPanel", name="coinIcon", comps=[rect(0.83, 0.9, 70, 70), img(GOLD)])
+s.add("Cointxt", "levelSelectionPanel", comps=[rect(0.9, 0.9, 200, 80), text("0", 52, GOLD, align=0)])
+for i in range(8):
+    col, r = i % 4, i // 4
+    x = 0.2 + col * 0.2; y = 0.62 - r * 0.28
+    lid = "Level%02d" % (i + 1)
+    s.add(lid, "levelSelectionPanel", comps=[rect(x, y, 280, 200), img("#2d5a44"), button((("levelSelectionPanel", LS + "OnClickLevelButton", i)))])
+    s.add(lid + "Number", lid, name="numberTxt", comps=[full(), text("00", 80)])
+    s.add(lid + "Lock", lid, name="lockMarker", comps=[full(), img("#000000b0"), text("LOCKED", 36, "#bbbbbb")])
+    s.add(lid + "Selected", lid, name="selectionMarker", active=False, comps=[{"type": "UIRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 0.12]}}, img(GOLD)])
+btn(s, "levelPlay", "levelSelectionPanel", "Play", 0.82, 0.1, 420, 120,
+    ("levelSelectionPanel", LS + "OnClickPlayButton", None), ("levelSelectionPanel", LS + "OnClickPlay", None), name="PlayButton", size=60)
+btn(s, "levelBack", "levelSelectionPanel", "Back", 0.12, 0.1, 300, 110, ("levelSelectionPanel", LS + "OnClickBackButton", None), name="BackButton", color=BTN2)
+
+loading_overlay(s, "loadingPanel", "loadingPanel", "canvas", "Get ready...")
+loading_overlay(s, "LoadingScreens", "LoadingScreens", "canvas", "Loading...")
+
+# --- the display stand, circled by the camera
+def mesh(kind, color):
+    return {"type": "MeshRenderer", "fields": {"mesh": kind, "material": {"color": color}}}
+
+def tf(pos=(0, 0, 0), rot=(0, 0, 0), scale=(1, 1, 1)):
+    return {"position": [round(v, 3) for v in pos], "rotation": [round(v, 3) for v in rot],
+            "scale": [round(v, 3) for v in scale]}
+
+def horse_model(i, name, look):
+    k = look["size"]; coat = look["coat"]; mane = look["mane"]
+    hid = s.add("horse" + name, "stand", name=name + "Model", active=(i == 0), transform=tf((0, 0.3, 0), (0, 35, 0)))
+    body = s.add(hid + "Body", hid, name="Body", transform=tf((0, 1.25 * k, 0)))
+    s.add(hid + "Torso", body, name="Torso", transform=tf(scale=(0.7 * k, 0.7 * k, 1.8 * k)), comps=[mesh("box", coat)])
+    neck = s.add(hid + "Neck", body, name="Neck", transform=tf((0, 0.2 * k, 0.8 * k), (35, 0, 0)))
+    s.add(hid + "NeckMesh", neck, name="NeckMesh", transform=tf((0, 0.45 * k, 0), scale=(0.3 * k, 0.9 * k, 0.38 * k)), comps=[mesh("box", coat)])
+    s.add(hid + "Head", neck, name="Head", transform=tf((0, 0.95 * k, 0.2 * k), (-35, 0, 0), (0.3 * k, 0.3 * k, 0.65 * k)), comps=[mesh("box", coat)])
+    s.add(hid + "Mane", neck, name="Mane", transform=tf((0, 0.45 * k, -0.2 * k), scale=(0.1 * k, look["maneHeight"] * k, 0.14 * k)), comps=[mesh("box", mane)])
+    for leg, (lx, lz) in {"LegFL": (-0.22, 0.7), "LegFR": (0.22, 0.7), "LegBL": (-0.22, -0.7), "LegBR": (0.22, -0.7)}.items():
+        lid = s.add(hid + leg, body, name=leg, transform=tf((lx * k, -0.3 * k, lz * k)))
+        s.add(lid + "Mesh", lid, name=leg + "Mesh", transform=tf((0, -0.475 * k, 0), scale=(0.16 * k, 0.95 * k, 0.16 * k)), comps=[mesh("cylinder", coat)])
+        s.add(lid + "Hoof", lid, name=leg + "Hoof", transform=tf((0, -0.9 * k, 0), scale=(0.19 * k, 0.1 * k, 0.19 * k)), comps=[mesh("cylinder", "#222222")])
+    tail = s.add(hid + "Tail", body, name="Tail", transform=tf((0, 0.2 * k, -0.9 * k), (20, 0, 0)))
+    s.add(hid + "TailMesh", tail, name="TailMesh", transform=tf((0, -0.35 * k, 0), scale=(0.12 * k, 0.7 * k, 0.12 * k)), comps=[mesh("box", mane)])
+    s.add(hid + "RiderBody", body, name="RiderBody", transform=tf((0, 0.75 * k, -0.1 * k), scale=(0.45 * k, 0.65 * k, 0.3 * k)), comps=[mesh("box", look["rider"])])
+    s.add(hid + "RiderHead", body, name="RiderHead", transform=tf((0, 1.3 * k, -0.1 * k), scale=(0.3 * k, 0.3 * k, 0.3 * k)), comps=[mesh("sphere", "#f0c8a0")])
+
+s.add("ground", name="Ground", transform=tf(scale=(80, 1, 80)), comps=[mesh("plane", "#4f7a3a")])
+s.add("stand", name="HorseStand", transform=tf((0, 0, 0)))
+s.add("standBase", "stand", name="StandBase", transform=tf((0, 0.15, 0), scale=(3.4, 0.3, 3.4)), comps=[mesh("cylinder", "#d9c9a3")])
+for i, (name, desc, stats, look) in enumerate(horses):
+    horse_model(i, name, look)
+s.add("light", name="DirectionalLight", transform=tf(rot=(50, -30, 0)),
+      comps=[{"type": "DirectionalLight", "fields": {"color": "#fff4e0", "intensity": 1.0}}])
+s.add("mainCamera", name="MainCamera", tag="MainCamera", transform=tf((0, 2.6, -7.5)),
+      comps=[{"type": "Camera", "fields": {"fieldOfView": 45, "fog": False}},
+             {"type": "camorbit", "fields": {"target": "@standTarget", "speedMod": 0.9}}])
+s.add("standTarget", "stand", name="lookAt", transform=tf((0, 1.4, 0)))
+
+
+def main():
+    s.dump(os.path.join(ROOT, "assets", "scenes", "MainMenu.scene.json"))
+
+
+if __name__ == "__main__":
+    sys.exit(main())
