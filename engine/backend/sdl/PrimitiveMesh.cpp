@@ -83,23 +83,32 @@ MeshData PrimitiveMesh::Cylinder(int segments) {
 }
 
 MeshData PrimitiveMesh::Sphere(int segments, int rings) {
+    // Each quad of the latitude-longitude grid gets its own corners and one normal (its centre's
+    // direction), so it shades as one flat facet rather than two triangles that disagree.
     MeshData m;
     const float r = 0.5f;
-    for (int j = 0; j <= rings; ++j) {
-        float v = static_cast<float>(j) / static_cast<float>(rings);
-        float phi = std::numbers::pi_v<float> * v;  // 0 at the bottom pole
-        for (int i = 0; i <= segments; ++i) {
-            float u = static_cast<float>(i) / static_cast<float>(segments);
-            float theta = tau * u;
-            glm::vec3 n{std::sin(phi) * std::cos(theta), -std::cos(phi), std::sin(phi) * std::sin(theta)};
-            m.vertices.push_back({n * r, n, {u, v}});
-        }
-    }
-    auto row = static_cast<uint32_t>(segments + 1);
-    for (uint32_t j = 0; j < static_cast<uint32_t>(rings); ++j) {
-        for (uint32_t i = 0; i < static_cast<uint32_t>(segments); ++i) {
-            uint32_t a = j * row + i, b = a + 1, c = a + row, d = c + 1;
-            m.indices.insert(m.indices.end(), {a, c, b, b, c, d});
+    auto point = [&](int i, int j) {
+        float theta = tau * static_cast<float>(i) / static_cast<float>(segments);
+        float phi =
+            std::numbers::pi_v<float> * static_cast<float>(j) / static_cast<float>(rings);  // 0: bottom
+        return glm::vec3{std::sin(phi) * std::cos(theta), -std::cos(phi), std::sin(phi) * std::sin(theta)} *
+               r;
+    };
+    for (int j = 0; j < rings; ++j) {
+        for (int i = 0; i < segments; ++i) {
+            glm::vec3 a = point(i, j), b = point(i + 1, j), c = point(i, j + 1), d = point(i + 1, j + 1);
+            glm::vec3 n = glm::normalize(a + b + c + d);
+            float u0 = static_cast<float>(i) / static_cast<float>(segments);
+            float u1 = static_cast<float>(i + 1) / static_cast<float>(segments);
+            float v0 = static_cast<float>(j) / static_cast<float>(rings);
+            float v1 = static_cast<float>(j + 1) / static_cast<float>(rings);
+            auto base = static_cast<uint32_t>(m.vertices.size());
+            m.vertices.push_back({a, n, {u0, v0}});
+            m.vertices.push_back({b, n, {u1, v0}});
+            m.vertices.push_back({c, n, {u0, v1}});
+            m.vertices.push_back({d, n, {u1, v1}});
+            // At the poles one edge is a point; the quad is then one triangle and one sliver of none.
+            m.indices.insert(m.indices.end(), {base, base + 2, base + 1, base + 1, base + 2, base + 3});
         }
     }
     return m;

@@ -36,8 +36,7 @@ void main() {
 }
 )";
 
-// Faceted shading: the face normal from the screen-space derivatives, turned to the side the mesh
-// normal is on, so every triangle is lit flat (the low-poly look) whatever normals the mesh has.
+// The low-poly look comes from the meshes: their facets carry one normal each.
 const char* litFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -52,8 +51,7 @@ uniform vec3 uFogColor;
 uniform vec2 uFog;
 out vec4 fragColor;
 void main() {
-    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-    if (dot(n, vNormal) < 0.0) n = -n;
+    vec3 n = normalize(vNormal);
     vec4 base = uColor * texture(uTexture, vUv);
     float diffuse = max(dot(n, -uLightDirection), 0.0);
     vec3 sky = uAmbient * (0.75 + 0.25 * n.y);
