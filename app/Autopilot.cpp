@@ -7,8 +7,8 @@
 
 #include "app/ScriptRunner.h"
 #include "core/GameManager.h"
-#include "core/SaveData.h"
 #include "core/QWDataBase.h"
+#include "core/SaveData.h"
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
@@ -133,7 +133,7 @@ void Autopilot::StartLevel(GameObject* level) {
 
     for (GameObject* o : AllObjects()) {
         if (o->root() != level || route_.empty()) continue;
-        std::vector<Thing>* list = o->CompareTag("Coin")         ? &coins_
+        std::vector<Thing>* list = o->CompareTag("Coin")          ? &coins_
                                    : o->CompareTag("FailTrigger") ? &hazards_
                                    : o->CompareTag("CheckPoint")  ? &checkpoints_
                                                                   : nullptr;
@@ -242,8 +242,8 @@ void Autopilot::Ride(GameObject* horse) {
         const bool hurdle = h.name.rfind("Hurdle", 0) == 0;
         if (std::find(announced_.begin(), announced_.end(), h.name) == announced_.end()) {
             announced_.push_back(h.name);
-            Say("hazard " + h.name + " ahead: " +
-                (hurdle ? "jump" : (h.side > 0 ? "steer left" : "steer right")));
+            Say("hazard " + h.name +
+                " ahead: " + (hurdle ? "jump" : (h.side > 0 ? "steer left" : "steer right")));
         }
         if (!hurdle && !dodging) {
             goal = h.side > 0 ? -2.0f : 2.0f;

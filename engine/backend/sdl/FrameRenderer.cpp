@@ -159,8 +159,9 @@ void FrameRenderer::DrawElement(const UIElement& e) {
 void FrameRenderer::Draw(int width, int height) {
     ++frame_;
     glViewport(0, 0, width, height);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The sky covers whatever the world does not, so only depth needs clearing.
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
 
     WorldView view;
     CollectWorld(height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f, view);

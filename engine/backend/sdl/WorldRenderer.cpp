@@ -43,6 +43,7 @@ in vec3 vNormal;
 in vec2 vUv;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
+uniform bool uTextured;  // plain colours skip the sampling, a good share of a software GPU's work
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -52,7 +53,7 @@ uniform vec2 uFog;
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
-    vec4 base = uColor * texture(uTexture, vUv);
+    vec4 base = uTextured ? uColor * texture(uTexture, vUv) : uColor;
     float diffuse = max(dot(n, -uLightDirection), 0.0);
     vec3 sky = uAmbient * (0.75 + 0.25 * n.y);
     vec3 lit = base.rgb * (sky + uLightColor * diffuse);
@@ -70,7 +71,7 @@ void main() {
     vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
     vec4 near = uInverseViewProjection * vec4(p, -1.0, 1.0);
     vRay = far.xyz / far.w - near.xyz / near.w;
-    gl_Position = vec4(p, 0.999999, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane
 }
 )";
 
@@ -84,9 +85,13 @@ uniform vec3 uSunColor;
 out vec4 fragColor;
 void main() {
     vec3 d = normalize(vRay);
-    vec3 c = d.y >= 0.0 ? mix(uHorizon, uTop, pow(d.y, 0.6)) : mix(uHorizon, uGround, clamp(-d.y * 4.0, 0.0, 1.0));
+    float up = clamp(d.y, 0.0, 1.0);
+    vec3 c = d.y >= 0.0 ? mix(uHorizon, uTop, up * (2.0 - up)) : mix(uHorizon, uGround, clamp(-d.y * 4.0, 0.0, 1.0));
     float sun = max(dot(d, -uSun), 0.0);
-    c += uSunColor * (pow(sun, 400.0) * 0.8 + pow(sun, 8.0) * 0.12);
+    float glow = sun * sun;
+    glow *= glow;
+    glow *= glow;  // sun^8: the haze around the sun
+    c += uSunColor * (glow * 0.12 + smoothstep(0.9985, 0.9995, sun) * 0.8);
     fragColor = vec4(c, 1.0);
 }
 )";
@@ -200,8 +205,10 @@ WorldRenderer::~WorldRenderer() {
 }
 
 void WorldRenderer::DrawSky(const WorldView& view) {
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
     sky_->Use();
     glm::mat4 inv = glm::inverse(view.projection * view.view);
     glUniformMatrix4fv(sky_->Uniform("uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inv));
@@ -221,7 +228,6 @@ void WorldRenderer::Draw(const WorldView& view, const std::vector<WorldItem>& it
     ++frame_;
     drawCalls_ = 0;
     rebuilt_ = 0;
-    DrawSky(view);
 
     // Which items moved lately; they batch apart from the settled ones.
     std::vector<uint64_t>& keys = keys_;
@@ -272,7 +278,7 @@ void WorldRenderer::Draw(const WorldView& view, const std::vector<WorldItem>& it
     glUniform2f(lit_->Uniform("uFog"), view.fogStart, view.fogEnd);
     glUniform1i(lit_->Uniform("uTexture"), 0);
     int colorAt = lit_->Uniform("uColor"), offsetAt = lit_->Uniform("uUvOffset"),
-        scaleAt = lit_->Uniform("uUvScale");
+        scaleAt = lit_->Uniform("uUvScale"), texturedAt = lit_->Uniform("uTextured");
     bool blending = false;
     slotUses_.clear();
 
@@ -310,6 +316,7 @@ void WorldRenderer::Draw(const WorldView& view, const std::vector<WorldItem>& it
         glUniform2fv(offsetAt, 1, glm::value_ptr(m.uvOffset));
         glUniform2fv(scaleAt, 1, glm::value_ptr(m.uvScale));
         (m.texture ? m.texture : white_.get())->Bind(0);
+        glUniform1i(texturedAt, m.texture ? 1 : 0);
         glBindVertexArray(slot->vao);
         glDrawElements(GL_TRIANGLES, slot->indexCount, GL_UNSIGNED_INT, nullptr);
         ++drawCalls_;
@@ -319,6 +326,9 @@ void WorldRenderer::Draw(const WorldView& view, const std::vector<WorldItem>& it
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glFrontFace(GL_CCW);
+    // The sky last, at the far plane: the depth test skips every pixel the world already covers,
+    // which on a software rasteriser is most of the cost of a full-screen pass.
+    DrawSky(view);
 
     // Batches not drawn this frame are gone from the scene (or moved on): free them.
     std::erase_if(batches_, [&](auto& kv) { return kv.second->lastUsed != frame_; });
