@@ -2,11 +2,16 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdlib>
 #include <stdexcept>
 
 SdlWindow::SdlWindow(const Options& options) {
+    // A desktop window only: without this SDL falls through to drivers that draw nowhere visible
+    // (or to the console) when the named display cannot be reached. SDL_VIDEODRIVER still overrides.
+    if (!std::getenv("SDL_VIDEODRIVER"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("WAYLAND_DISPLAY") ? "wayland,x11" : "x11");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
-        throw std::runtime_error(std::string("no display: ") + SDL_GetError());
+        throw std::runtime_error(std::string("SDL cannot reach it (") + SDL_GetError() + ")");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
