@@ -169,9 +169,9 @@ click horseSelection/PlayButton
 click modeSelectionPanel/PlayButton
 click levelSelectionPanel/PlayButton
 wait 1
-screenshot loading1.png
+screenshot loading-early.png
 wait 2
-screenshot loading2.png
+screenshot loading.png
 print rect LoadingScreens/loadingBar
 wait 3
 touch Start
@@ -188,7 +188,7 @@ print rect completePanel/Title
 print rect completePanel/NextButton
 )");
     ASSERT_EQ(run.status, 0) << run.err;
-    KeepPictures({"consent.png", "menu.png", "horse.png", "loading2.png", "level.png", "complete.png"});
+    KeepPictures({"consent.png", "menu.png", "horse.png", "loading.png", "level.png", "complete.png"});
 
     // Consent: the dark panel over the sky, its text and its button labels drawn inside it.
     auto consent = Picture("consent.png");
@@ -225,7 +225,7 @@ print rect completePanel/NextButton
     EXPECT_GT(Measure(*horse, {440, 300, 400, 250}).colours, 30) << "nothing on the stand";
 
     // Loading: the bar grows while the screen shows.
-    auto loading1 = Picture("loading1.png"), loading2 = Picture("loading2.png");
+    auto loading1 = Picture("loading-early.png"), loading2 = Picture("loading.png");
     ASSERT_TRUE(loading1 && loading2);
     Rect bar = At("LoadingScreens/loadingBar");
     double early = FilledShare(*loading1, bar), later = FilledShare(*loading2, bar);
