@@ -15,14 +15,13 @@
 
 #include "engine/mediation/AdError.h"
 #include "engine/mediation/AdInfo.h"
+#include "engine/mediation/AppOpenAd.h"
+#include "engine/mediation/BannerView.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Registry.h"
 #include "remoteconfig/MainJSONData.h"
-
-class AppOpenAd;
-class BannerView;
 
 class AdsController : public Component {
 public:

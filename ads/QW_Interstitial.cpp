@@ -24,6 +24,9 @@ void QW_Interstitial::ShowInterstitial(const GameInfo& gameInfo) {
     if (GameObject* root = ad.Ad.Get()) root->SetActive(true);
     shownGame = gameInfo.gameName.value_or("");
     AudioListener::pause = true;
+    // One close timer at a time: a chain left running by an earlier show would add its own steps
+    // and unlock the button early.
+    StopAllRoutines();
     StartRoutine(CloseTimer());
 }
 

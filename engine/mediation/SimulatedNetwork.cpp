@@ -130,6 +130,7 @@ bool SimulatedNetwork::Fill(AdFormat format) {
 }
 
 SimulatedNetwork::FormatState SimulatedNetwork::State(AdFormat format) {
+    EnsurePump();  // what a world before an engine reset loaded is gone
     const Slot& slot = SlotOf(format);
     FormatState out;
     out.shows = slot.shows;
@@ -147,12 +148,14 @@ SimulatedNetwork::FormatState SimulatedNetwork::State(AdFormat format) {
 }
 
 bool SimulatedNetwork::IsShowing() {
+    EnsurePump();  // what a world before an engine reset loaded is gone
     for (const Slot& slot : S().slots)
         if (slot.showing) return true;
     return false;
 }
 
 bool SimulatedNetwork::CloseShowing() {
+    EnsurePump();  // first: a world reset found here drops its state before this call adds any
     AdFormat f;
     if (!EndShow(&f)) return false;
     std::string placement = SlotOf(f).placement;
@@ -161,6 +164,7 @@ bool SimulatedNetwork::CloseShowing() {
 }
 
 bool SimulatedNetwork::RewardShowing() {
+    EnsurePump();  // first: a world reset found here drops its state before this call adds any
     AdFormat f;
     if (!EndShow(&f)) return false;
     Later(1, [f] {
@@ -171,6 +175,7 @@ bool SimulatedNetwork::RewardShowing() {
 }
 
 bool SimulatedNetwork::FailShowing() {
+    EnsurePump();  // first: a world reset found here drops its state before this call adds any
     AdFormat f;
     if (!EndShow(&f)) return false;
     SlotOf(f).openFailed = true;
@@ -206,6 +211,7 @@ void SimulatedNetwork::Reset() {
     NetState& s = S();
     Unpause();
     DropTransientState();
+    s.pumpToken.reset();
     s.fill = {true, true, true, true};
     for (Slot& slot : s.slots) slot = Slot{};
     s.autoPause = false;
@@ -225,6 +231,7 @@ void SimulatedNetwork::Reset() {
 }
 
 void SimulatedNetwork::Load(FullScreenAd& ad) {
+    EnsurePump();  // first: a world reset found here drops its state before this call adds any
     const AdFormat f = ad.format();
     Slot& slot = SlotOf(f);
     if (slot.loading || slot.loaded) return;
@@ -247,10 +254,12 @@ void SimulatedNetwork::Load(FullScreenAd& ad) {
 }
 
 bool SimulatedNetwork::IsLoaded(const FullScreenAd& ad) {
+    EnsurePump();  // what a world before an engine reset loaded is gone
     return SlotOf(ad.format()).loaded;
 }
 
 void SimulatedNetwork::Show(FullScreenAd& ad, const std::string& placement) {
+    EnsurePump();  // first: a world reset found here drops its state before this call adds any
     NetState& s = S();
     const AdFormat f = ad.format();
     Slot& slot = SlotOf(f);
@@ -292,6 +301,7 @@ void SimulatedNetwork::ForgetBanner(BannerView& view) {
 }
 
 void SimulatedNetwork::LoadBanner(BannerView& view) {
+    EnsurePump();  // first: a world reset found here drops its state before this call adds any
     const uint64_t id = view.id();
     Later(loadLatencyFrames, [id] {
         auto it = S().banners.find(id);
@@ -319,6 +329,7 @@ bool SimulatedNetwork::IsInitialized() {
 }
 
 void SimulatedNetwork::Initialize() {
+    EnsurePump();  // first: a world reset found here drops its state before this call adds any
     Later(loadLatencyFrames, [] {
         S().initialized = true;
         MediationSdk::onSdkInitialized().Raise(true, AdError());

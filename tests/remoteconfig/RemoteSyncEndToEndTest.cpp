@@ -7,13 +7,9 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "core/QWDataBase.h"
-#include "core/SaveData.h"
 #include "engine/io/File.h"
 #include "engine/io/Json.h"
-#include "engine/io/Log.h"
 #include "engine/media/Texture.h"
-#include "engine/platform/Application.h"
 #include "engine/platform/Assets.h"
 #include "remoteconfig/MainJSONData.h"
 #include "support/RunGallop.h"
@@ -75,19 +71,6 @@ private:
     std::vector<std::string> log_;
 };
 
-// The save a quitting game would write: the ad controller saves at quit, and it is not in the game yet.
-void SaveAsTheGameWouldAtQuit(const std::string& dataDir, const json& printedSave) {
-    Log::SetEcho(false);
-    Application::SetPersistentDataPath(dataDir);
-    SaveData::Instance = std::make_shared<SaveData>();
-    FromJsonValue(printedSave, *SaveData::Instance);
-    QWDataBase::SaveProgress();
-    SaveData::Instance.reset();
-    Application::ResetForTests();
-    Log::Clear();
-    Log::SetEcho(true);
-}
-
 }  // namespace
 
 TEST(RemoteSyncEndToEndTest, DownloadsOnceThenOnlyChecksTheVersion) {
@@ -130,7 +113,9 @@ TEST(RemoteSyncEndToEndTest, DownloadsOnceThenOnlyChecksTheVersion) {
         EXPECT_TRUE(Texture::LoadFile(data / (name + "_feature.png")));
     }
 
-    SaveAsTheGameWouldAtQuit(data.path(), save);
+    // Nothing is written between the runs: the first one's quit saved the downloaded document.
+    const json onDisk = json::parse(File::ReadAllText(data / "SavedGame.json"));
+    EXPECT_EQ(onDisk["mainJSON"], live);
     {
         Game game(data.path(), server.Url("/gameMeta.json"));
         const auto& log = game.RunUntilLogged("No new version available.");
@@ -156,8 +141,9 @@ TEST(RemoteSyncEndToEndTest, WithoutAServerTheGameCarriesOnWithItsBuiltInDocumen
     FromJsonOverwrite(File::ReadAllText(Assets::PathOf("config/gameMeta.json")), builtIn);
     EXPECT_EQ(game.Print("save")["mainJSON"].dump(), ToJsonValue(builtIn).dump());
     const json active = game.Print("scene")["active"];
-    EXPECT_NE(std::find(active.begin(), active.end(), "AdsController"), active.end()) << active;
-    EXPECT_NE(std::find(active.begin(), active.end(), "QuarrowAds"), active.end()) << active;
+    // They sit under the sync's object, which is kept across scene loads with them.
+    EXPECT_NE(std::find(active.begin(), active.end(), "GameRemoteServer/AdsController"), active.end()) << active;
+    EXPECT_NE(std::find(active.begin(), active.end(), "GameRemoteServer/QuarrowAds"), active.end()) << active;
     EXPECT_FALSE(game.Print("prefs").contains("MainJSONVersion"));
     EXPECT_EQ(game.Quit(), 0);
 }

@@ -1,0 +1,144 @@
+// The three house-ad views: layouts, the banner's 20 s rotation, the interstitial's close timer in
+// real time, and pictures read only from inside the data folder.
+#include <gmock/gmock.h>
+
+#include "tests/ads/AdsFixture.h"
+
+namespace {
+
+class HouseViewsTest : public AdsTest {
+protected:
+    void SetUp() override {
+        AdsTest::SetUp();
+        PromoteGames({"Alpha", "Beta", "Gamma", "Delta"});
+        house = MakePresenter();
+        banner = house->banner.Get();
+        interstitial = house->interstitial.Get();
+    }
+    // The banner's games seen over `seconds`, sampled every 0.1 s of real time.
+    std::vector<std::string> BannerGamesOver(float seconds) {
+        std::vector<std::string> seen{HouseBannerGame(house)};
+        for (float t = 0; t < seconds - 1e-3f; t += 0.1f) {
+            Engine::Step(0.1f);
+            if (HouseBannerGame(house) != seen.back()) seen.push_back(HouseBannerGame(house));
+        }
+        return seen;
+    }
+    QuarrowAds* house = nullptr;
+    QW_Banner* banner = nullptr;
+    QW_Interstitial* interstitial = nullptr;
+};
+
+}  // namespace
+
+TEST_F(HouseViewsTest, EachBannerTypeUsesOnlyItsLayoutAndHideTakesBothDown) {
+    for (BannerShowType type : {BannerShowType::Top, BannerShowType::Bottom}) {
+        house->bannerType = type;
+        house->ShowBanner();
+        const bool top = type == BannerShowType::Top;
+        EXPECT_EQ(Active(banner->bannerTop.bannerAD), top);
+        EXPECT_EQ(Active(banner->bannerBottom.bannerAD), !top);
+        const BannerComponents& shown = top ? banner->bannerTop : banner->bannerBottom;
+        EXPECT_EQ(shown.gameNameText.Get()->text, banner->shownGame);
+        EXPECT_EQ(shown.iconImage.Get()->texture, banner->icon);
+        ASSERT_TRUE(banner->icon);
+        EXPECT_EQ(banner->icon->width(), 4) << "the picture read from the data folder";
+        house->HideBanner();
+        EXPECT_FALSE(Active(banner->bannerTop.bannerAD));
+        EXPECT_FALSE(Active(banner->bannerBottom.bannerAD));
+    }
+}
+
+TEST_F(HouseViewsTest, TheBannerShowsThreeMoreGamesInSixtySecondsAndStandsStillWhilePaused) {
+    house->ShowBanner();
+    EXPECT_THAT(BannerGamesOver(60.05f), testing::ElementsAre("Alpha", "Beta", "Gamma", "Delta"));
+    Time::timeScale = 0;
+    EXPECT_THAT(BannerGamesOver(60), testing::ElementsAre("Delta"));
+    Time::timeScale = 1;
+    house->HideBanner();
+    EXPECT_THAT(BannerGamesOver(30), testing::ElementsAre("")) << "a hidden banner has no timer";
+}
+
+TEST_F(HouseViewsTest, TheCloseButtonUnlocksAfterFifteenRealTimeWaitsAlsoWhilePaused) {
+    Time::timeScale = 0;
+    house->ShowInterstitialAd();
+    Button* close = interstitial->interstitialAd.closeButton.Get();
+    Image* bar = interstitial->interstitialAd.closeFillBar.Get();
+    EXPECT_TRUE(AudioListener::pause);
+    std::vector<float> fills;
+    int waits = 0;
+    while (!close->interactable && waits < 100) {
+        fills.push_back(bar->fillAmount());
+        Engine::Step(0.2f);
+        ++waits;
+    }
+    EXPECT_EQ(waits, 15);
+    EXPECT_FLOAT_EQ(fills[1], 1.0f / 15);
+    EXPECT_FLOAT_EQ(fills[14], 14.0f / 15);
+    EXPECT_EQ(bar->fillAmount(), 1);
+    EXPECT_EQ(interstitial->Timer, 3);
+
+    house->HideInterstitialAd();
+    EXPECT_FALSE(AudioListener::pause);
+    EXPECT_EQ(bar->fillAmount(), 0);
+}
+
+TEST_F(HouseViewsTest, ShowingTheInterstitialAgainRestartsItsTimer) {
+    house->ShowInterstitialAd();
+    Seconds(2.0f);
+    house->ShowInterstitialAd();
+    Button* close = interstitial->interstitialAd.closeButton.Get();
+    EXPECT_FALSE(close->interactable);
+    EXPECT_EQ(interstitial->Timer, 0);
+    EXPECT_EQ(interstitial->shownGame, "Beta");
+    Seconds(2.8f);
+    EXPECT_FALSE(close->interactable) << "the first show's timer no longer counts";
+    Seconds(0.3f);
+    EXPECT_TRUE(close->interactable);
+}
+
+TEST_F(HouseViewsTest, AMissingPictureKeepsThePreviousOneAndAPathOutsideTheDataFolderIsNotRead) {
+    house->ShowInterstitialAd();
+    std::shared_ptr<Texture> alphaIcon = interstitial->icon;
+    ASSERT_TRUE(alphaIcon);
+    house->HideInterstitialAd();
+    TempDir elsewhere;
+    File::WriteAllBytes(elsewhere / "icon.png", Texture(16, 16).EncodePNG());
+    (*doc->games)[1]->localIconPath = elsewhere / "icon.png";
+    (*doc->games)[1]->localfeaturePath = data_ / "missing.png";
+    house->ShowInterstitialAd();
+    EXPECT_EQ(interstitial->icon, alphaIcon);
+    EXPECT_EQ(interstitial->interstitialAd.iconImage.Get()->texture, alphaIcon);
+    EXPECT_EQ(interstitial->interstitialAd.gameNameText.Get()->text, "Beta") << "the texts are still set";
+}
+
+TEST_F(HouseViewsTest, OpenAdOpensTheStorePageOfTheGameShown) {
+    house->ShowInterstitialAd();
+    house->ShowInterstitialAd();
+    interstitial->OpenAd();
+    EXPECT_EQ(Application::OpenedUrls().back(), "https://example.com/Beta");
+}
+
+TEST_F(HouseViewsTest, EachFinishedVideoIsFollowedByTheNextGamesAndABrokenOneStaysClosable) {
+    // The 3-second test video made at build time (tests/CMakeLists.txt), for two of the games.
+    for (const char* name : {"Alpha", "Beta"})
+        File::Copy(GALLOP_TEST_VIDEO, data_ / (std::string(name) + ".mp4"));
+    File::WriteAllText(data_ / "Gamma.mp4", "not a video");
+    QW_Video* view = house->video.Get();
+    Seconds(0.1f);  // the view starts and hooks its player's end event
+    house->ShowVideoAd();
+    EXPECT_EQ(view->shownGame, "Alpha");
+    EXPECT_TRUE(Active(view->video.Ad));
+    EXPECT_EQ(view->video.gameNameText.Get()->text, "Play Alpha");
+    Seconds(2.9f);
+    EXPECT_EQ(view->shownGame, "Alpha");
+    Seconds(0.2f);
+    EXPECT_EQ(view->shownGame, "Beta");
+    Seconds(3.1f);
+    EXPECT_EQ(view->shownGame, "Gamma");
+    Seconds(5);
+    EXPECT_EQ(view->shownGame, "Gamma") << "a file that does not decode never ends";
+    EXPECT_TRUE(view->closeButton.Get()->Press());
+    EXPECT_FALSE(Active(view->video.Ad));
+    EXPECT_FALSE(house->isShowingVideo());
+}
