@@ -108,5 +108,6 @@ void RegisterGame() {
     RegisterComponent<AdSafeAreaManager>("AdSafeAreaManager");
     RegisterComponent<SafeAreaRect>("SafeAreaRect");
     RegisterComponent<LoadingScreenAutohide>("LoadingScreenAutohide");
+    RegisterComponent<InterstitialAdRequest>("InterstitialAdRequest");
     Engine::OnBeforeFirstScene(&BootGame::InitGame);
 }
