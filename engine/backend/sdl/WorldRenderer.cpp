@@ -130,6 +130,7 @@ struct WorldRenderer::Batch {
     unsigned vao = 0, vbo = 0, ebo = 0;
     GLsizei indexCount = 0;
     uint64_t signature = 0;  // of the meshes and matrices it was built from
+    float extent = 0;        // diagonal of its bounding box, metres
     long lastUsed = 0;
     Batch() {
         glGenVertexArrays(1, &vao);
@@ -187,6 +188,9 @@ struct WorldRenderer::Batch {
                      indices.data(), GL_STATIC_DRAW);
         glBindVertexArray(0);
         indexCount = static_cast<GLsizei>(indices.size());
+        glm::vec3 lo(1e30f), hi(-1e30f);
+        for (const MeshVertex& v : vertices) lo = glm::min(lo, v.position), hi = glm::max(hi, v.position);
+        extent = vertices.empty() ? 0 : glm::length(hi - lo);
     }
 };
 
@@ -281,6 +285,7 @@ void WorldRenderer::Draw(const WorldView& view, const std::vector<WorldItem>& it
         scaleAt = lit_->Uniform("uUvScale"), texturedAt = lit_->Uniform("uTextured");
     bool blending = false;
     slotUses_.clear();
+    draws_.clear();
 
     for (size_t first = 0; first < order_.size();) {
         size_t last = first + 1;
@@ -305,7 +310,19 @@ void WorldRenderer::Draw(const WorldView& view, const std::vector<WorldItem>& it
             ++rebuilt_;
         }
         slot->lastUsed = frame_;
+        draws_.push_back({slot.get(), &m});
+        first = last;
+    }
 
+    // Small things first, the ground and the track last: on a software rasteriser the depth test
+    // then turns away most of the big surfaces' hidden pixels before they are shaded.
+    auto opaqueEnd = std::partition(draws_.begin(), draws_.end(),
+                                    [](const QueuedDraw& d) { return d.material->color.a >= 1; });
+    std::stable_sort(draws_.begin(), opaqueEnd, [](const QueuedDraw& a, const QueuedDraw& b) {
+        return a.batch->extent < b.batch->extent;
+    });
+    for (const QueuedDraw& d : draws_) {
+        const WorldItem& m = *d.material;
         if (m.color.a < 1 && !blending) {
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -317,10 +334,9 @@ void WorldRenderer::Draw(const WorldView& view, const std::vector<WorldItem>& it
         glUniform2fv(scaleAt, 1, glm::value_ptr(m.uvScale));
         (m.texture ? m.texture : white_.get())->Bind(0);
         glUniform1i(texturedAt, m.texture ? 1 : 0);
-        glBindVertexArray(slot->vao);
-        glDrawElements(GL_TRIANGLES, slot->indexCount, GL_UNSIGNED_INT, nullptr);
+        glBindVertexArray(d.batch->vao);
+        glDrawElements(GL_TRIANGLES, d.batch->indexCount, GL_UNSIGNED_INT, nullptr);
         ++drawCalls_;
-        first = last;
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);

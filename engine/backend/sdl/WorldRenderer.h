@@ -61,6 +61,10 @@ public:
 
 private:
     struct Batch;
+    struct QueuedDraw {
+        Batch* batch;
+        const WorldItem* material;  // the first item of the group: its material is the group's
+    };
     struct Tracked {
         glm::mat4 world;
         int stillFrames;  // frames since it last moved
@@ -76,6 +80,7 @@ private:
     std::unordered_map<uint64_t, Tracked> tracked_;                 // by item id
     std::vector<size_t> order_;                                     // reused sort buffer
     std::vector<uint64_t> bases_, keys_;                            // per item, reused
+    std::vector<QueuedDraw> draws_;                                 // per frame, reused
     long frame_ = 0;
     int drawCalls_ = 0;
     int rebuilt_ = 0;
