@@ -111,7 +111,8 @@ void BenchFrames(long frames, SdlBackend& window) {
     Vec2 size = window.ScreenSize();
     std::cout << std::fixed << std::setprecision(2) << "bench: scene " << SceneManager::GetActiveSceneName()
               << " at " << size.x << "x" << size.y << ", frames " << ms.size() << ", median "
-              << Percentile(ms, 0.5) << " ms, p99 " << Percentile(ms, 0.99) << " ms, mean " << mean
+              << Percentile(ms, 0.5) << " ms, p10 " << Percentile(ms, 0.1) << " ms, p90 "
+              << Percentile(ms, 0.9) << " ms, p99 " << Percentile(ms, 0.99) << " ms, mean " << mean
               << " ms, max " << *std::max_element(ms.begin(), ms.end()) << " ms, draw calls "
               << window.drawCalls() << ", peak memory " << usage.ru_maxrss / 1024 << " MB" << std::endl;
 }

@@ -43,6 +43,7 @@ SdlWindow::~SdlWindow() {
     SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+    SDL_Quit();  // the window is SDL's only user here; this also lets go of its D-Bus connection
 }
 
 void SdlWindow::SetVsync(bool on) {
