@@ -257,7 +257,7 @@ print rect completePanel/NextButton
         << "the complete panel does not cover the level";
 }
 
-TEST_F(WindowTest, ScreenshotFlagWritesTheLastFrameAndClosingQuitsCleanly) {
+TEST_F(WindowTest, ScreenshotFlagWritesTheLastFrameAndTheRunEndsThroughQuit) {
     GallopRun run = Run("frames 5\n", {"--screenshot", dir / "last.png"});
     ASSERT_EQ(run.status, 0) << run.err;
     auto last = Picture("last.png");
