@@ -68,6 +68,10 @@ int FrameRenderer::worldDrawCalls() const {
     return world_->drawCalls();
 }
 
+int FrameRenderer::batchesUploaded() const {
+    return world_->batchesBuilt();
+}
+
 int FrameRenderer::uiDrawCalls() const {
     return ui_->drawCalls();
 }

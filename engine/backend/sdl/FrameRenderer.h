@@ -24,6 +24,7 @@ public:
 
     int worldDrawCalls() const;  // of the last frame
     int uiDrawCalls() const;
+    int batchesUploaded() const;
 
 private:
     void CollectWorld(float aspect, WorldView& view);

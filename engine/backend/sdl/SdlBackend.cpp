@@ -137,6 +137,11 @@ const std::vector<float>& SdlBackend::presentTimes() const {
     return impl_->presentTimes;
 }
 
+SdlBackend::FrameStats SdlBackend::lastFrame() const {
+    return {impl_->renderer->worldDrawCalls(), impl_->renderer->uiDrawCalls(),
+            impl_->renderer->batchesUploaded()};
+}
+
 int SdlBackend::drawCalls() const {
     return impl_->renderer->worldDrawCalls() + impl_->renderer->uiDrawCalls();
 }

@@ -42,9 +42,16 @@ public:
     // last presented frame showed). Throws std::runtime_error naming the file when it cannot.
     void SaveScreenshot(const std::string& path);
 
-    // Milliseconds each presented frame took to draw and show (for --bench-frames).
+    // Milliseconds each presented frame took to draw and show.
     const std::vector<float>& presentTimes() const;
-    int drawCalls() const;  // of the last frame: world and UI
+
+    struct FrameStats {
+        int worldDrawCalls = 0;  // the sky included
+        int uiDrawCalls = 0;
+        int batchesUploaded = 0;  // world batches whose vertices went to the GPU
+    };
+    FrameStats lastFrame() const;  // of the last presented frame
+    int drawCalls() const;         // of the last frame: world and UI
 
 private:
     struct Impl;
