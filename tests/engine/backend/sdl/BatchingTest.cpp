@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "engine/backend/Platform.h"
 #include "engine/backend/sdl/SdlBackend.h"
@@ -33,6 +36,12 @@ protected:
         EngineTest::SetUp();
         UILayout::Reset();
         setenv("DISPLAY", display->name().c_str(), 1);
+#ifdef __SANITIZE_ADDRESS__
+        // D-Bus and Mesa's shader compiler keep some of what they allocate while a GL context lives
+        // until the process ends; nothing allocated during this test counts as a leak (the headless
+        // tests leak-check our code, the window tests run it under the address checks).
+        __lsan_disable();
+#endif
         auto backend = std::make_unique<SdlBackend>(SdlBackend::Options{});
         window = backend.get();
         Platform::SetBackend(std::move(backend));
@@ -41,6 +50,9 @@ protected:
         if (!display->available()) return;
         EngineTest::TearDown();
         Platform::SetBackend(nullptr);
+#ifdef __SANITIZE_ADDRESS__
+        __lsan_enable();
+#endif
     }
     GameObject* Box(const std::string& name, Color color, Vec3 at) {
         GameObject* o = GameObject::Create(name);
