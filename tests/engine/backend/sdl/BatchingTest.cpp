@@ -1,6 +1,6 @@
 // Draw-call batching in a real GL context under Xvfb: one draw call per material for the course,
 // no uploads while nothing moves, a moving object re-uploads only its own batch; the UI's panels and
-// labels are one draw call. Skipped with a message when Xvfb is not installed.
+// labels are one draw call, a picture one more. Skipped with a message when Xvfb is not installed.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,12 +10,14 @@
 
 #include "engine/backend/Platform.h"
 #include "engine/backend/sdl/SdlBackend.h"
+#include "engine/media/Texture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UILayout.h"
 #include "engine/ui/UIRect.h"
@@ -99,6 +101,14 @@ TEST_F(BatchingTest, TheCourseIsOneDrawCallPerMaterialAndOnlyWhatMovesIsUploaded
 
     Platform::RunFrame();
     EXPECT_EQ(window->lastFrame().batchesUploaded, 0) << "nothing moved, nothing is uploaded";
+
+    // A downloaded picture on top adds one draw call for its texture.
+    GameObject* picture = GameObject::Create("Picture", canvas);
+    auto* raw = picture->AddComponent<RawImage>();
+    raw->texture = std::make_shared<Texture>(4, 4);
+    raw->texture->pixels().assign(4 * 4 * 4, 200);
+    Platform::RunFrame();
+    EXPECT_EQ(window->lastFrame().uiDrawCalls, 2);
 
     for (int frame = 0; frame < 5; ++frame) {
         rider->transform.position.z += 0.5f;
