@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <ostream>
 
@@ -34,9 +35,21 @@ float Length(const Vec3& a) {
     return std::sqrt(Dot(a, a));
 }
 
+// What the autopilot looks at, found once per scene load (a player knows where the HUD shows what).
+std::map<std::string, Handle<GameObject>> seen;
+uint64_t seenIn = ~0ull;
+
 GameObject* FindOrNull(const std::string& path) {
+    if (seenIn != SceneManager::LoadCount()) {
+        seen.clear();
+        seenIn = SceneManager::LoadCount();
+    }
+    auto it = seen.find(path);
+    if (it != seen.end() && it->second.Get()) return it->second.Get();
     try {
-        return ScriptRunner::FindByPath(path);
+        GameObject* o = ScriptRunner::FindByPath(path);
+        seen[path] = Handle<GameObject>(o);
+        return o;
     } catch (const ScriptError&) {
         return nullptr;
     }
@@ -54,8 +67,13 @@ bool ActiveAt(const std::string& path) {
 }
 
 GameObject* RiddenHorse() {
+    static Handle<GameObject> last;
+    if (GameObject* o = last.Get(); o && o->activeInHierarchy()) return o;
     for (GameObject* o : AllObjects())
-        if (auto* r = o->GetComponent<PlayerBehaviour>(); r && r->isActiveAndEnabled()) return o;
+        if (auto* r = o->GetComponent<PlayerBehaviour>(); r && r->isActiveAndEnabled()) {
+            last = Handle<GameObject>(o);
+            return o;
+        }
     return nullptr;
 }
 
@@ -197,7 +215,10 @@ bool Autopilot::AnswerPanels() {
     // A player reads the panel for a moment before tapping.
     if (!panelAnswered_ && Time::time - panelSince_ >= 1.0) {
         panelAnswered_ = true;
-        Press(complete ? "completePanel/NextButton" : "failPanel/RestartButton");
+        // Home goes back through the menus (the menu pilot picks the level just opened), Next rides on.
+        const bool home = homeByTurns && levelsFinished_ % 2 == 1;
+        const char* onComplete = home ? "completePanel/HomeButton" : "completePanel/NextButton";
+        Press(complete ? onComplete : "failPanel/RestartButton");
     }
     return true;
 }

@@ -6,7 +6,7 @@
 //
 // RideLoadedLevel() is the riding part: one frame of riding the level loaded in "GamePlay", and of
 // answering its complete and fail panels. Step() is what runs every frame; it rides whenever the
-// gameplay scene is up (a menu driver can take the other scenes).
+// gameplay scene is up (MenuPilot takes the other scenes).
 
 #include <iosfwd>
 #include <string>
@@ -26,6 +26,10 @@ public:
     void RideLoadedLevel();
 
     int levelsFinished() const { return levelsFinished_; }
+
+    // After a finish, press Home and Next by turns instead of Next alone; set when a MenuPilot walks
+    // the menus back to the next level.
+    bool homeByTurns = false;
 
 private:
     struct Thing {

@@ -14,6 +14,7 @@
 #include "app/AdCommands.h"
 #include "app/Autopilot.h"
 #include "app/GameCommands.h"
+#include "app/MenuPilot.h"
 #include "app/Registration.h"
 #include "app/ScriptRunner.h"
 #include "engine/Engine.h"
@@ -41,10 +42,8 @@ void OnSignal(int) {
 }
 
 // Development hooks: a folder of extra scenes and the scene to start in (the runner's demo uses them).
-std::string FirstScene(const CommandLine& cl) {
+std::string FirstScene() {
     if (const char* scene = std::getenv("GALLOP_FIRST_SCENE"); scene && *scene) return scene;
-    // Until the autopilot finds its way through the menus it starts on the saved level.
-    if (cl.autoplay) return "GamePlay";
     return Settings::GetString("firstScene");
 }
 
@@ -151,12 +150,17 @@ int RunGame(const CommandLine& cl) {
     if (!window) Platform::SetBackend(std::make_unique<HeadlessBackend>(cl.dt));
     int status = 0;
     try {
-        // The benchmark rides a level from the first frame, with the autopilot in the saddle.
+        // The benchmark rides a level from its first frame, the autopilot pressing Next at each finish.
         std::ostream quiet(nullptr);
         Autopilot autopilot(cl.benchFrames ? quiet : std::cout);
+        MenuPilot menuPilot(std::cout);
+        if (cl.autoplay && !cl.benchFrames) {
+            menuPilot.Attach();
+            autopilot.homeByTurns = true;
+        }
         if (cl.autoplay || cl.benchFrames) autopilot.Attach();
         bool toLevel = cl.benchFrames && SceneManager::IsRegistered("GamePlay");
-        Engine::Start(toLevel ? "GamePlay" : FirstScene(cl));
+        Engine::Start(toLevel ? "GamePlay" : FirstScene());
         if (cl.benchFrames) {
             BenchFrames(cl.benchFrames, *window);
         } else if (!cl.script.empty()) {

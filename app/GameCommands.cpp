@@ -1,7 +1,11 @@
 #include "app/GameCommands.h"
 
+#include <cmath>
+#include <cstdlib>
+
 #include "app/ScriptRunner.h"
 #include "core/SaveData.h"
+#include "engine/input/Input.h"
 #include "engine/io/Json.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -33,6 +37,15 @@ void AddGameCommands(ScriptRunner& runner) {
         if (!a.empty()) throw ScriptError("usage: print save");
         if (!SaveData::Instance) throw ScriptError("print save: there is no save record");
         r.PrintLine(ToJson(*SaveData::Instance, false));
+    });
+    // An axis of the input layer held at a value, as a stick or the arrow keys hold it.
+    runner.AddCommand("axis", [](ScriptRunner&, const ScriptRunner::Args& a) {
+        if (a.size() != 2) throw ScriptError("usage: axis NAME VALUE");
+        char* end = nullptr;
+        const float v = std::strtof(a[1].c_str(), &end);
+        if (a[1].empty() || *end != '\0' || !std::isfinite(v) || v < -1 || v > 1)
+            throw ScriptError("axis: expected a value from -1 to 1, got '" + a[1] + "'");
+        Input::SetAxis(a[0], v);
     });
     // The contact is delivered in one frame, as the physics would deliver it.
     runner.AddCommand("touch", [](ScriptRunner& r, const ScriptRunner::Args& a) {

@@ -21,6 +21,7 @@
 #include "engine/horse/FollowCamera.h"
 #include "engine/horse/HorseController.h"
 #include "engine/horse/HorseInput.h"
+#include "engine/media/Audio.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/VideoPlayer.h"
 #include "engine/scene/Registry.h"
@@ -96,6 +97,7 @@ void RegisterGame() {
     RegisterComponent<ProjectJsonExporter>("ProjectJsonExporter");
     RegisterMenus();
     RegisterGameplay();
+    Engine::AddInputPhase(&Audio::Sync);
     RegisterComponent<VideoPlayer>("VideoPlayer");
     RegisterComponent<AdsController>("AdsController");
     RegisterComponent<QuarrowAds>("QuarrowAds");

@@ -10,7 +10,6 @@
 #include "gameplay/GamePlayController.h"
 #include "gameplay/UIController.h"
 
-
 void PlayerBehaviour::Register(ClassBinder<PlayerBehaviour>& c) {
     c.Field("lastCheckPoint", &PlayerBehaviour::lastCheckPoint);
     c.Field("particles", &PlayerBehaviour::particles);

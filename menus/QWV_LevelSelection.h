@@ -40,7 +40,7 @@ public:
     void OnEnable() override;
 
     void OnClickLevelButton(int num);  // selects level num when it is unlocked
-    void AssignNumber();               // child k of this object's object selects level k
+    void AssignNumber();               // the button on this object's child k selects level k
     void OnClickPlayButton();          // loading panel and the interstitial request
     void OnClickPlay();                // a valid level, the loading screen, "GamePlay" in 5 s
     void OnClickBackButton();

@@ -151,10 +151,10 @@ def at(points, distance, side=0.0):
     return (x + side * math.cos(rad), z - side * math.sin(rad), heading)
 
 
-def make_level(index, spec):
+def make_level(index, course):
     o = Objects()
     root = o.add("level", name=f"Level{index}")
-    points = centre_line(spec["legs"])
+    points = centre_line(course["legs"])
     length = len(points) - 1
 
     xs = [p[0] for p in points]
@@ -187,7 +187,7 @@ def make_level(index, spec):
     # Coins: rows of upright yellow discs at riding height.
     coins = o.add("coins", name="Coins", parent=root)
     n = 0
-    for start, side, count in spec["coins"]:
+    for start, side, count in course["coins"]:
         for k in range(count):
             x, z, heading = at(points, start + k * COIN_SPACING, side)
             o.add(f"coin{n}", name="Coin", parent=coins, tag="Coin", pos=(x, 1.2, z), rot=(90, heading, 0),
@@ -197,7 +197,7 @@ def make_level(index, spec):
     assert n >= 10, f"level {index} has {n} coins"
 
     # Checkpoints: blue arches across the track; the arch's own place is the respawn point.
-    for k, distance in enumerate(spec["checkpoints"]):
+    for k, distance in enumerate(course["checkpoints"]):
         x, z, heading = at(points, distance)
         cp = o.add(f"checkpoint{k}", name=f"CheckPoint{k}", parent=root, tag="CheckPoint", pos=(x, 0, z),
                    rot=(0, heading, 0), components=[collider((TRACK_WIDTH + 2, 4, 1.0), (0, 2, 0))])
@@ -209,7 +209,7 @@ def make_level(index, spec):
               components=[mesh("box", CHECKPOINT)])
 
     # Hazards.
-    for k, (distance, kind, side) in enumerate(spec["hazards"]):
+    for k, (distance, kind, side) in enumerate(course["hazards"]):
         if kind == "hurdle":
             x, z, heading = at(points, distance)
             h = o.add(f"hazard{k}", name=f"Hurdle{k}", parent=root, tag="FailTrigger", pos=(x, 0, z),
@@ -229,18 +229,20 @@ def make_level(index, spec):
                   rot=(0, heading, 0), scale=(width, 2.5, 1.2),
                   components=[mesh("box", HAZARD), collider((1, 1, 1))])
 
-    # Finish: a white gate with a dark banner; the trigger spans the track under it.
+    # Finish: a white gate with a dark banner. The trigger under it is its own object, because the
+    # rider switches the trigger off when it crosses, and the gate should stay standing.
     x, z, heading = at(points, length)
-    fin = o.add("finish", name="Finish", parent=root, tag="Finish", pos=(x, 0, z), rot=(0, heading, 0),
-                components=[collider((TRACK_WIDTH + 2, 4, 1.0), (0, 2, 0))])
+    gate = o.add("finishGate", name="FinishGate", parent=root, pos=(x, 0, z), rot=(0, heading, 0))
+    o.add("finish", name="Finish", parent=gate, tag="Finish",
+          components=[collider((TRACK_WIDTH + 2, 4, 1.0), (0, 2, 0))])
     half = TRACK_WIDTH / 2 + 0.5
     for side, sign in (("L", -1), ("R", 1)):
-        o.add(f"finishPost{side}", name=f"Post{side}", parent=fin, pos=(sign * half, 2.25, 0),
+        o.add(f"finishPost{side}", name=f"Post{side}", parent=gate, pos=(sign * half, 2.25, 0),
               scale=(0.4, 4.5, 0.4), components=[mesh("cylinder", FINISH)])
-    o.add("finishBanner", name="Banner", parent=fin, pos=(0, 4.2, 0), scale=(2 * half, 0.9, 0.15),
+    o.add("finishBanner", name="Banner", parent=gate, pos=(0, 4.2, 0), scale=(2 * half, 0.9, 0.15),
           components=[mesh("box", FINISH_BANNER, texture="textures/checker.png", offset=[0, 0]),
                       {"type": "MaterialOffest", "fields": {"offSetValue": 0.5}}])
-    o.add("finishStripe", name="FinishStripe", parent=fin, pos=(0, 0.03, 0), scale=(TRACK_WIDTH, 0.02, 0.8),
+    o.add("finishStripe", name="FinishStripe", parent=gate, pos=(0, 0.03, 0), scale=(TRACK_WIDTH, 0.02, 0.8),
           components=[mesh("box", FINISH)])
 
     return {"template": f"Level{index}", "objects": o.items}, length
@@ -424,17 +426,17 @@ def make_scene():
     # On-screen controls: steering, pace, jump and sprint keys of the input layer.
     pc = o.add("playerControls", parent="canvas", components=[rect((0, 0), (1, 0.45))])
 
-    def key(oid, name, cx, cy, label, on, w=220, h=220, color="#ffffff40"):
+    def key(oid, name, cx, cy, label, on, w=190, h=190, color="#ffffff40"):
         b = o.add(oid, name=name, parent=pc, components=[
             centred(cx, cy, w, h), image(color), {"type": "OnScreenButton", "fields": on}])
         o.add(oid + "Label", name="Label", parent=b, components=[rect((0, 0), (1, 1)), text(label, 56)])
 
     key("leftKey", "LeftButton", 0.08, 0.35, "<", {"axis": "Horizontal", "axisValue": -1})
     key("rightKey", "RightButton", 0.22, 0.35, ">", {"axis": "Horizontal", "axisValue": 1})
-    key("gasKey", "GasButton", 0.92, 0.62, "GO", {"axis": "Vertical", "axisValue": 1})
-    key("brakeKey", "BrakeButton", 0.92, 0.2, "STOP", {"axis": "Vertical", "axisValue": -1})
-    key("jumpKey", "JumpButton", 0.78, 0.2, "JUMP", {"button": "Jump"})
-    key("sprintKey", "SprintButton", 0.78, 0.62, "RUN", {"button": "Sprint"})
+    key("gasKey", "GasButton", 0.92, 0.72, "GO", {"axis": "Vertical", "axisValue": 1})
+    key("brakeKey", "BrakeButton", 0.92, 0.24, "STOP", {"axis": "Vertical", "axisValue": -1})
+    key("jumpKey", "JumpButton", 0.79, 0.24, "JUMP", {"button": "Jump"})
+    key("sprintKey", "SprintButton", 0.79, 0.72, "RUN", {"button": "Sprint"})
 
     pause = panel(o, "pausePanel", "Paused")
     hud_button(o, "resumeButton", "ResumeButton", pause, 0.5, 0.55, "Resume", "OnClickResumeButton", "#2a9d8f")
@@ -448,8 +450,10 @@ def make_scene():
         o.add(oid + "Caption", name=label + "Caption", parent=done,
               components=[centred(0.42, y, 360, 90), text(label, 52, "#d8f3dc")])
         o.add(oid, parent=done, components=[centred(0.58, y, 300, 90), text("0", 56, COIN)])
+    o.add("balanceCaption", name="BalanceCaption", parent=done,
+          components=[centred(0.45, 0.36, 400, 70), text("Your coins", 40, "#d8f3dc")])
     o.add("cointxt", name="Cointxt", parent=done, components=[
-        centred(0.5, 0.36, 600, 70), text("0", 40, "#d8f3dc"), {"type": "CoinUpdate", "fields": {"coinText": "@cointxt"}}])
+        centred(0.56, 0.36, 200, 70), text("0", 40, "#d8f3dc"), {"type": "CoinUpdate", "fields": {"coinText": "@cointxt"}}])
     hud_button(o, "nextButton", "NextButton", done, 0.65, 0.2, "Next", "OnClickNextButton", "#2a9d8f")
     hud_button(o, "doubleButton", "DoubleRewardButton", done, 0.35, 0.2, "x2 Reward", "OnClickDoubleRewardButton",
                "#e9c46a")
@@ -519,8 +523,8 @@ def write(path, document):
 
 def main():
     lengths = []
-    for i, spec in enumerate(LEVELS):
-        doc, length = make_level(i, spec)
+    for i, course in enumerate(LEVELS):
+        doc, length = make_level(i, course)
         lengths.append(length)
         write(os.path.join(ROOT, "assets", "templates", f"Level{i}.json"), doc)
     assert lengths == sorted(lengths), lengths

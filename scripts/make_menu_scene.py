@@ -67,7 +67,7 @@ class Scene:
         lines.append("  ] }")
         open(path, "w").write("\n".join(lines) + "\n")
 
-BTN = "#c8873a"; BTN2 = "#6b4a2b"; PANEL = "#10201acc"; BG = "#1f3b2d"; WHITE = "#ffffff"
+BTN = "#c8873a"; BTN2 = "#6b4a2b"; PANEL = "#10201acc"; MODAL = "#10201af5"; BG = "#1f3b2d"; WHITE = "#ffffff"
 GOLD = "#f2c14e"
 
 def btn(s, id, parent, label, x, y, w, h, *cs, name=None, color=BTN, size=44):
@@ -90,12 +90,12 @@ s.add("menuPanel", "canvas", comps=[full(),
         "instagramUrl": "$settings.instagramPageUrl", "youTubeUrl": "$settings.youtubePageUrl",
         "faceBookUrl": "$settings.facebookPageUrl", "moreGameUrl": "$settings.moreGamesUrl",
         "googleStoreUrl": "$settings.storePrefix", "appleStoreUrl": "$settings.appleStorePrefix"}}])
-s.add("menuTitle", "menuPanel", name="titleTxt", comps=[rect(0.5, 0.85, 1200, 180), text("Gallop", 140, GOLD)])
+s.add("menuTitle", "menuPanel", name="titleTxt", comps=[rect(0.22, 0.86, 800, 180), text("Gallop", 140, GOLD)])
 M = "QWV_MainMenu."; SS = "SocialSharing."
-btn(s, "menuPlay", "menuPanel", "Play", 0.5, 0.6, 520, 130, ("menuPanel", M + "OnClickPlayButton", None), name="PlayButton", size=64)
-btn(s, "menuSettings", "menuPanel", "Settings", 0.5, 0.46, 520, 100, ("menuPanel", M + "OnClickSettingsButton", None), name="SettingsButton")
-btn(s, "menuMore", "menuPanel", "More Games", 0.5, 0.35, 520, 100, ("menuPanel", M + "OnClickMoreGamesButton", None), name="MoreGamesButton")
-btn(s, "menuExit", "menuPanel", "Exit", 0.5, 0.24, 520, 100, ("menuPanel", M + "OnClickExitButton", None), name="ExitButton", color=BTN2)
+btn(s, "menuPlay", "menuPanel", "Play", 0.22, 0.64, 520, 130, ("menuPanel", M + "OnClickPlayButton", None), name="PlayButton", size=64)
+btn(s, "menuSettings", "menuPanel", "Settings", 0.22, 0.5, 520, 100, ("menuPanel", M + "OnClickSettingsButton", None), name="SettingsButton")
+btn(s, "menuMore", "menuPanel", "More Games", 0.22, 0.39, 520, 100, ("menuPanel", M + "OnClickMoreGamesButton", None), name="MoreGamesButton")
+btn(s, "menuExit", "menuPanel", "Exit", 0.22, 0.28, 520, 100, ("menuPanel", M + "OnClickExitButton", None), name="ExitButton", color=BTN2)
 btn(s, "menuRate", "menuPanel", "Rate us", 0.08, 0.08, 220, 90, ("menuPanel", SS + "RateUS", None), name="RateButton", size=36)
 btn(s, "menuShare", "menuPanel", "Share", 0.2, 0.08, 220, 90, ("menuPanel", SS + "ShareAapp", None), name="ShareButton", size=36)
 btn(s, "menuInsta", "menuPanel", "Instagram", 0.8, 0.08, 220, 90, ("menuPanel", SS + "OnClickInsta", None), name="InstagramButton", color=BTN2, size=32)
@@ -103,7 +103,7 @@ btn(s, "menuFb", "menuPanel", "Facebook", 0.92, 0.08, 220, 90, ("menuPanel", SS 
 btn(s, "menuYt", "menuPanel", "YouTube", 0.92, 0.18, 220, 90, ("menuPanel", SS + "OnClickYoutube", None), name="YouTubeButton", color=BTN2, size=32)
 
 # --- settings
-s.add("settingPanel", "canvas", active=False, comps=[rect(0.5, 0.5, 1000, 640), img(PANEL),
+s.add("settingPanel", "canvas", active=False, comps=[rect(0.5, 0.5, 1000, 640), img(MODAL),
     {"type": "Settings", "fields": {"soundSlider": "@soundSlider"}}, {"type": "PanelSwitch"}])
 s.add("settingsTitle", "settingPanel", name="titleTxt", comps=[rect(0.5, 0.86, 800, 110), text("Settings", 72, GOLD)])
 s.add("volumeLabel", "settingPanel", name="volumeTxt", comps=[rect(0.5, 0.64, 800, 70), text("Sound volume", 44)])
@@ -114,7 +114,7 @@ btn(s, "settingsSave", "settingPanel", "Save", 0.7, 0.18, 340, 100, ("settingPan
 btn(s, "settingsBack", "settingPanel", "Back", 0.3, 0.18, 340, 100, ("settingPanel", "PanelSwitch.Hide", None), name="BackButton", color=BTN2)
 
 # --- exit
-s.add("exitPanel", "canvas", active=False, comps=[rect(0.5, 0.5, 900, 480), img(PANEL), {"type": "PanelSwitch"}, {"type": "ExitGame"}])
+s.add("exitPanel", "canvas", active=False, comps=[rect(0.5, 0.5, 900, 480), img(MODAL), {"type": "PanelSwitch"}, {"type": "ExitGame"}])
 s.add("exitTxt", "exitPanel", comps=[rect(0.5, 0.68, 800, 140), text("Leave Gallop?", 64, GOLD)])
 btn(s, "exitBack", "exitPanel", "Stay", 0.3, 0.25, 320, 110, ("exitPanel", "PanelSwitch.Hide", None), name="BackButton")
 btn(s, "exitQuit", "exitPanel", "Quit", 0.7, 0.25, 320, 110, ("exitPanel", "ExitGame.Quit", None), name="QuitButton", color=BTN2)
@@ -158,9 +158,9 @@ for stat in ["Speed", "Handling", "Brakes", "Nitro", "Fuel"]:
     s.add(stat, "statsBlock", comps=[{"type": "UIRect", "fields": {"anchorMin": [0.42, y - 0.02], "anchorMax": [0.95, y + 0.04]}}, img(GOLD, filled=True, fillAmount=0)])
     s.add(stat + "Low", "statsBlock", comps=[{"type": "UIRect", "fields": {"anchorMin": [0.42, y - 0.06], "anchorMax": [0.95, y - 0.03]}}, img("#c8873a", filled=True, fillAmount=0)])
     row += 1
-s.add("PreviousContainer", "horseSelection", active=False, comps=[rect(0.1, 0.45, 160, 160)])
+s.add("PreviousContainer", "horseSelection", active=False, comps=[rect(0.36, 0.42, 160, 160)])
 btn(s, "PreviousButton", "PreviousContainer", "<", 0.5, 0.5, 150, 150, name="PreviousButton", size=96)
-s.add("NextContainer", "horseSelection", comps=[rect(0.58, 0.45, 160, 160)])
+s.add("NextContainer", "horseSelection", comps=[rect(0.64, 0.42, 160, 160)])
 btn(s, "NextButton", "NextContainer", ">", 0.5, 0.5, 150, 150, name="NextButton", size=96)
 btn(s, "horsePlay", "horseSelection", "Play", 0.82, 0.12, 420, 120, ("horseSelection", PS + "OnClickPlayButton", None), name="PlayButton", size=60)
 btn(s, "horseBack", "horseSelection", "Back", 0.12, 0.12, 300, 110, ("horseSelection", PS + "OnClickBackButton", None), name="BackButton", color=BTN2)
@@ -185,14 +185,15 @@ s.add("levelSelectionPanel", "canvas", active=False, comps=[full(), img("#10201a
         "levelSelectionPanel": "@levelSelectionPanel", "loadingPanel": "@loadingPanel"}}])
 s.add("levelTitle", "levelSelectionPanel", name="titleTxt", comps=[rect(0.5, 0.9, 1200, 110), text("Choose a level", 64, GOLD)])
 s.add("coinIcon", "levelSelectionPanel", name="coinIcon", comps=[rect(0.83, 0.9, 70, 70), img(GOLD)])
-s.add("Cointxt", "levelSelectionPanel", comps=[rect(0.9, 0.9, 200, 80), text("0", 52, GOLD, align=0)])
+s.add("Cointxt", "levelSelectionPanel", comps=[rect(0.92, 0.9, 200, 80), text("0", 52, GOLD, align=0)])
 for i in range(8):
     col, r = i % 4, i // 4
     x = 0.2 + col * 0.2; y = 0.62 - r * 0.28
     lid = "Level%02d" % (i + 1)
     s.add(lid, "levelSelectionPanel", comps=[rect(x, y, 280, 200), img("#2d5a44"), button((("levelSelectionPanel", LS + "OnClickLevelButton", i)))])
-    s.add(lid + "Number", lid, name="numberTxt", comps=[full(), text("00", 80)])
-    s.add(lid + "Lock", lid, name="lockMarker", comps=[full(), img("#000000b0"), text("LOCKED", 36, "#bbbbbb")])
+    s.add(lid + "Number", lid, name="numberTxt", comps=[{"type": "UIRect", "fields": {"anchorMin": [0, 0.3], "anchorMax": [1, 1]}}, text("00", 80)])
+    s.add(lid + "Lock", lid, name="lockMarker", comps=[full(), img("#000000a0")])
+    s.add(lid + "LockTxt", lid + "Lock", name="lockTxt", comps=[{"type": "UIRect", "fields": {"anchorMin": [0, 0.04], "anchorMax": [1, 0.32]}}, text("LOCKED", 30, "#d0d0d0")])
     s.add(lid + "Selected", lid, name="selectionMarker", active=False, comps=[{"type": "UIRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 0.12]}}, img(GOLD)])
 btn(s, "levelPlay", "levelSelectionPanel", "Play", 0.82, 0.1, 420, 120,
     ("levelSelectionPanel", LS + "OnClickPlayButton", None), ("levelSelectionPanel", LS + "OnClickPlay", None), name="PlayButton", size=60)
@@ -211,7 +212,7 @@ def tf(pos=(0, 0, 0), rot=(0, 0, 0), scale=(1, 1, 1)):
 
 def horse_model(i, name, look):
     k = look["size"]; coat = look["coat"]; mane = look["mane"]
-    hid = s.add("horse" + name, "stand", name=name + "Model", active=(i == 0), transform=tf((0, 0.3, 0), (0, 35, 0)))
+    hid = s.add("horse" + name, "stand", name=name + "Model", active=(i == 0), transform=tf((0, 0.3, 0), (0, 150, 0)))
     body = s.add(hid + "Body", hid, name="Body", transform=tf((0, 1.25 * k, 0)))
     s.add(hid + "Torso", body, name="Torso", transform=tf(scale=(0.7 * k, 0.7 * k, 1.8 * k)), comps=[mesh("box", coat)])
     neck = s.add(hid + "Neck", body, name="Neck", transform=tf((0, 0.2 * k, 0.8 * k), (35, 0, 0)))

@@ -40,7 +40,8 @@ void HorseController::Update() {
     if (speed_ < target) {
         speed_ = std::min(target, speed_ + acceleration * dt);
     } else {
-        const float slowing = throttle < 0 ? braking : (throttle > 0 ? acceleration : coastDrag);
+        // With the input switched off nobody is riding: the horse pulls up as under a brake.
+        const float slowing = !steered || throttle < 0 ? braking : (throttle > 0 ? acceleration : coastDrag);
         speed_ = std::max(target, speed_ - slowing * dt);
     }
 

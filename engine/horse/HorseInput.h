@@ -1,7 +1,7 @@
 #pragma once
 // The rider's hands: reads the input layer's axes and jump button each frame and hands them to the
 // horse controller on the same object. Disabling it (the finish does) leaves the horse without
-// orders, so it slows to a stop and stops turning.
+// orders, so it pulls up and stops turning.
 
 #include <string>
 

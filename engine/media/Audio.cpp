@@ -5,30 +5,45 @@
 
 #include "engine/backend/AudioOut.h"
 #include "engine/backend/Platform.h"
+#include "engine/media/AudioListener.h"
 #include "engine/media/AudioSource.h"
 #include "engine/scene/Handle.h"
 
 namespace {
-float globalVolume = 1;
-bool globalPause = false;
+float sentVolume = -1;  // what the backend was last told; -1: nothing yet
+int sentPause = -1;
 std::vector<Handle<AudioSource>> playing;
 std::vector<std::string> played;
 constexpr size_t kPlayedCap = 4096;  // a long autoplay run keeps only the recent history
 }  // namespace
 
 float Audio::volume() {
-    return globalVolume;
+    return AudioListener::volume;
 }
 void Audio::SetVolume(float value) {
-    globalVolume = value == value ? std::clamp(value, 0.0f, 1.0f) : 0.0f;
-    Platform::backend().Audio().SetMasterVolume(globalVolume);
+    AudioListener::volume = value == value ? std::clamp(value, 0.0f, 1.0f) : 0.0f;
+    Sync();
 }
 bool Audio::paused() {
-    return globalPause;
+    return AudioListener::pause;
 }
 void Audio::SetPause(bool value) {
-    globalPause = value;
-    Platform::backend().Audio().SetPaused(value);
+    AudioListener::pause = value;
+    Sync();
+}
+
+void Audio::Sync() {
+    if (!Platform::HasBackend()) return;
+    AudioOut& out = Platform::backend().Audio();
+    const float v = std::clamp(AudioListener::volume, 0.0f, 1.0f);
+    if (v != sentVolume) {
+        sentVolume = v;
+        out.SetMasterVolume(v);
+    }
+    if (static_cast<int>(AudioListener::pause) != sentPause) {
+        sentPause = AudioListener::pause;
+        out.SetPaused(AudioListener::pause);
+    }
 }
 
 std::vector<std::string> Audio::PlayingClips() {
@@ -43,14 +58,18 @@ const std::vector<std::string>& Audio::PlayedClips() {
 }
 
 std::string Audio::ToJsonText() {
-    nlohmann::ordered_json j = {
-        {"volume", std::stod(std::to_string(globalVolume))}, {"paused", globalPause}, {"playing", PlayingClips()}, {"played", played}};
+    nlohmann::ordered_json j = {{"volume", std::stod(std::to_string(AudioListener::volume))},
+                                {"paused", AudioListener::pause},
+                                {"playing", PlayingClips()},
+                                {"played", played}};
     return j.dump();
 }
 
 void Audio::Clear() {
-    globalVolume = 1;
-    globalPause = false;
+    AudioListener::volume = 1;
+    AudioListener::pause = false;
+    sentVolume = -1;
+    sentPause = -1;
     playing.clear();
     played.clear();
 }

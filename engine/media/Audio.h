@@ -1,6 +1,7 @@
 #pragma once
-// The global side of sound: the overall volume, the global pause, and which sources are playing.
-// Backends that really make sound read this state; headless runs and tests print it.
+// The global side of sound: the overall volume, the global pause (the AudioListener knobs, which
+// game code may also set directly), and which sources are playing. Sync hands the knobs to the
+// backend's output; the frame loop calls it every frame, the setters at once.
 
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@ public:
     static void SetVolume(float value);  // held in 0..1
     static bool paused();                // every source is held while paused
     static void SetPause(bool value);
+    static void Sync();  // passes volume and pause on to the backend when they changed
 
     // Clips of the sources playing now, in the order they started.
     static std::vector<std::string> PlayingClips();

@@ -5,9 +5,10 @@
 // the components of both objects (see Physics). A disabled collider, or one on an inactive object,
 // takes part in no contact.
 //
-// A collider is static unless it or an ancestor carries a Rigidbody: static boxes are read when they
-// enable and sit in the broad phase's grid; two static colliders never report each other, so a
-// moving object needs a Rigidbody on it or above it.
+// A collider is static unless it or an ancestor carries a Rigidbody: static boxes are read at the
+// first contact phase after they enable and sit in the broad phase's grid; two static colliders
+// never report each other, so a moving object needs a Rigidbody on it or above it. (A static box
+// that is moved anyway is found again by a slow periodic re-check, and the log says so once.)
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Registry.h"

@@ -34,7 +34,8 @@ struct CellRange {
 struct Body {
     Collider* collider = nullptr;  // null: a free slot
     bool moving = false;
-    bool placed = false;  // a static body sits in the grid
+    bool placed = false;     // a static body sits in the grid, or in the oversized list
+    bool oversized = false;  // too large (or too far out) for the grid: tested against every mover
     Box box;
     CellRange cells;            // where a placed static body is listed
     std::uint64_t version = 0;  // transform version the box was made from
@@ -48,10 +49,12 @@ struct PhysicsState {
     std::vector<int> moving;       // slots of moving bodies
     std::vector<int> unplaced;     // static bodies enabled since the last step
     std::vector<int> staticSlots;  // every static body, for the round-robin re-check
+    std::vector<int> oversized;    // static bodies spanning more cells than is worth listing
     size_t recheckCursor = 0;
     std::unordered_map<std::uint64_t, std::vector<int>> grid;
     std::vector<std::uint64_t> overlaps, current;  // sorted pair keys
     std::uint32_t stamp = 0;
+    bool warnedStaticMove = false;  // said once per run
 };
 PhysicsState state;
 
@@ -68,8 +71,16 @@ std::uint64_t PairKey(int a, int b) {
     return (static_cast<std::uint64_t>(a) << 32) | static_cast<std::uint32_t>(b);
 }
 
+// Static boxes listed in more cells than this go to the oversized list instead (a ground plane).
+constexpr long kMaxCellsPerBody = 256;
+constexpr float kGridLimit = 1e6f;  // metres; beyond it a box is oversized too
+
 int Cell(float v) {
-    return static_cast<int>(std::floor(v / Physics::kCellSize));
+    return static_cast<int>(std::floor(std::clamp(v, -kGridLimit, kGridLimit) / Physics::kCellSize));
+}
+
+bool Finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
 Box MakeBox(const Collider& c) {
@@ -132,9 +143,24 @@ bool IsMoving(const Collider& c) {
     return false;
 }
 
+template <class T>
+void EraseValue(std::vector<T>& list, T value) {
+    auto it = std::find(list.begin(), list.end(), value);
+    if (it != list.end()) {
+        *it = list.back();
+        list.pop_back();
+    }
+}
+
 void Unplace(int slot) {
     Body& b = state.bodies[slot];
     if (!b.placed) return;
+    if (b.oversized) {
+        EraseValue(state.oversized, slot);
+        b.oversized = false;
+        b.placed = false;
+        return;
+    }
     for (int x = b.cells.x0; x <= b.cells.x1; ++x)
         for (int z = b.cells.z0; z <= b.cells.z1; ++z) {
             auto it = state.grid.find(CellKey(x, z));
@@ -154,19 +180,25 @@ void Place(int slot) {
     Unplace(slot);
     b.box = MakeBox(*b.collider);
     b.version = b.collider->transform().worldVersion();
+    b.placed = true;
+    if (!Finite(b.box.min) || !Finite(b.box.max)) {  // a broken transform: it meets nothing
+        b.cells = {};
+        b.placed = false;
+        return;
+    }
     b.cells = {Cell(b.box.min.x), Cell(b.box.min.z), Cell(b.box.max.x), Cell(b.box.max.z)};
+    long count =
+        (static_cast<long>(b.cells.x1) - b.cells.x0 + 1) * (static_cast<long>(b.cells.z1) - b.cells.z0 + 1);
+    bool far = std::abs(b.box.min.x) >= kGridLimit || std::abs(b.box.max.x) >= kGridLimit ||
+               std::abs(b.box.min.z) >= kGridLimit || std::abs(b.box.max.z) >= kGridLimit;
+    if (count > kMaxCellsPerBody || far) {
+        b.oversized = true;
+        b.cells = {};
+        state.oversized.push_back(slot);
+        return;
+    }
     for (int x = b.cells.x0; x <= b.cells.x1; ++x)
         for (int z = b.cells.z0; z <= b.cells.z1; ++z) state.grid[CellKey(x, z)].push_back(slot);
-    b.placed = true;
-}
-
-template <class T>
-void EraseValue(std::vector<T>& list, T value) {
-    auto it = std::find(list.begin(), list.end(), value);
-    if (it != list.end()) {
-        *it = list.back();
-        list.pop_back();
-    }
 }
 
 void SetMoving(int slot, bool moving) {
@@ -202,7 +234,13 @@ void FindOverlaps() {
             if (state.recheckCursor >= state.staticSlots.size()) state.recheckCursor = 0;
             int slot = state.staticSlots[state.recheckCursor++];
             Body& b = state.bodies[slot];
-            if (b.collider->transform().worldVersion() != b.version) Place(slot);
+            if (b.collider->transform().worldVersion() == b.version) continue;
+            Place(slot);
+            if (!state.warnedStaticMove) {
+                state.warnedStaticMove = true;
+                Log::Warning("Physics: the static collider on '" + b.collider->gameObject()->Path() +
+                             "' moved; a collider that moves needs a Rigidbody on its object or above it");
+            }
         }
     }
 
@@ -211,8 +249,15 @@ void FindOverlaps() {
     for (size_t i = 0; i < state.moving.size(); ++i) {
         int a = state.moving[i];
         Body& A = state.bodies[a];
+        if (!Finite(A.box.min) || !Finite(A.box.max)) continue;
         std::uint32_t stamp = ++state.stamp;
         int x0 = Cell(A.box.min.x), x1 = Cell(A.box.max.x), z0 = Cell(A.box.min.z), z1 = Cell(A.box.max.z);
+        if ((static_cast<long>(x1) - x0 + 1) * (static_cast<long>(z1) - z0 + 1) > kMaxCellsPerBody) {
+            // A huge mover: cheaper to look at every static body than at every cell it covers.
+            for (int b : state.staticSlots)
+                if (state.bodies[b].placed && !state.bodies[b].oversized) TestPair(a, b);
+            x1 = x0 - 1;  // no cell walk
+        }
         for (int x = x0; x <= x1; ++x)
             for (int z = z0; z <= z1; ++z) {
                 auto it = state.grid.find(CellKey(x, z));
@@ -224,6 +269,7 @@ void FindOverlaps() {
                     TestPair(a, b);
                 }
             }
+        for (int b : state.oversized) TestPair(a, b);
         for (size_t j = i + 1; j < state.moving.size(); ++j) TestPair(a, state.moving[j]);
     }
     std::sort(state.current.begin(), state.current.end());

@@ -17,12 +17,6 @@ int screenSleep = 0;
 bool reachable = true;
 bool quitRequested = false;
 
-void Open(const std::string& url) {
-    openedUrls.push_back(url);
-    Log::Info("OpenURL: " + url);
-    if (urlOpener) urlOpener(url);
-}
-
 std::string EnvOr(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
@@ -63,11 +57,17 @@ void Application::OpenURL(const std::string& url) {
         Log::Warning("OpenURL ignored: '" + url + "' is not a web or store address");
         return;
     }
-    Open(url);
+    HandToSystem(url);
 }
 
 void Application::OpenFolder(const std::string& folder) {
-    Open("file://" + folder);
+    HandToSystem("file://" + folder);
+}
+
+void Application::HandToSystem(const std::string& url) {
+    openedUrls.push_back(url);
+    Log::Info("OpenURL: " + url);
+    if (urlOpener) urlOpener(url);
 }
 
 void Application::SetUrlOpener(std::function<void(const std::string&)> opener) {

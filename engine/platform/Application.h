@@ -60,4 +60,7 @@ public:
 
     // Back to the start state: no fixed data folder, focused, reachable, nothing opened, no quit.
     static void ResetForTests();
+
+private:
+    static void HandToSystem(const std::string& url);  // records, logs and hands to the opener
 };

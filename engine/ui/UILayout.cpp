@@ -79,7 +79,8 @@ void LayOut(GameObject* o, const Box& parent, const Canvas* canvas, float scale,
     Fill(e);
     state.elements.push_back(e);
     for (GameObject* child : o->children())
-        if (child->activeSelf()) LayOut(child, box, canvas, scale, screenHeight, depth + 1);
+        if (child->activeSelf() && !child->IsDestroyed())
+            LayOut(child, box, canvas, scale, screenHeight, depth + 1);
 }
 
 }  // namespace
@@ -105,8 +106,12 @@ void UILayout::Resolve(Vec2 screenSize) {
     state.sorted.clear();
     for (Canvas* c : state.canvases)
         if (c->isActiveAndEnabled() && IsRootCanvas(c)) state.sorted.push_back(c);
-    std::stable_sort(state.sorted.begin(), state.sorted.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    // Insertion sort: stable, and unlike std::stable_sort it needs no buffer (a frame allocates
+    // nothing); there are only a handful of canvases.
+    auto& list = state.sorted;
+    for (size_t i = 1; i < list.size(); ++i)
+        for (size_t j = i; j > 0 && list[j - 1]->sortOrder > list[j]->sortOrder; --j)
+            std::swap(list[j - 1], list[j]);
     for (Canvas* c : state.sorted) {
         float scale = ScaleFor(screenSize, c->referenceResolution);
         Box screen{0, 0, screenSize.x / scale, screenSize.y / scale};
@@ -137,40 +142,49 @@ void UILayout::HandlePointer(Vec2 screenSize) {
     Resolve(screenSize);
     Vec2 at = Input::PointerPosition();
     const UIElement* hit = HitTest(at);
+    // Slider and button handlers may load a scene and free the elements: from here on only handles.
+    Handle<Button> hovered(hit ? hit->button : nullptr);
+    Handle<Slider> hitSlider(hit && hit->slider && hit->slider->interactable ? hit->slider : nullptr);
+    Handle<OnScreenButton> hitControl(hit ? hit->onScreenButton : nullptr);
+    bool hitInteractable = hit && hit->interactable();
+    hit = nullptr;
 
     for (auto& held : state.heldControls)
         if (OnScreenButton* c = held.Get()) c->SetHeld(false);
     state.heldControls.clear();
-    if (hit && hit->onScreenButton && Input::PointerHeld()) {
-        hit->onScreenButton->SetHeld(true);
-        state.heldControls.emplace_back(hit->onScreenButton);
+    if (OnScreenButton* c = hitControl.Get(); c && Input::PointerHeld()) {
+        c->SetHeld(true);
+        state.heldControls.push_back(hitControl);
     }
 
     if (Input::PointerWentDown()) {
-        state.pressedButton = Handle<Button>(hit && hit->interactable() ? hit->button : nullptr);
-        Slider* s = hit && hit->slider && hit->slider->interactable ? hit->slider : nullptr;
-        state.draggedSlider = Handle<Slider>(s);
-        if (s) s->SetDragging(true);
-    }
-    if (Slider* s = state.draggedSlider.Get()) {
-        if (const UIElement* e = Find(s->gameObject()); e && e->rect.width > 0 && s->interactable)
-            s->SetNormalizedValue((at.x - e->rect.x) / e->rect.width);
+        state.pressedButton = hitInteractable ? hovered : Handle<Button>();
+        state.draggedSlider = hitSlider;
+        if (Slider* s = hitSlider.Get()) s->SetDragging(true);
     }
 
-    Button* hovered = hit ? hit->button : nullptr;
-    if (Button* old = state.hoveredButton.Get(); old && old != hovered) old->SetPointerState(false, false);
-    state.hoveredButton = Handle<Button>(hovered);
-    Button* pressed = state.pressedButton.Get();
-    if (hovered) hovered->SetPointerState(true, Input::PointerHeld() && pressed == hovered);
+    if (Button* old = state.hoveredButton.Get(); old && old != hovered.Get())
+        old->SetPointerState(false, false);
+    state.hoveredButton = hovered;
+    if (Button* b = hovered.Get())
+        b->SetPointerState(true, Input::PointerHeld() && state.pressedButton == hovered);
+
+    if (Slider* s = state.draggedSlider.Get()) {
+        if (const UIElement* e = Find(s->gameObject()); e && e->rect.width > 0 && s->interactable) {
+            float t = (at.x - e->rect.x) / e->rect.width;
+            s->SetNormalizedValue(t);  // handlers run
+        }
+    }
 
     if (Input::PointerWentUp()) {
-        if (pressed && pressed == hovered) {
-            pressed->SetPointerState(true, false);
-            pressed->Press();
-        }
+        Button* pressed = state.pressedButton.Get();
         state.pressedButton.Reset();
         if (Slider* s = state.draggedSlider.Get()) s->SetDragging(false);
         state.draggedSlider.Reset();
+        if (pressed && pressed == hovered.Get()) {
+            pressed->SetPointerState(true, false);
+            pressed->Press();  // handlers run
+        }
     }
 }
 

@@ -2,8 +2,10 @@
 // the hub's handlers across scene reloads.
 #include <gmock/gmock.h>
 
+#include "ads/AdsController.h"
 #include "core/CodePoolManager.h"
 #include "engine/io/File.h"
+#include "engine/mediation/SimulatedNetwork.h"
 #include "gameplay/GamePlayController.h"
 #include "gameplay/GamePlayFixture.h"
 #include "gameplay/UIController.h"
@@ -130,4 +132,77 @@ TEST_F(GamePlayTest, ReloadingTheSceneLeavesExactlyOneHandlerOfEachKindOnTheHub)
     EXPECT_EQ(hub.onPlayerGetDamage.Count(), 2u) << "the HUD's and the ridden horse's";
     ASSERT_TRUE(Touch("Coin"));
     EXPECT_EQ(TextOf("coinTxt"), "1");
+}
+
+namespace {
+
+// The network ad controller as the first scene leaves it: kept across loads, every format loaded.
+AdsController* MakeAdsController() {
+    GameObject* o = GameObject::Create("AdsController");
+    o->SetActive(false);
+    auto* ads = o->AddComponent<AdsController>();
+    GameObject* loading = GameObject::Create("interstitialLoadingScreen", o);
+    loading->SetActive(false);
+    ads->interstitialLoadingScreen = Handle<GameObject>(loading);
+    ads->autoPauseGame = false;
+    DontDestroyOnLoad(o);
+    o->SetActive(true);
+    return ads;
+}
+
+}  // namespace
+
+TEST_F(GamePlayTest, DoubleRewardTwiceShowsTheSameDoubledTotalAndSkipLevelRunsTheNextSteps) {
+    SimulatedNetwork::Reset();
+    Boot(3);
+    SaveData::Instance->mainJSON->Placement(AdPlacement::canShowAdOnNextLevelButton) = AdPlacements{};
+    MakeAdsController();
+    Seconds(2);
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(Touch("Coin"));
+    ASSERT_TRUE(Touch("Finish"));
+    Seconds(2.1);
+    SimulatedNetwork::CloseShowing();  // the complete screen's interstitial
+    Seconds(3);
+    const int reward = GameManager::Instance().currentLevelReward;
+    for (int video = 0; video < 2; ++video) {
+        Click("DoubleRewardButton");
+        Seconds(0.2);
+        ASSERT_TRUE(SimulatedNetwork::RewardShowing()) << video;
+        Seconds(0.2);
+        EXPECT_EQ(TextOf("totalRewardTxt"), std::to_string((reward + 2) * 2)) << video;
+        Seconds(3);  // the next video loads
+    }
+
+    // Skip level: on the reward, the Next steps run with their own interstitial request.
+    UIController::Instance()->OnClickSkipLevelButton();
+    Seconds(0.2);
+    ASSERT_TRUE(SimulatedNetwork::RewardShowing());
+    Seconds(0.2);
+    EXPECT_EQ(SaveData::Instance->LastSelectedLevel, 4);
+    EXPECT_TRUE(Active("loadingWindow"));
+    Seconds(0.2);
+    EXPECT_EQ(SimulatedNetwork::State(AdFormat::Interstitial).placement, "canShowAdOnNextLevelButton");
+    SimulatedNetwork::CloseShowing();
+    Seconds(3.5);
+    EXPECT_EQ(GamePlayController::Instance()->spawnedLevel()->name, "Level4");
+    SimulatedNetwork::Reset();
+}
+
+TEST_F(GamePlayTest, NextAfterFinishingTheLastLevelGoesOnFromTheRandomLevelTheControllerPicked) {
+    for (uint32_t seed : {1u, 2u, 3u}) {
+        SetUp();
+        Random::Seed(seed);
+        Boot(7, 8, 8);
+        ASSERT_TRUE(Touch("Finish"));
+        Seconds(2.1);
+        const int r = SaveData::Instance->LastSelectedLevel;  // picked by the level controller
+        ASSERT_TRUE(r >= 0 && r < 8) << r;
+        Click("NextButton");
+        const int next = SaveData::Instance->LastSelectedLevel;
+        if (r + 1 < 8)
+            EXPECT_EQ(next, r + 1) << seed;
+        else
+            EXPECT_TRUE(next >= 0 && next <= 6) << seed;
+        TearDown();
+    }
 }

@@ -5,6 +5,7 @@
 #include "core/CodePoolManager.h"
 #include "engine/horse/Animator.h"
 #include "engine/horse/HorseInput.h"
+#include "engine/input/Input.h"
 #include "engine/media/AudioSource.h"
 #include "gameplay/GamePlayController.h"
 #include "gameplay/GamePlayFixture.h"
@@ -93,7 +94,7 @@ TEST_F(GamePlayTest, TheFinishRunsItsStepsAtOnceAndRaisesLevelCompleteOnceTwoSec
 
     ASSERT_TRUE(Touch("Finish"));
     GameObject* player = Rider()->gameObject()->root();
-    EXPECT_FALSE(Find("Level0/Finish")->activeSelf());
+    EXPECT_FALSE(Find("FinishGate/Finish")->activeSelf());
     EXPECT_FALSE(RiderCollider()->enabled());
     EXPECT_FALSE(player->GetComponent<HorseInput>()->enabled());
     EXPECT_EQ(player->GetComponent<Animator>()->currentState, "Neigh");
@@ -139,4 +140,44 @@ TEST_F(GamePlayTest, ADelayedColliderReEnableDueAfterItsSceneIsGoneTouchesNothin
     EXPECT_EQ(old.Get(), nullptr);
     Seconds(4);  // the pool's action comes due with nothing to act on
     for (const LogLine& l : Log::Lines()) EXPECT_NE(l.level, LogLevel::Error) << l.text;
+}
+
+namespace {
+
+// Counts the contacts its object receives.
+class ContactCounter : public Component {
+public:
+    int entered = 0;
+    static void Register(ClassBinder<ContactCounter>&) {}
+    void OnTriggerEnter(Collider&) override { ++entered; }
+};
+
+}  // namespace
+
+TEST_F(GamePlayTest, ARiddenHorseEntersTheStartLineOnceAndEachCoinOfARowOnce) {
+    Boot();
+    RegisterComponent<ContactCounter>("ContactCounter");
+    auto* start = Find("Level0/Start")->AddComponent<ContactCounter>();
+    std::vector<GameObject*> row;
+    for (GameObject* o : AllObjects())
+        if (o->CompareTag("Coin") && o->transform.worldPosition().z < 40) row.push_back(o);
+    ASSERT_EQ(row.size(), 5u);
+    struct Counter {
+        int n = 0;
+        void Count() { ++n; }
+    } coins;
+    GameManager::Instance().onCoinCollect.Add(&coins, &Counter::Count);
+
+    Input::SetAxis("Vertical", 1);
+    for (int i = 0; i < static_cast<int>(6.5f / kDt); ++i) {
+        Input::NewFrame();
+        Engine::Step(kDt);
+    }
+    Input::Reset();
+    EXPECT_GT(Rider()->gameObject()->root()->transform.worldPosition().z, 37);
+    EXPECT_EQ(start->entered, 1) << "a line the horse stays across enters once";
+    for (GameObject* c : row) EXPECT_FALSE(c->activeSelf()) << c->transform.worldPosition().z;
+    EXPECT_EQ(coins.n, 5);
+    EXPECT_EQ(TextOf("coinTxt"), "5");
+    GameManager::Instance().onCoinCollect.Remove(&coins, &Counter::Count);
 }

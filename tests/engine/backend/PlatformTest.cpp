@@ -4,7 +4,10 @@
 #include "engine/backend/Platform.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Application.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UILayout.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -24,11 +27,38 @@ public:
     RecordingAudioOut audio;
 };
 
+// Counts, in Update, the frames that saw Jump go down; makes a panel on its third frame.
+class JumpWatcher : public Component {
+public:
+    int downs = 0, frames = 0;
+    static void Register(ClassBinder<JumpWatcher>&) {}
+    void Update() override {
+        if (Input::GetButtonDown("Jump")) ++downs;
+        if (++frames == 3) GameObject::Create("panel", gameObject());
+    }
+};
+
+// Records, at Present, the names the UI layout holds.
+class LayoutWatcher : public HeadlessBackend {
+public:
+    std::vector<std::string> seen;
+    void Present() override {
+        seen.clear();
+        for (const UIElement& e : UILayout::elements()) seen.push_back(e.object->name);
+    }
+};
+
 class PlatformTest : public EngineTest {
 protected:
+    // Quitting is process-wide: start and leave each test with the application not quitting.
+    void SetUp() override {
+        EngineTest::SetUp();
+        Application::ResetForTests();
+    }
     void TearDown() override {
         Platform::SetBackend(nullptr);
         EngineTest::TearDown();
+        Application::ResetForTests();
     }
 };
 
@@ -75,4 +105,24 @@ TEST_F(PlatformTest, HeadlessDefaultsAndRecordsTheSoundItIsAskedFor) {
     EXPECT_FLOAT_EQ(rec.sources().at(1).volume, 1.0f);  // held in 0..1
     EXPECT_FLOAT_EQ(rec.masterVolume(), 0.25f);
     EXPECT_TRUE(rec.paused());
+}
+
+TEST_F(PlatformTest, UpdateSeesTheFramesInputAndPresentSeesTheFramesLayout) {
+    auto backend = std::make_unique<LayoutWatcher>();
+    LayoutWatcher* window = backend.get();
+    Platform::SetBackend(std::move(backend));
+    Input::Reset();
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    auto* watcher = canvas->AddComponent<JumpWatcher>();
+
+    Platform::RunFrame();
+    Input::SetButton("Jump", true);  // a tap between two frames
+    Input::SetButton("Jump", false);
+    Platform::RunFrame();
+    Platform::RunFrame();
+    EXPECT_EQ(watcher->downs, 1);
+    // The panel made in this frame's Update is drawn in this frame.
+    EXPECT_EQ(window->seen, (std::vector<std::string>{"Canvas", "panel"}));
+    Input::Reset();
 }

@@ -159,6 +159,10 @@ TEST_F(TriggerTest, AStaticBoxPlacedAfterCreationIsFoundWhereItWasPut) {
     Frames(2);
     MoveRiderTo(80);
     EXPECT_THAT(Take(), ElementsAre("rider<-finish", "finish<-rider"));
+    auto lines = Log::TakeLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_THAT(lines.back().text,
+                ::testing::HasSubstr("'finish' moved; a collider that moves needs a Rigidbody"));
 }
 
 TEST_F(TriggerTest, ADestroyedOrDisabledPartnerGetsNoQueuedContact) {
@@ -193,4 +197,25 @@ TEST_F(TriggerTest, OverlapTestUsesOrientedBoxes) {
     EXPECT_FALSE(Physics::Overlapping(ca, cb));  // the bounding boxes would overlap, the boxes do not
     b->transform.position = {0.6f, 0, 0.6f};
     EXPECT_TRUE(Physics::Overlapping(ca, cb));
+}
+
+TEST_F(TriggerTest, HugeFarAndBrokenBoxesNeitherCrashNorMissTheirContacts) {
+    GameObject* ground = Box("ground", {0, 0, 0});
+    ground->GetComponent<Collider>()->size = {1000, 0.2f, 100000};  // too big for the grid
+    GameObject* lost = Box("lost", {0, 0, 0});
+    lost->transform.position.x = std::numeric_limits<float>::quiet_NaN();
+    Box("far", {5e7f, 1, 0});
+    rider->transform.position = {0, 0, 20000};
+    Frames(1);
+    EXPECT_THAT(Take(), ElementsAre("rider<-ground", "ground<-rider"));
+    rider->transform.position = {5e7f, 1, 0};
+    Frames(1);
+    EXPECT_THAT(Take(), ElementsAre("rider<-far", "far<-rider"));
+
+    // A mover as big as the level still meets what it covers.
+    rider->transform.position = {0, 10, 0};  // above the ground
+    riderBox->size = {100, 2, 5000};
+    Box("coin", {30, 10, 2000});
+    Frames(1);
+    EXPECT_THAT(Take(), ElementsAre("rider<-coin", "coin<-rider"));
 }

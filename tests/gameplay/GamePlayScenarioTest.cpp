@@ -1,0 +1,88 @@
+// The gameplay scene end to end through the executable: scripted rides and the autopilot.
+#include <gmock/gmock.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/io/File.h"
+#include "support/RunGallop.h"
+
+using json = nlohmann::json;
+using ::testing::HasSubstr;
+
+namespace {
+
+std::vector<json> JsonLines(const std::string& out) {
+    std::vector<json> lines;
+    std::istringstream in(out);
+    for (std::string l; std::getline(in, l);)
+        if (!l.empty() && l[0] == '{') lines.push_back(json::parse(l));
+    return lines;
+}
+
+GallopRun Scenario(const std::string& name, const TempDir& data) {
+    return RunGallop({"--headless", "--data-dir", data.path(), "--script",
+                      std::string(GALLOP_TESTS_DIR) + "/scenarios/" + name},
+                     "", {{"GALLOP_FIRST_SCENE", "GamePlay"}});
+}
+
+int Count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST(GamePlayScenario, TouchingCoinsAHazardAndTheFinishShowsOnTheHud) {
+    TempDir data;
+    GallopRun run = Scenario("gameplay_touch.script", data);
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto lines = JsonLines(run.out);
+    ASSERT_EQ(lines.size(), 5u) << run.out;
+    EXPECT_EQ(lines[0]["text"], "3");
+    EXPECT_EQ(lines[1]["text"], "2");
+    EXPECT_EQ(lines[2]["active"], false);
+    EXPECT_EQ(lines[3]["active"], true);
+    EXPECT_EQ(lines[4]["text"], "3");
+}
+
+TEST(GamePlayScenario, ALevelRiddenWithTheInputLayerCollectsCoinsHitsAHazardAndFinishes) {
+    TempDir data;
+    GallopRun run = Scenario("gameplay_ride.script", data);
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto lines = JsonLines(run.out);
+    ASSERT_EQ(lines.size(), 9u) << run.out;
+    EXPECT_EQ(lines[0]["text"], "5");
+    EXPECT_EQ(lines[1]["text"], "3");
+    EXPECT_EQ(lines[2]["text"], "2") << "the first block, with the rider back at the checkpoint";
+    EXPECT_EQ(lines[3]["text"], "10");
+    EXPECT_EQ(lines[4]["text"], "2") << "the second block was steered round";
+    EXPECT_EQ(lines[5]["activeSelf"], false);
+    EXPECT_EQ(lines[6]["active"], true);
+    EXPECT_EQ(lines[7]["text"], "10");
+    EXPECT_EQ(lines[8]["audio"]["playing"], false);
+}
+
+TEST(GamePlayScenario, TheAutopilotFinishesTwoLevelsNarratesThemAndLeavesTheSecondLevelUnlocked) {
+    TempDir data;
+    // From the consent screen: level 1, Home and the menus, level 2, Next.
+    GallopRun run = RunGallop({"--headless", "--autoplay", "--seconds", "95", "--data-dir", data.path()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("level started: Level0"));
+    EXPECT_THAT(run.out, HasSubstr("level started: Level1"));
+    EXPECT_THAT(run.out, HasSubstr("coin collected"));
+    EXPECT_THAT(run.out, HasSubstr("checkpoint CheckPoint0 passed"));
+    EXPECT_THAT(run.out, HasSubstr("hazard"));
+    EXPECT_THAT(run.out, HasSubstr("finish line crossed"));
+    EXPECT_THAT(run.out, HasSubstr("button NextButton pressed"));
+    EXPECT_EQ(Count(run.out, "panel completePanel"), 2) << run.out;
+    EXPECT_EQ(Count(run.out, "hit a hazard"), 0) << run.out;
+
+    json save = json::parse(File::ReadAllText(data / "SavedGame.json"));
+    ASSERT_GE(save["LevelDatas"].size(), 3u);
+    EXPECT_EQ(save["LevelDatas"][1]["isUnlocked"], true);
+    EXPECT_EQ(save["LevelDatas"][2]["isUnlocked"], true);
+    EXPECT_EQ(save["LastSelectedLevel"], 2);
+}
