@@ -54,7 +54,9 @@ out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
     vec4 base = uTextured ? uColor * texture(uTexture, vUv) : uColor;
-    float diffuse = max(dot(n, -uLightDirection), 0.0);
+    // Half-Lambert: faces turned from the sun keep some shape instead of going flat dark.
+    float wrap = dot(n, -uLightDirection) * 0.5 + 0.5;
+    float diffuse = wrap * wrap;
     vec3 sky = uAmbient * (0.75 + 0.25 * n.y);
     vec3 lit = base.rgb * (sky + uLightColor * diffuse);
     float fog = uFog.y > uFog.x ? clamp((distance(vWorld, uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
