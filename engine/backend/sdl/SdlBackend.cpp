@@ -30,7 +30,6 @@ struct SdlBackend::Impl {
     SilentAudioOut audio;
     Clock::time_point lastFrame{};
     bool started = false;
-    std::vector<float> presentTimes;
     float fixedStep = 0;
 };
 
@@ -55,7 +54,6 @@ SdlBackend::SdlBackend(const Options& options) : impl_(std::make_unique<Impl>())
     impl_->fixedStep = options.fixedStep;
     impl_->input = std::make_unique<SdlInput>();
     impl_->renderer = std::make_unique<FrameRenderer>();
-    impl_->presentTimes.reserve(4096);
 }
 
 SdlBackend::~SdlBackend() {
@@ -103,10 +101,8 @@ Vec2 SdlBackend::ScreenSize() const {
 }
 
 void SdlBackend::Present() {
-    auto start = Clock::now();
     impl_->renderer->Draw(impl_->window->drawableWidth(), impl_->window->drawableHeight());
     impl_->window->Swap();
-    impl_->presentTimes.push_back(std::chrono::duration<float, std::milli>(Clock::now() - start).count());
 }
 
 AudioOut& SdlBackend::Audio() {
@@ -131,10 +127,6 @@ void SdlBackend::SaveScreenshot(const std::string& path) {
     if (png.empty()) throw std::runtime_error("screenshot " + path + ": the PNG encoder failed");
     File::WriteAllBytes(path, png);
     impl_->window->Swap();  // what was drawn for the picture is what the window shows
-}
-
-const std::vector<float>& SdlBackend::presentTimes() const {
-    return impl_->presentTimes;
 }
 
 SdlBackend::FrameStats SdlBackend::lastFrame() const {

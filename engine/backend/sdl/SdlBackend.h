@@ -7,7 +7,6 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "engine/backend/Backend.h"
 
@@ -41,9 +40,6 @@ public:
     // Writes the frame on screen as a PNG file (drawn again from the current state, which is what the
     // last presented frame showed). Throws std::runtime_error naming the file when it cannot.
     void SaveScreenshot(const std::string& path);
-
-    // Milliseconds each presented frame took to draw and show.
-    const std::vector<float>& presentTimes() const;
 
     struct FrameStats {
         int worldDrawCalls = 0;  // the sky included
