@@ -95,7 +95,6 @@ void RegisterGame() {
     RegisterComponent<CodePool>("CodePool");
     RegisterComponent<GameRemoteServer>("GameRemoteServer");
     RegisterComponent<ProjectJsonExporter>("ProjectJsonExporter");
-    RegisterMenus();
     RegisterGameplay();
     Engine::AddInputPhase(&Audio::Sync);
     RegisterComponent<VideoPlayer>("VideoPlayer");
@@ -111,5 +110,6 @@ void RegisterGame() {
     RegisterComponent<SafeAreaRect>("SafeAreaRect");
     RegisterComponent<LoadingScreenAutohide>("LoadingScreenAutohide");
     RegisterComponent<InterstitialAdRequest>("InterstitialAdRequest");
+    RegisterMenus();
     Engine::OnBeforeFirstScene(&BootGame::InitGame);
 }

@@ -217,8 +217,7 @@ void ScriptRunner::RegisterBuiltins() {
             line["value"] = Float(s->value());
         }
         if (auto* sound = o->GetComponent<AudioSource>())
-            line["audio"] = {
-                {"clip", sound->clip}, {"playing", sound->isPlaying()}, {"plays", sound->playCount()}};
+            line["audio"] = {{"clip", sound->clip}, {"playing", sound->isPlaying()}, {"plays", sound->playCount()}};
         const Vec3& p = o->transform.position;
         line["position"] = json::array({Float(p.x), Float(p.y), Float(p.z)});
         r.PrintLine(line.dump());
