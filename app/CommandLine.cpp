@@ -55,6 +55,7 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
             if (cl.configUrl.empty()) throw UsageError("--config-url: expects an address");
         } else if (a == "--dt") {
             cl.dt = ParseSeconds(a, value(), "a time step from 0.0001 to 1 seconds", minDt, 1.0f, true);
+            cl.dtGiven = true;
         } else if (a == "--seconds") {
             cl.seconds = ParseSeconds(a, value(), "seconds from 0 to 100000000", 0, maxSeconds, true);
         } else if (a == "--script") {
@@ -64,6 +65,16 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
             std::error_code ec;
             if (std::filesystem::is_directory(cl.script, ec))
                 throw UsageError("--script: " + cl.script + " is a folder, not a script");
+        } else if (a == "--screenshot") {
+            cl.screenshot = value();
+            if (cl.screenshot.empty()) throw UsageError("--screenshot: expects a file");
+        } else if (a == "--bench-frames") {
+            const std::string& text = value();
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), cl.benchFrames);
+            if (ec != std::errc() || end != text.data() + text.size() || cl.benchFrames < 1 ||
+                cl.benchFrames > 1000000)
+                throw UsageError("--bench-frames: expected a number of frames from 1 to 1000000, got '" +
+                                 text + "'");
         } else if (a == "--seed") {
             const std::string& text = value();
             uint32_t seed = 0;
@@ -87,12 +98,15 @@ Options:
   --data-dir DIR      folder for the save file, preferences and downloads
                       (default: $GALLOP_DATA_DIR, else $XDG_DATA_HOME/gallop)
   --config-url URL    address of the remote configuration document
-  --dt SECONDS        headless time step (default 0.016667, i.e. 60 frames a second)
+  --dt SECONDS        time step (default 0.016667, i.e. 60 frames a second); a window
+                      measures its frames unless --dt is given
   --seed N            seed the random numbers for a reproducible run
   --script FILE       run the commands of FILE (- reads standard input, one command a line)
   --autoplay          the autopilot rides, narrating each step on standard output
   --seconds S         run S seconds, then quit
   --keep-log          keep the log on after the consent screen switches it off
+  --screenshot FILE   window: after the run, write the last frame as PNG
+  --bench-frames N    window: ride a level for N frames, print frame-time statistics
   --offline           start with the device unable to reach any network
   --version           print the version and exit
   --help              print this text and exit

@@ -21,9 +21,12 @@ struct CommandLine {
     std::string dataDir;            // empty: the platform's default
     std::string configUrl;          // empty: the setting
     float dt = 1.0f / 60.0f;        // headless time step, seconds
+    bool dtGiven = false;           // --dt named: a window steps by it too (scripted window runs)
     std::optional<uint32_t> seed;   // reproducible random numbers
     std::string script;             // "-" reads standard input
     std::optional<float> seconds;   // run this long, then quit
+    std::string screenshot;         // window: write the last frame here as PNG
+    long benchFrames = 0;           // window: play a level this many frames, print frame times
     std::vector<std::string> tool;  // `gallop tools NAME ARGS...`
 
     // Parses argv; throws UsageError with a message for the user on unknown flags and bad values.

@@ -1,11 +1,17 @@
 #include "app/GameApp.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <iomanip>
 #include <iostream>
+#include <nlohmann/json.hpp>
+#include <vector>
 
 #include "app/AdCommands.h"
 #include "app/Autopilot.h"
@@ -17,6 +23,8 @@
 #include "engine/Engine.h"
 #include "engine/backend/Platform.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/input/Input.h"
 #include "engine/io/Log.h"
 #include "engine/io/Prefs.h"
 #include "engine/net/HttpClient.h"
@@ -26,6 +34,7 @@
 #include "engine/platform/Reachability.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/UILayout.h"
 
 namespace {
 
@@ -58,11 +67,81 @@ std::string FirstScene() {
     return Settings::GetString("firstScene");
 }
 
+// The window, or a message and null when there is no display to open it on.
+std::unique_ptr<SdlBackend> OpenWindow(const CommandLine& cl) {
+    const char* hint = "; run `gallop --headless` to play without a window (see --help)\n";
+    if (!SdlBackend::DisplayNamed()) {
+        std::cerr << "gallop: no display ($DISPLAY and $WAYLAND_DISPLAY are not set)" << hint;
+        return nullptr;
+    }
+    try {
+        SdlBackend::Options options;
+        // Measured runs and fixed-step scripts go as fast as the frames can be drawn.
+        options.vsync = cl.benchFrames == 0 && !cl.dtGiven;
+        if (cl.dtGiven) options.fixedStep = cl.dt;
+        return std::make_unique<SdlBackend>(options);
+    } catch (const NoDisplay& e) {
+        std::cerr << "gallop: no display: " << e.what() << hint;
+        return nullptr;
+    }
+}
+
+// Commands for what the window shows: `screenshot FILE` and `print rect PATH` (the pixels an
+// element covers, as the window lays it out), so tests can look at the right place in a picture.
+void AddWindowCommands(ScriptRunner& runner, SdlBackend* window) {
+    runner.AddCommand("screenshot", [window](ScriptRunner&, const ScriptRunner::Args& a) {
+        if (a.size() != 1) throw ScriptError("usage: screenshot FILE");
+        if (!window) throw ScriptError("screenshot: no window in a headless run");
+        window->SaveScreenshot(a[0]);
+    });
+    runner.AddCommand("print rect", [](ScriptRunner& r, const ScriptRunner::Args& a) {
+        if (a.size() != 1) throw ScriptError("usage: print rect PATH");
+        GameObject* object = ScriptRunner::FindByPath(a[0]);
+        const UIElement* e = UILayout::Find(object);
+        if (!e) throw ScriptError("print rect: " + a[0] + " is not on the screen");
+        nlohmann::ordered_json line{{"path", a[0]},
+                                    {"rect", {e->rect.x, e->rect.y, e->rect.width, e->rect.height}}};
+        r.PrintLine(line.dump());
+    });
+}
+
+double Percentile(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
+    return v[i];
+}
+
+// Runs `frames` frames of the level the autopilot rides and prints how long the frames took.
+void BenchFrames(long frames, SdlBackend& window) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> ms;
+    ms.reserve(static_cast<size_t>(frames));
+    for (long i = 0; i < frames && !Engine::QuitRequested(); ++i) {
+        auto start = Clock::now();
+        Platform::RunFrame();
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    if (ms.empty()) return;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    double mean = 0;
+    for (double m : ms) mean += m;
+    mean /= static_cast<double>(ms.size());
+    Vec2 size = window.ScreenSize();
+    std::cout << std::fixed << std::setprecision(2) << "bench: scene " << SceneManager::GetActiveSceneName()
+              << " at " << size.x << "x" << size.y << ", frames " << ms.size() << ", median "
+              << Percentile(ms, 0.5) << " ms, p10 " << Percentile(ms, 0.1) << " ms, p90 "
+              << Percentile(ms, 0.9) << " ms, p99 " << Percentile(ms, 0.99) << " ms, mean " << mean
+              << " ms, max " << *std::max_element(ms.begin(), ms.end()) << " ms, draw calls "
+              << window.drawCalls() << ", peak memory " << usage.ru_maxrss / 1024 << " MB" << std::endl;
+}
+
 }  // namespace
 
 int RunGame(const CommandLine& cl) {
-    if (!cl.headless) {
-        std::cerr << "gallop: this build has no window yet; run it with --headless (see --help)\n";
+    if (cl.headless && (!cl.screenshot.empty() || cl.benchFrames)) {
+        std::cerr << "gallop: " << (cl.benchFrames ? "--bench-frames" : "--screenshot")
+                  << " needs the window; leave out --headless\n";
         return 2;
     }
     try {
@@ -70,6 +149,13 @@ int RunGame(const CommandLine& cl) {
     } catch (const GameFolders::Error& e) {
         std::cerr << "gallop: " << e.what() << std::endl;
         return e.status;
+    }
+    SdlBackend* window = nullptr;
+    if (!cl.headless) {
+        auto opened = OpenWindow(cl);
+        if (!opened) return 2;
+        window = opened.get();
+        Platform::SetBackend(std::move(opened));
     }
     if (!cl.configUrl.empty()) Settings::Override("mainJsonFileUrl", cl.configUrl);
     if (cl.seed) Random::Seed(*cl.seed);
@@ -84,26 +170,33 @@ int RunGame(const CommandLine& cl) {
 
     CatchEndSignals();
 
-    Platform::SetBackend(std::make_unique<HeadlessBackend>(cl.dt));
+    if (!window) Platform::SetBackend(std::make_unique<HeadlessBackend>(cl.dt));
     int status = 0;
     try {
-        Autopilot autopilot(std::cout);
+        // The benchmark rides a level from its first frame, the autopilot pressing Next at each finish.
+        std::ostream quiet(nullptr);
+        Autopilot autopilot(cl.benchFrames ? quiet : std::cout);
         MenuPilot menuPilot(std::cout);
-        if (cl.autoplay) {
+        if (cl.autoplay && !cl.benchFrames) {
             menuPilot.Attach();
             autopilot.homeByTurns = true;
-            autopilot.Attach();
         }
-        Engine::Start(FirstScene());
-        if (!cl.script.empty()) {
+        if (cl.autoplay || cl.benchFrames) autopilot.Attach();
+        bool toLevel = cl.benchFrames && SceneManager::IsRegistered("GamePlay");
+        Engine::Start(toLevel ? "GamePlay" : FirstScene());
+        if (cl.benchFrames) {
+            BenchFrames(cl.benchFrames, *window);
+        } else if (!cl.script.empty()) {
             ScriptRunner runner(cl.dt, std::cout, std::cerr);
             AddGameCommands(runner);
             runner.SetStopCheck([] { return interrupted != 0; });
+            AddWindowCommands(runner, window);
             AddAdCommands(runner);
             status = runner.RunFile(cl.script);
         } else {
             Platform::Run(cl.seconds ? *cl.seconds : -1, [] { return interrupted != 0; });
         }
+        if (window && !cl.screenshot.empty()) window->SaveScreenshot(cl.screenshot);
         Engine::Quit();
         Engine::Reset();  // every object is disabled and destroyed, every routine freed
         if (interrupted) status = 128 + interrupted;
@@ -112,5 +205,6 @@ int RunGame(const CommandLine& cl) {
         status = status ? status : 1;
     }
     HttpClient::Shutdown();
+    if (window) Platform::SetBackend(nullptr);  // the window closes before the process ends
     return status;
 }

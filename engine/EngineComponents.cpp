@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LoadingProgressBar.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -22,6 +23,7 @@ void RegisterEngineComponents() {
     RegisterComponent<RawImage>("RawImage");
     RegisterComponent<Button>("Button");
     RegisterComponent<Slider>("Slider");
+    RegisterComponent<LoadingProgressBar>("LoadingProgressBar");
     RegisterComponent<Collider>("Collider");
     RegisterComponent<Rigidbody>("Rigidbody");
     RegisterComponent<OnScreenButton>("OnScreenButton");

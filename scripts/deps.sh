@@ -6,6 +6,7 @@ packages=(
     cmake ninja-build pkg-config g++ make
     nlohmann-json3-dev libssl-dev libcurl4-openssl-dev libstb-dev
     libglm-dev libsdl2-dev libepoxy-dev libsdl2-mixer-dev
+    libgl1-mesa-dri libglx-mesa0
     libavformat-dev libavcodec-dev libswscale-dev
     fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev

@@ -471,6 +471,11 @@ def make_scene():
         rect((0, 0), (1, 1)), image("#000000f0")])
     o.add("loadingTxt", name="LoadingTxt", parent=loading, components=[centred(0.5, 0.5, 800, 140),
                                                                         text("Loading...", 80)])
+    # Fills over the 3 seconds the longest wait (Next) covers before the scene switch.
+    o.add("loadingBar", name="loadingBar", parent=loading, components=[
+        centred(0.5, 0.36, 700, 24),
+        {"type": "Image", "fields": {"color": "#f2c14e", "filled": True, "fillAmount": 0}},
+        {"type": "LoadingProgressBar", "fields": {"expectedSeconds": 3}}])
     return {"scene": "GamePlay", "objects": o.items}
 
 

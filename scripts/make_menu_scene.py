@@ -76,7 +76,9 @@ def btn(s, id, parent, label, x, y, w, h, *cs, name=None, color=BTN, size=44):
 def loading_overlay(s, id, name, parent, caption):
     s.add(id, parent, name=name, active=False, comps=[full(), img("#0b1510f2")])
     s.add(id + "Txt", id, name="loadingTxt", comps=[rect(0.5, 0.5, 900, 120), text(caption, 64, GOLD)])
-    s.add(id + "Bar", id, name="loadingBar", comps=[rect(0.5, 0.38, 700, 24), img(GOLD)])
+    # The bar fills over the 5 seconds the loading screen covers before the scene switch.
+    s.add(id + "Bar", id, name="loadingBar", comps=[rect(0.5, 0.38, 700, 24), img(GOLD, filled=True, fillAmount=0),
+                                                    {"type": "LoadingProgressBar", "fields": {"expectedSeconds": 5}}])
 s = Scene("MainMenu")
 s.add("canvas", name="Canvas", comps=[{"type": "Canvas"}])
 

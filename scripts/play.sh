@@ -47,16 +47,25 @@ else
     echo "play: no config server built ($server); the game will use its built-in configuration"
 fi
 
-if [[ -n "${DISPLAY:-}" ]] && "$game" --help 2>&1 | grep -q -- --screenshot; then
-    mode=()
-elif "$game" --help 2>&1 | grep -q -- --autoplay; then
-    echo "play: no display; riding headless with the autopilot"
-    mode=(--headless --autoplay)
-else
-    echo "play: no display; a 5-second headless demo run"
-    mode=(--headless --seconds 5)
+headless=(--headless --autoplay)
+if ! "$game" --help 2>&1 | grep -q -- --autoplay; then headless=(--headless --seconds 5); fi
+
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+    echo "play: no display (\$DISPLAY and \$WAYLAND_DISPLAY are not set); riding headless with the autopilot"
+    status=0
+    "$game" "${headless[@]}" "$@" || status=$?
+    exit "$status"
 fi
 
+# A display is named: the window. If it cannot open there, the game says why; ride headless then.
+errors=$(mktemp)
+trap 'rm -f "$errors"; stop_server' EXIT INT TERM
 status=0
-"$game" "${mode[@]}" "$@" || status=$?
+"$game" "$@" 2> >(tee "$errors" >&2) || status=$?
+wait
+if [[ $status -eq 2 ]] && grep -q "no display" "$errors"; then
+    echo "play: riding headless with the autopilot instead"
+    status=0
+    "$game" "${headless[@]}" "$@" || status=$?
+fi
 exit "$status"

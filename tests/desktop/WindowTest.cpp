@@ -1,0 +1,282 @@
+// The game in a window under Xvfb (Mesa's software GL): a script rides from the consent screen to
+// the complete panel of level 1, taking a screenshot at each screen, and the pictures are checked for
+// what a player would see there. Skipped with a message when Xvfb is not installed.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "engine/media/Texture.h"
+#include "support/RunGallop.h"
+#include "support/XvfbDisplay.h"
+
+namespace {
+
+struct Rect {
+    float x = 0, y = 0, w = 0, h = 0;
+};
+
+// Pixel statistics over a rectangle of a screenshot.
+struct Region {
+    double meanR = 0, meanG = 0, meanB = 0, lumaSpread = 0;
+    size_t colours = 0;  // distinct colours (4 bits a channel)
+    double Luma() const { return 0.299 * meanR + 0.587 * meanG + 0.114 * meanB; }
+};
+
+Region Measure(const Texture& t, Rect r) {
+    int x0 = std::clamp(static_cast<int>(r.x), 0, t.width()),
+        x1 = std::clamp(static_cast<int>(r.x + r.w), 0, t.width());
+    int y0 = std::clamp(static_cast<int>(r.y), 0, t.height()),
+        y1 = std::clamp(static_cast<int>(r.y + r.h), 0, t.height());
+    Region g;
+    std::set<int> colours;
+    double n = 0, sum = 0, sumSq = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const uint8_t* p = &t.pixels()[(static_cast<size_t>(y) * t.width() + x) * 4];
+            g.meanR += p[0], g.meanG += p[1], g.meanB += p[2];
+            double l = 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+            sum += l, sumSq += l * l, ++n;
+            colours.insert((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4));
+        }
+    }
+    if (n == 0) return g;
+    g.meanR /= n, g.meanG /= n, g.meanB /= n;
+    g.lumaSpread = std::sqrt(std::max(0.0, sumSq / n - (sum / n) * (sum / n)));
+    g.colours = colours.size();
+    return g;
+}
+
+// Share of pixels in r much brighter than the region's mean: the ink of light text on a panel.
+double BrightInk(const Texture& t, Rect r) {
+    double mean = Measure(t, r).Luma();
+    int x0 = std::max(0, static_cast<int>(r.x)), x1 = std::min(t.width(), static_cast<int>(r.x + r.w));
+    int y0 = std::max(0, static_cast<int>(r.y)), y1 = std::min(t.height(), static_cast<int>(r.y + r.h));
+    double ink = 0, n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x, ++n) {
+            const uint8_t* p = &t.pixels()[(static_cast<size_t>(y) * t.width() + x) * 4];
+            if (0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2] > mean + 50) ++ink;
+        }
+    return n ? ink / n : 0;
+}
+
+double ColourDistance(const Region& a, const Region& b) {
+    return std::abs(a.meanR - b.meanR) + std::abs(a.meanG - b.meanG) + std::abs(a.meanB - b.meanB);
+}
+
+// Width, as a share of r, of the run of pixels from r's left edge along its middle row that keep the
+// left edge's colour: how far a fill image is drawn.
+double FilledShare(const Texture& t, Rect r) {
+    int y = static_cast<int>(r.y + r.h / 2), x0 = static_cast<int>(r.x) + 1, x1 = static_cast<int>(r.x + r.w);
+    const uint8_t* first = &t.pixels()[(static_cast<size_t>(y) * t.width() + x0) * 4];
+    int x = x0;
+    for (; x < x1; ++x) {
+        const uint8_t* p = &t.pixels()[(static_cast<size_t>(y) * t.width() + x) * 4];
+        if (std::abs(p[0] - first[0]) + std::abs(p[1] - first[1]) + std::abs(p[2] - first[2]) > 24) break;
+    }
+    return (x - x0 + 1) / r.w;
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { display = new XvfbDisplay(); }
+    static void TearDownTestSuite() {
+        delete display;
+        display = nullptr;
+    }
+    void SetUp() override {
+        if (!display->available()) GTEST_SKIP() << "window tests skipped: " << display->reason();
+    }
+
+    // Runs `script` in the window (screenshots land in the test's folder); `print rect` answers are
+    // collected by path.
+    GallopRun Run(std::string script, const std::vector<std::string>& extra = {}) {
+        for (size_t at = 0; (at = script.find("screenshot ", at)) != std::string::npos; at += 11)
+            script.insert(at + 11, dir.path() + "/");
+        std::ofstream(dir / "run.script") << script;
+        std::vector<std::string> args{"--data-dir", dir / "data", "--offline",       "--dt",
+                                      "0.05",       "--script",   dir / "run.script"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        // Mesa's driver keeps a few allocations until the process ends; the sanitizer build's leak
+        // check is for our code, which the headless runs cover.
+        GallopRun run = RunGallop(args, "",
+                                  {{"DISPLAY", display->name()},
+                                   {"LIBGL_ALWAYS_SOFTWARE", "1"},
+                                   {"ASAN_OPTIONS", "detect_leaks=0"}});
+        std::istringstream lines(run.out);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("{\"path\"", 0) != 0) continue;
+            auto j = nlohmann::json::parse(line);
+            if (!j.contains("rect")) {
+                objects[j["path"]] = j;
+                continue;
+            }
+            auto r = j["rect"];
+            rects[j["path"]] = {r[0], r[1], r[2], r[3]};
+        }
+        return run;
+    }
+    std::shared_ptr<Texture> Picture(const std::string& name) {
+        std::string error;
+        auto t = Texture::LoadFile(dir / name, &error);
+        EXPECT_TRUE(t) << name << ": " << error;
+        return t;
+    }
+    // GALLOP_KEEP_SCREENSHOTS=DIR keeps the pictures (docs/screenshots is made this way).
+    void KeepPictures(const std::vector<std::string>& names) {
+        const char* keep = std::getenv("GALLOP_KEEP_SCREENSHOTS");
+        if (!keep || !*keep) return;
+        for (auto& n : names)
+            std::filesystem::copy_file(dir / n, std::string(keep) + "/" + n,
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+    Rect At(const std::string& path) {
+        EXPECT_TRUE(rects.count(path)) << "no rect printed for " << path;
+        return rects[path];
+    }
+
+    static XvfbDisplay* display;
+    TempDir dir;
+    std::map<std::string, Rect> rects;
+    std::map<std::string, nlohmann::json> objects;  // `print object` answers by path
+};
+
+XvfbDisplay* WindowTest::display = nullptr;
+
+TEST_F(WindowTest, FromConsentToTheCompletePanelEveryScreenShowsWhatItShould) {
+    GallopRun run = Run(R"(frames 3
+screenshot consent.png
+print rect ConsentPanel
+print rect ConsentPanel/consentTxt
+print rect ConsentPanel/AcceptButton
+click ConsentPanel/AcceptButton
+wait 2.5
+screenshot menu.png
+print rect menuPanel/PlayButton
+print rect menuPanel/titleTxt
+click menuPanel/PlayButton
+frames 10
+screenshot horse.png
+print rect horseSelection/stats/Speed
+print object horseSelection/stats/Speed
+print rect horseSelection/PlayerName
+click horseSelection/PlayButton
+click modeSelectionPanel/PlayButton
+click levelSelectionPanel/PlayButton
+wait 1
+screenshot loading-early.png
+wait 2
+screenshot loading.png
+print rect LoadingScreens/loadingBar
+wait 3
+touch Start
+key down Vertical
+wait 1.5
+screenshot level.png
+print rect Canvas/TopBar
+touch Finish
+# The panel opens 2 s after the finish; the interstitial's loading screen over it hides 3 s later.
+wait 5.5
+screenshot complete.png
+print rect Canvas/completePanel
+print rect completePanel/Title
+print rect completePanel/NextButton
+)");
+    ASSERT_EQ(run.status, 0) << run.err;
+    KeepPictures({"consent.png", "menu.png", "horse.png", "loading.png", "level.png", "complete.png"});
+
+    // Consent: the dark panel over the sky, its text and its button labels drawn inside it.
+    auto consent = Picture("consent.png");
+    ASSERT_TRUE(consent);
+    EXPECT_EQ(consent->width(), 1280);
+    EXPECT_EQ(consent->height(), 720);
+    EXPECT_GT(Measure(*consent, {0, 0, 1280, 720}).lumaSpread, 20) << "the picture is blank";
+    Rect panel = At("ConsentPanel");
+    Region inside = Measure(*consent, {panel.x + 4, panel.y + 4, 40, 40});
+    Region sky = Measure(*consent, {0, 0, 1280, std::max(8.0f, panel.y - 150)});
+    EXPECT_GT(ColourDistance(inside, sky), 120) << "the consent panel is not drawn over the background";
+    EXPECT_LT(inside.Luma(), sky.Luma());
+    double ink = BrightInk(*consent, At("ConsentPanel/consentTxt"));
+    EXPECT_GT(ink, 0.03) << "no text in the consent text's rectangle";
+    EXPECT_LT(ink, 0.5);
+    EXPECT_GT(BrightInk(*consent, At("ConsentPanel/AcceptButton")), 0.03) << "the Accept button has no label";
+
+    // Main menu: an orange Play button with a light label; the title in its place.
+    auto menu = Picture("menu.png");
+    ASSERT_TRUE(menu);
+    Rect play = At("menuPanel/PlayButton");
+    Region corner = Measure(*menu, {play.x + 2, play.y + 2, 12, 12});
+    EXPECT_GT(corner.meanR, corner.meanB + 60) << "the Play button's colour is not drawn";
+    EXPECT_GT(BrightInk(*menu, play), 0.03) << "the Play button has no label";
+    EXPECT_GT(Measure(*menu, At("menuPanel/titleTxt")).colours, 8) << "no title";
+
+    // Horse selection: the stat bar is drawn as far as its fill amount; a horse on the stand.
+    auto horse = Picture("horse.png");
+    ASSERT_TRUE(horse);
+    ASSERT_TRUE(objects["Canvas/horseSelection/stats/Speed"].contains("fill")) << run.out << run.err;
+    float fill = objects["Canvas/horseSelection/stats/Speed"]["fill"];
+    EXPECT_NEAR(FilledShare(*horse, At("horseSelection/stats/Speed")), fill, 0.05);
+    EXPECT_GT(BrightInk(*horse, At("horseSelection/PlayerName")), 0.03) << "no horse name";
+    EXPECT_GT(Measure(*horse, {440, 300, 400, 250}).colours, 30) << "nothing on the stand";
+
+    // Loading: the bar grows while the screen shows.
+    auto loading1 = Picture("loading-early.png"), loading2 = Picture("loading.png");
+    ASSERT_TRUE(loading1 && loading2);
+    Rect bar = At("LoadingScreens/loadingBar");
+    double early = FilledShare(*loading1, bar), later = FilledShare(*loading2, bar);
+    EXPECT_GT(later, early + 0.2) << "the loading bar does not move";
+
+    // A level in play: a 3D view of many colours under the HUD's top bar.
+    auto level = Picture("level.png");
+    ASSERT_TRUE(level);
+    Rect top = At("Canvas/TopBar");
+    Region view = Measure(*level, {0, top.y + top.h, 1280, 720 - top.y - top.h});
+    EXPECT_GT(view.colours, 60) << "the 3D view is nearly one colour";
+    EXPECT_GT(view.lumaSpread, 15);
+    Region skyBand = Measure(*level, {0, top.y + top.h, 1280, 40}),
+           groundBand = Measure(*level, {0, 680, 300, 40});
+    EXPECT_GT(ColourDistance(skyBand, groundBand), 60) << "no sky above the ground";
+
+    // Complete panel: covering the level, with its title and a labelled Next button.
+    auto complete = Picture("complete.png");
+    ASSERT_TRUE(complete);
+    EXPECT_GT(BrightInk(*complete, At("completePanel/Title")), 0.05) << "no title on the complete panel";
+    Rect next = At("completePanel/NextButton");
+    EXPECT_GT(BrightInk(*complete, next), 0.015) << "the Next button has no label";
+    EXPECT_LT(Measure(*complete, {0, 720 - 40, 1280, 40}).lumaSpread, view.lumaSpread)
+        << "the complete panel does not cover the level";
+}
+
+TEST_F(WindowTest, ScreenshotFlagWritesTheLastFrameAndTheRunEndsThroughQuit) {
+    GallopRun run = Run("frames 5\n", {"--screenshot", dir / "last.png"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto last = Picture("last.png");
+    ASSERT_TRUE(last);
+    EXPECT_GT(Measure(*last, {0, 0, 1280, 720}).lumaSpread, 10);
+    // The run quit through the game's quit path: the save file is there.
+    EXPECT_TRUE(std::ifstream(dir / "data/SavedGame.json").good());
+}
+
+TEST(WindowlessTest, WithoutADisplayTheGameSaysSoAndPointsAtHeadless) {
+    TempDir dir;
+    GallopRun run = RunGallop({"--data-dir", dir.path(), "--seconds", "0"}, "",
+                              {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("no display"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
+    GallopRun shot = RunGallop({"--headless", "--screenshot", dir / "x.png"});
+    EXPECT_EQ(shot.status, 2);
+    EXPECT_NE(shot.err.find("needs the window"), std::string::npos) << shot.err;
+}
+
+}  // namespace
