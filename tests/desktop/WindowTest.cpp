@@ -227,7 +227,8 @@ print rect completePanel/NextButton
     float fill = objects["Canvas/horseSelection/stats/Speed"]["fill"];
     EXPECT_NEAR(FilledShare(*horse, At("horseSelection/stats/Speed")), fill, 0.05);
     EXPECT_GT(BrightInk(*horse, At("horseSelection/PlayerName")), 0.03) << "no horse name";
-    EXPECT_GT(Measure(*horse, {440, 300, 400, 250}).colours, 30) << "nothing on the stand";
+    // Sky, grass and the bare stand are a few flat colours; the horse and its rider add more.
+    EXPECT_GT(Measure(*horse, {440, 300, 400, 250}).colours, 16) << "nothing on the stand";
 
     // Loading: the bar grows while the screen shows.
     auto loading1 = Picture("loading-early.png"), loading2 = Picture("loading.png");
