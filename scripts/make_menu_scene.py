@@ -87,10 +87,15 @@ def modal(s, id, w, h, comps, active=False):
     s.add(id + "Card", id, name="card", comps=[at(0.5, 0.5, 0, 0, w, h), img(MODAL)])
     return lambda fx, fy, cw, ch: at(0.5, 0.5, (fx - 0.5) * w, (fy - 0.5) * h, cw, ch)
 
+# The banner's strip along the bottom of the screen (bannerSafeArea, in the Consent scene) and the gap
+# every screen keeps above it for its own controls.
+BANNER_HEIGHT = 100
+BOTTOM = BANNER_HEIGHT + 30
+
 def corner(right, w, h, margin=50):
-    # bottom-left or bottom-right button, a fixed margin from the screen's edges
+    # bottom-left or bottom-right button, a fixed margin from the side and clear of the banner's strip
     dx = -(margin + w / 2) if right else margin + w / 2
-    return at(1 if right else 0, 0, dx, margin + h / 2, w, h)
+    return at(1 if right else 0, 0, dx, BOTTOM + h / 2, w, h)
 
 def loading_overlay(s, id, name, parent, caption):
     # Opaque: both overlays come up together, and only the top one may show.
@@ -117,11 +122,11 @@ btn(s, "menuPlay", "menuPanel", "Play", 0.22, 0.64, 520, 130, ("menuPanel", M + 
 btn(s, "menuSettings", "menuPanel", "Settings", 0.22, 0.5, 520, 100, ("menuPanel", M + "OnClickSettingsButton", None), name="SettingsButton", place=at(0, 0.5, COL, 0, 520, 100))
 btn(s, "menuMore", "menuPanel", "More Games", 0.22, 0.39, 520, 100, ("menuPanel", M + "OnClickMoreGamesButton", None), name="MoreGamesButton", place=at(0, 0.39, COL, 0, 520, 100))
 btn(s, "menuExit", "menuPanel", "Exit", 0.22, 0.28, 520, 100, ("menuPanel", M + "OnClickExitButton", None), name="ExitButton", color=BTN2, place=at(0, 0.28, COL, 0, 520, 100))
-btn(s, "menuRate", "menuPanel", "Rate us", 0.08, 0.08, 220, 90, ("menuPanel", SS + "RateUS", None), name="RateButton", size=36, place=at(0, 0, 40 + 110, 50 + 45, 220, 90))
-btn(s, "menuShare", "menuPanel", "Share", 0.2, 0.08, 220, 90, ("menuPanel", SS + "ShareAapp", None), name="ShareButton", size=36, place=at(0, 0, 40 + 110 + 240, 50 + 45, 220, 90))
-btn(s, "menuInsta", "menuPanel", "Instagram", 0.8, 0.08, 220, 90, ("menuPanel", SS + "OnClickInsta", None), name="InstagramButton", color=BTN2, size=32, place=at(1, 0, -(40 + 110 + 240), 50 + 45, 220, 90))
-btn(s, "menuFb", "menuPanel", "Facebook", 0.92, 0.08, 220, 90, ("menuPanel", SS + "OnClickFB", None), name="FacebookButton", color=BTN2, size=32, place=at(1, 0, -(40 + 110), 50 + 45, 220, 90))
-btn(s, "menuYt", "menuPanel", "YouTube", 0.92, 0.18, 220, 90, ("menuPanel", SS + "OnClickYoutube", None), name="YouTubeButton", color=BTN2, size=32, place=at(1, 0, -(40 + 110), 50 + 45 + 110, 220, 90))
+btn(s, "menuRate", "menuPanel", "Rate us", 0.08, 0.08, 220, 90, ("menuPanel", SS + "RateUS", None), name="RateButton", size=36, place=at(0, 0, 40 + 110, BOTTOM + 45, 220, 90))
+btn(s, "menuShare", "menuPanel", "Share", 0.2, 0.08, 220, 90, ("menuPanel", SS + "ShareAapp", None), name="ShareButton", size=36, place=at(0, 0, 40 + 110 + 240, BOTTOM + 45, 220, 90))
+btn(s, "menuInsta", "menuPanel", "Instagram", 0.8, 0.08, 220, 90, ("menuPanel", SS + "OnClickInsta", None), name="InstagramButton", color=BTN2, size=32, place=at(1, 0, -(40 + 110 + 240), BOTTOM + 45, 220, 90))
+btn(s, "menuFb", "menuPanel", "Facebook", 0.92, 0.08, 220, 90, ("menuPanel", SS + "OnClickFB", None), name="FacebookButton", color=BTN2, size=32, place=at(1, 0, -(40 + 110), BOTTOM + 45, 220, 90))
+btn(s, "menuYt", "menuPanel", "YouTube", 0.92, 0.18, 220, 90, ("menuPanel", SS + "OnClickYoutube", None), name="YouTubeButton", color=BTN2, size=32, place=at(1, 0, -(40 + 110), BOTTOM + 45 + 110, 220, 90))
 
 # --- settings
 place = modal(s, "settingPanel", 1000, 640, [{"type": "Settings", "fields": {"soundSlider": "@soundSlider"}}, {"type": "PanelSwitch"}])
@@ -171,9 +176,15 @@ s.add("horseTitle", "horseSelection", name="titleTxt", comps=[rect(0.5, 0.92, 12
 # The arrows flank the horse's name, in a band of their own above the description and the stats, so
 # they stay clear of both panels at any window shape.
 s.add("PlayerName", "horseSelection", comps=[rect(0.5, 0.8, 560, 110), text("", 80)])
-s.add("PlayerInfoObject", "horseSelection", comps=[{"type": "UIRect", "fields": {"anchorMin": [0.03, 0.46], "anchorMax": [0.33, 0.72]}}, img(PANEL)])
+# Both panels keep a fixed width from their edge, so they neither meet on a portrait screen nor
+# squeeze their labels.
+def side_panel(right, y0, y1, w=500, margin=30):
+    x = [-(margin + w), -margin] if right else [margin, margin + w]
+    return {"type": "UIRect", "fields": {"anchorMin": [1 if right else 0, y0], "anchorMax": [1 if right else 0, y1],
+                                         "offsetMin": [x[0], 0], "offsetMax": [x[1], 0]}}
+s.add("PlayerInfoObject", "horseSelection", comps=[side_panel(False, 0.46, 0.72), img(PANEL)])
 s.add("PlayerInfoText", "PlayerInfoObject", comps=[full(20), text("", 30, align=0)])
-s.add("statsBlock", "horseSelection", name="stats", comps=[{"type": "UIRect", "fields": {"anchorMin": [0.67, 0.24], "anchorMax": [0.97, 0.72]}}, img(PANEL)])
+s.add("statsBlock", "horseSelection", name="stats", comps=[side_panel(True, 0.28, 0.72), img(PANEL)])
 labels = {"Speed": "Speed", "Handling": "Handling", "Brakes": "Brakes", "Nitro": "Nitro", "Fuel": "Stamina"}
 row = 0
 for stat in ["Speed", "Handling", "Brakes", "Nitro", "Fuel"]:
@@ -208,8 +219,8 @@ s.add("levelSelectionPanel", "canvas", active=False, comps=[full(), img(OPAQUE, 
         "Cointxt": "@Cointxt", "LoadingScreens": "@LoadingScreens", "modeSelectionPanel": "@modeSelectionPanel",
         "levelSelectionPanel": "@levelSelectionPanel", "loadingPanel": "@loadingPanel"}}])
 s.add("levelTitle", "levelSelectionPanel", name="titleTxt", comps=[rect(0.5, 0.9, 1200, 110), text("Choose a level", 64, GOLD)])
-s.add("coinIcon", "levelSelectionPanel", name="coinIcon", comps=[at(1, 0.9, -(50 + 200 + 20 + 35), 0, 70, 70), img(GOLD)])
-s.add("Cointxt", "levelSelectionPanel", comps=[at(1, 0.9, -(50 + 100), 0, 200, 80), text("0", 52, GOLD, align=0)])
+s.add("coinIcon", "levelSelectionPanel", name="coinIcon", comps=[at(1, 0.9, -(50 + 200 + 20 + 35), -100, 70, 70), img(GOLD)])
+s.add("Cointxt", "levelSelectionPanel", comps=[at(1, 0.9, -(50 + 100), -100, 200, 80), text("0", 52, GOLD, align=0)])
 for i in range(8):
     col, r = i % 4, i // 4
     # a grid of fixed spacing round the centre: four columns fit a portrait screen too
@@ -293,13 +304,16 @@ c.add("gameRemoteServer", name="GameRemoteServer", comps=[{"type": "GameRemoteSe
 c.add("adsController", "gameRemoteServer", name="AdsController", active=False, comps=[{"type": "Canvas", "fields": {"sortOrder": 20}},
     {"type": "AdsController", "fields": {"bannerSafeArea": "@bannerSafeArea", "interstitialLoadingScreen": "@interstitialLoadingScreen",
                                          "autoPauseGame": True}}])
+# The room the banner takes, a strip of fixed height (the house banner, HouseBanner.json, is as tall);
+# the screens keep their controls above it (BOTTOM). Nothing of its own is drawn: the banner is.
 c.add("bannerSafeArea", "adsController", name="bannerSafeArea", active=False,
-      comps=[{"type": "UIRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 0.09]}}, img("#000000")])
-# While an interstitial comes up: a small note at the top right, not a veil over the screen, since
-# when no ad opens it stays its 3 s over whatever panel asked for the ad (the level-complete panel).
+      comps=[{"type": "UIRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 0], "offsetMin": [0, 0], "offsetMax": [0, BANNER_HEIGHT]}}])
+# While an interstitial comes up: a small note at the bottom, between the screens' corner buttons, not
+# a veil over the screen, since when no ad opens it stays its 3 s over whatever panel asked for the ad
+# (the level-complete panel).
 c.add("interstitialLoadingScreen", "adsController", name="interstitialLoadingScreen", active=False,
-      comps=[at(1, 1, -(40 + 170), -(150 + 40), 340, 80), img("#000000c0"), {"type": "LoadingScreenAutohide", "fields": {"seconds": 3}}])
-c.add("loadingTxt", "interstitialLoadingScreen", name="loadingTxt", comps=[full(), text("Loading ad...", 36)])
+      comps=[at(0.5, 0, 0, BOTTOM + 30, 250, 60), img("#000000c0"), {"type": "LoadingScreenAutohide", "fields": {"seconds": 3}}])
+c.add("loadingTxt", "interstitialLoadingScreen", name="loadingTxt", comps=[full(), text("Loading ad...", 30)])
 c.add("crossAdsController", "gameRemoteServer", name="QuarrowAds", active=False, comps=[{"type": "Canvas", "fields": {"sortOrder": 10}},
     {"type": "QuarrowAds", "fields": {"dontDestroyOnLoad": True, "bannerType": 1, "bannerTemplate": "HouseBanner",
                                       "interstitialTemplate": "HouseInterstitial", "videoTemplate": "HouseVideo"}}])
