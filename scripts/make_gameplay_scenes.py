@@ -339,16 +339,16 @@ def hud_button(o, oid, name, parent, cx, cy, label, call, color="#2d6cdf", w=360
     return b
 
 
-def panel(o, oid, title, color, w, h):
+def panel(o, oid, title, color, w, h, dy=0):
     """A dialog over the level: the screen dimmed, an opaque card of w x h in the middle. The title and
     the buttons stay direct children of the panel (scripts click them by panel/name); `place(fx, fy,
-    cw, ch)` puts one at a fraction of the card."""
+    cw, ch)` puts one at a fraction of the card; `dy` lifts the card off the middle."""
     p = o.add(oid, parent="canvas", active=False, components=[
         rect((0, 0), (1, 1)), {"type": "Image", "fields": {"color": "#000000a0", "raycastTarget": True}}])
-    o.add(oid + "Card", name="Card", parent=p, components=[offset(0.5, 0.5, 0, 0, w, h), image(color)])
+    o.add(oid + "Card", name="Card", parent=p, components=[offset(0.5, 0.5, 0, dy, w, h), image(color)])
 
     def place(fx, fy, cw, ch):
-        return offset(0.5, 0.5, (fx - 0.5) * w, (fy - 0.5) * h, cw, ch)
+        return offset(0.5, 0.5, (fx - 0.5) * w, dy + (fy - 0.5) * h, cw, ch)
     o.add(oid + "Title", name="Title", parent=p, components=[place(0.5, 0.86, w - 60, 140), text(title, 88)])
     return p, place
 
@@ -462,15 +462,16 @@ def make_scene():
     key("jumpKey", "JumpButton", True, 1, 0, "JUMP", {"button": "Jump"})
     key("sprintKey", "SprintButton", True, 1, 1, "RUN", {"button": "Sprint"})
 
-    pause, at = panel(o, "pausePanel", "Paused", "#1b2a3a", 720, 720)
+    pause, at = panel(o, "pausePanel", "Paused", "#1b2a3a", 720, 660)
     hud_button(o, "resumeButton", "ResumeButton", pause, 0, 0, "Resume", "OnClickResumeButton", "#2a9d8f",
-               place=at(0.5, 0.6, 360, 110))
+               place=at(0.5, 0.58, 360, 110))
     hud_button(o, "pauseRestart", "RestartButton", pause, 0, 0, "Restart", "OnClickRestartButton",
-               place=at(0.5, 0.41, 360, 110))
+               place=at(0.5, 0.38, 360, 110))
     hud_button(o, "pauseHome", "HomeButton", pause, 0, 0, "Home", "OnClickHomeButton", "#6c757d",
-               place=at(0.5, 0.22, 360, 110))
+               place=at(0.5, 0.18, 360, 110))
 
-    done, at = panel(o, "completePanel", "Level complete!", "#0b3d20", 1040, 820)
+    # Lifted a little so its lowest buttons stay clear of the ad note at the bottom centre.
+    done, at = panel(o, "completePanel", "Level complete!", "#0b3d20", 1040, 780, 20)
     for k, (oid, label) in enumerate([("totalCoinCollectedTxt", "Coins"), ("levelRewardTxt", "Reward"),
                                        ("totalRewardTxt", "Total")]):
         y = 0.72 - k * 0.11
@@ -490,13 +491,13 @@ def make_scene():
     hud_button(o, "doneHome", "HomeButton", done, 0, 0, "Home", "OnClickHomeButton", "#6c757d",
                place=at(0.34, 0.085, 220, 90))
 
-    fail, at = panel(o, "failPanel", "You fell!", "#3d0b0b", 720, 720)
+    fail, at = panel(o, "failPanel", "You fell!", "#3d0b0b", 720, 660)
     hud_button(o, "failRestart", "RestartButton", fail, 0, 0, "Restart", "OnClickRestartButton",
-               place=at(0.5, 0.6, 360, 110))
+               place=at(0.5, 0.58, 360, 110))
     hud_button(o, "skipButton", "SkipLevelButton", fail, 0, 0, "Skip level", "OnClickSkipLevelButton",
-               "#c8873a", place=at(0.5, 0.41, 360, 110))
+               "#c8873a", place=at(0.5, 0.38, 360, 110))
     hud_button(o, "failHome", "HomeButton", fail, 0, 0, "Home", "OnClickHomeButton", "#6c757d",
-               place=at(0.5, 0.22, 360, 110))
+               place=at(0.5, 0.18, 360, 110))
 
     loading = o.add("loadingWindow", parent="canvas", active=False, components=[
         rect((0, 0), (1, 1)), image("#000000f0")])

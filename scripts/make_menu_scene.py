@@ -228,7 +228,7 @@ for i in range(8):
     lid = "Level%02d" % (i + 1)
     s.add(lid, "levelSelectionPanel", comps=[at(0.5, y, dx, 0, 240, 200), img("#2d5a44"), button((("levelSelectionPanel", LS + "OnClickLevelButton", i)))])
     s.add(lid + "Number", lid, name="numberTxt", comps=[{"type": "UIRect", "fields": {"anchorMin": [0, 0.4], "anchorMax": [1, 0.95]}}, text("00", 72)])
-    s.add(lid + "Lock", lid, name="lockMarker", comps=[full(), img("#000000a0")])
+    s.add(lid + "Lock", lid, name="lockMarker", comps=[full(), img("#00000066")])
     s.add(lid + "LockTxt", lid + "Lock", name="lockTxt", comps=[{"type": "UIRect", "fields": {"anchorMin": [0, 0.14], "anchorMax": [1, 0.34]}}, text("LOCKED", 26, "#e0e0e0")])
     s.add(lid + "Selected", lid, name="selectionMarker", active=False, comps=[{"type": "UIRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 0.12]}}, img(GOLD)])
 btn(s, "levelPlay", "levelSelectionPanel", "Play", 0.82, 0.1, 420, 120,
@@ -282,7 +282,7 @@ s.add("standTarget", "stand", name="lookAt", transform=tf((0, 1.4, 0)))
 c = Scene("Consent")
 c.add("canvas", name="Canvas", comps=[{"type": "Canvas"}])
 c.add("title", "canvas", name="titleTxt", comps=[{"type": "UIRect", "fields": {"anchorMin": [0.1, 0.6], "anchorMax": [0.9, 0.8]}},
-                                                 text("Gallop", 120, GOLD)])
+                                                 text("Gallop", 120, BG)])  # dark on the pale sky
 # A card of fixed size, so the buttons' labels fit on a narrow screen as on a wide one.
 c.add("consentPanel", "canvas", name="ConsentPanel", active=False, comps=[at(0.5, 0.34, 0, 0, 1000, 500), img("#10201aee")])
 c.add("consentTxt", "consentPanel", name="consentTxt", comps=[{"type": "UIRect", "fields": {"anchorMin": [0.06, 0.42], "anchorMax": [0.94, 0.94]}},
@@ -312,8 +312,8 @@ c.add("bannerSafeArea", "adsController", name="bannerSafeArea", active=False,
 # a veil over the screen, since when no ad opens it stays its 3 s over whatever panel asked for the ad
 # (the level-complete panel).
 c.add("interstitialLoadingScreen", "adsController", name="interstitialLoadingScreen", active=False,
-      comps=[at(0.5, 0, 0, BOTTOM + 30, 250, 60), img("#000000c0"), {"type": "LoadingScreenAutohide", "fields": {"seconds": 3}}])
-c.add("loadingTxt", "interstitialLoadingScreen", name="loadingTxt", comps=[full(), text("Loading ad...", 30)])
+      comps=[at(0.5, 0, 0, BOTTOM + 30, 220, 56), img("#000000c0"), {"type": "LoadingScreenAutohide", "fields": {"seconds": 3}}])
+c.add("loadingTxt", "interstitialLoadingScreen", name="loadingTxt", comps=[full(), text("Loading ad...", 26)])
 c.add("crossAdsController", "gameRemoteServer", name="QuarrowAds", active=False, comps=[{"type": "Canvas", "fields": {"sortOrder": 10}},
     {"type": "QuarrowAds", "fields": {"dontDestroyOnLoad": True, "bannerType": 1, "bannerTemplate": "HouseBanner",
                                       "interstitialTemplate": "HouseInterstitial", "videoTemplate": "HouseVideo"}}])

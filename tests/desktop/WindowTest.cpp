@@ -185,8 +185,9 @@ wait 1.5
 screenshot level.png
 print rect Canvas/TopBar
 touch Finish
-# The panel opens 2 s after the finish; the interstitial's loading screen over it hides 3 s later.
-wait 5.5
+# The panel opens 2 s after the finish and asks for an interstitial; the note that one is coming
+# (up for 3 s when none opens) must leave the panel in view.
+wait 2.5
 screenshot complete.png
 print rect Canvas/completePanel
 print rect completePanel/Title
