@@ -197,7 +197,7 @@ s.add("PreviousContainer", "horseSelection", active=False, comps=[at(0.5, 0.8, -
 btn(s, "PreviousButton", "PreviousContainer", "<", 0.5, 0.5, 130, 130, name="PreviousButton", size=84)
 s.add("NextContainer", "horseSelection", comps=[at(0.5, 0.8, 370, 0, 140, 140)])
 btn(s, "NextButton", "NextContainer", ">", 0.5, 0.5, 130, 130, name="NextButton", size=84)
-btn(s, "horsePlay", "horseSelection", "Play", 0.82, 0.12, 420, 120, ("horseSelection", PS + "OnClickPlayButton", None), name="PlayButton", size=60, place=corner(True, 420, 120))
+btn(s, "horsePlay", "horseSelection", "Play", 0.82, 0.12, 360, 120, ("horseSelection", PS + "OnClickPlayButton", None), name="PlayButton", size=60, place=corner(True, 360, 120))
 btn(s, "horseBack", "horseSelection", "Back", 0.12, 0.12, 300, 110, ("horseSelection", PS + "OnClickBackButton", None), name="BackButton", color=BTN2, place=corner(False, 300, 110))
 
 # --- mode selection
@@ -208,7 +208,7 @@ s.add("modeTitle", "modeSelectionPanel", name="titleTxt", comps=[rect(0.5, 0.88,
 s.add("modeCard", "modeSelectionPanel", name="careerMode", comps=[rect(0.5, 0.55, 700, 380), img("#2d5a44")])
 s.add("modeCardTxt", "modeCard", name="titleTxt", comps=[rect(0.5, 0.7, 600, 100), text("Career", 64)])
 s.add("modeCardInfo", "modeCard", name="infoTxt", comps=[rect(0.5, 0.35, 620, 160), text("Ride the courses one after the other. Each finish opens the next.", 32)])
-btn(s, "modePlay", "modeSelectionPanel", "Play", 0.82, 0.12, 420, 120, ("modeSelectionPanel", "ModeSelection.OnClickPlayButton", None), name="PlayButton", size=60, place=corner(True, 420, 120))
+btn(s, "modePlay", "modeSelectionPanel", "Play", 0.82, 0.12, 360, 120, ("modeSelectionPanel", "ModeSelection.OnClickPlayButton", None), name="PlayButton", size=60, place=corner(True, 360, 120))
 btn(s, "modeBack", "modeSelectionPanel", "Back", 0.12, 0.12, 300, 110, ("modeSelectionPanel", "ModeSelection.OnClickBackButton", None), name="BackButton", color=BTN2, place=corner(False, 300, 110))
 
 # --- level selection
@@ -231,8 +231,8 @@ for i in range(8):
     s.add(lid + "Lock", lid, name="lockMarker", comps=[full(), img("#00000066")])
     s.add(lid + "LockTxt", lid + "Lock", name="lockTxt", comps=[{"type": "UIRect", "fields": {"anchorMin": [0, 0.14], "anchorMax": [1, 0.34]}}, text("LOCKED", 26, "#e0e0e0")])
     s.add(lid + "Selected", lid, name="selectionMarker", active=False, comps=[{"type": "UIRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 0.12]}}, img(GOLD)])
-btn(s, "levelPlay", "levelSelectionPanel", "Play", 0.82, 0.1, 420, 120,
-    ("levelSelectionPanel", LS + "OnClickPlayButton", None), ("levelSelectionPanel", LS + "OnClickPlay", None), name="PlayButton", size=60, place=corner(True, 420, 120))
+btn(s, "levelPlay", "levelSelectionPanel", "Play", 0.82, 0.1, 360, 120,
+    ("levelSelectionPanel", LS + "OnClickPlayButton", None), ("levelSelectionPanel", LS + "OnClickPlay", None), name="PlayButton", size=60, place=corner(True, 360, 120))
 btn(s, "levelBack", "levelSelectionPanel", "Back", 0.12, 0.1, 300, 110, ("levelSelectionPanel", LS + "OnClickBackButton", None), name="BackButton", color=BTN2, place=corner(False, 300, 110))
 
 loading_overlay(s, "loadingPanel", "loadingPanel", "canvas", "Get ready...")
