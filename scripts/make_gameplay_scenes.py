@@ -307,8 +307,11 @@ def rect(amin, amax, omin=(0, 0), omax=(0, 0)):
                                          "offsetMin": list(omin), "offsetMax": list(omax)}}
 
 
-def text(t, size=48, color="#ffffff"):
-    return {"type": "Text", "fields": {"text": t, "fontSize": size, "color": color}}
+def text(t, size=48, color="#ffffff", align=None):
+    f = {"text": t, "fontSize": size, "color": color}
+    if align is not None:
+        f["alignment"] = align  # 0 left, 1 centre, 2 right
+    return {"type": "Text", "fields": f}
 
 
 def image(color):
@@ -323,17 +326,31 @@ def centred(cx, cy, w, h):
     return rect((cx, cy), (cx, cy), (-w / 2, -h / 2), (w / 2, h / 2))
 
 
-def hud_button(o, oid, name, parent, cx, cy, label, call, color="#2d6cdf", w=360, h=110):
+def offset(ax, ay, dx, dy, w, h):
+    # w x h box centred (dx, dy) layout units from the anchor point (ax, ay): a fixed distance from an
+    # edge or from the middle, so neighbours never meet however wide or tall the window is
+    return rect((ax, ay), (ax, ay), (dx - w / 2, dy - h / 2), (dx + w / 2, dy + h / 2))
+
+
+def hud_button(o, oid, name, parent, cx, cy, label, call, color="#2d6cdf", w=360, h=110, place=None):
     b = o.add(oid, name=name, parent=parent,
-              components=[centred(cx, cy, w, h)] + button("@hud", "UIController." + call, color))
+              components=[place or centred(cx, cy, w, h)] + button("@hud", "UIController." + call, color))
     o.add(oid + "Label", name="Label", parent=b, components=[rect((0, 0), (1, 1)), text(label, 44)])
     return b
 
 
-def panel(o, oid, title, color="#000000b0"):
-    p = o.add(oid, parent="canvas", active=False, components=[rect((0, 0), (1, 1)), image(color)])
-    o.add(oid + "Title", name="Title", parent=p, components=[centred(0.5, 0.8, 1000, 140), text(title, 96)])
-    return p
+def panel(o, oid, title, color, w, h, dy=0):
+    """A dialog over the level: the screen dimmed, an opaque card of w x h in the middle. The title and
+    the buttons stay direct children of the panel (scripts click them by panel/name); `place(fx, fy,
+    cw, ch)` puts one at a fraction of the card; `dy` lifts the card off the middle."""
+    p = o.add(oid, parent="canvas", active=False, components=[
+        rect((0, 0), (1, 1)), {"type": "Image", "fields": {"color": "#000000a0", "raycastTarget": True}}])
+    o.add(oid + "Card", name="Card", parent=p, components=[offset(0.5, 0.5, 0, dy, w, h), image(color)])
+
+    def place(fx, fy, cw, ch):
+        return offset(0.5, 0.5, (fx - 0.5) * w, dy + (fy - 0.5) * h, cw, ch)
+    o.add(oid + "Title", name="Title", parent=p, components=[place(0.5, 0.86, w - 60, 140), text(title, 88)])
+    return p, place
 
 
 def make_scene():
@@ -414,11 +431,13 @@ def make_scene():
     top = o.add("topBar", name="TopBar", parent="canvas", components=[
         rect((0, 1), (1, 1), (0, -120), (0, 0)), image("#00000060"), {"type": "AdjustAnchor"}])
     o.add("timeTxt", parent=top, components=[centred(0.5, 0.5, 400, 100), text("00 : 00", 64)])
-    o.add("coinIcon", name="CoinIcon", parent=top, components=[centred(0.06, 0.5, 70, 70), image(COIN)])
-    o.add("coinTxt", parent=top, components=[centred(0.14, 0.5, 200, 100), text("0", 60, COIN)])
-    o.add("healthIcon", name="HealthIcon", parent=top, components=[centred(0.74, 0.5, 70, 70), image("#e63946")])
-    o.add("playerHealthCountTxt", parent=top, components=[centred(0.8, 0.5, 160, 100), text("3", 60, "#ffb3b8")])
-    hud_button(o, "pauseButton", "PauseButton", top, 0.95, 0.5, "II", "OnClickPauseButton", "#444444", 110, 100)
+    # Counters sit a fixed distance from the bar's ends, each number just right of its icon.
+    o.add("coinIcon", name="CoinIcon", parent=top, components=[offset(0, 0.5, 75, 0, 70, 70), image(COIN)])
+    o.add("coinTxt", parent=top, components=[offset(0, 0.5, 230, 0, 200, 100), text("0", 60, COIN, 0)])
+    o.add("healthIcon", name="HealthIcon", parent=top, components=[offset(1, 0.5, -330, 0, 70, 70), image("#e63946")])
+    o.add("playerHealthCountTxt", parent=top, components=[offset(1, 0.5, -200, 0, 160, 100), text("3", 60, "#ffb3b8", 0)])
+    hud_button(o, "pauseButton", "PauseButton", top, 0.95, 0.5, "II", "OnClickPauseButton", "#444444", 110, 100,
+               place=offset(1, 0.5, -85, 0, 110, 100))
     o.add("positionSavedDlg", parent="canvas", active=False, components=[
         centred(0.5, 0.72, 700, 110), image("#2e86decc"), text("Position saved", 56),
         {"type": "Autohide", "fields": {"t": 2}}])
@@ -426,46 +445,59 @@ def make_scene():
     # On-screen controls: steering, pace, jump and sprint keys of the input layer.
     pc = o.add("playerControls", parent="canvas", components=[rect((0, 0), (1, 0.45))])
 
-    def key(oid, name, cx, cy, label, on, w=190, h=190, color="#ffffff40"):
+    # Keys a fixed distance from the lower corners, above the banner's 100-unit strip (bannerSafeArea,
+    # Consent scene), on a dark glass that keeps the white labels readable over track, grass and sky.
+    def key(oid, name, right, col, row, label, on, size=180, gap=20, color="#00000066"):
+        step = size + gap
+        dx = 40 + size / 2 + col * step
         b = o.add(oid, name=name, parent=pc, components=[
-            centred(cx, cy, w, h), image(color), {"type": "OnScreenButton", "fields": on}])
-        o.add(oid + "Label", name="Label", parent=b, components=[rect((0, 0), (1, 1)), text(label, 56)])
+            offset(1 if right else 0, 0, -dx if right else dx, 100 + 30 + size / 2 + row * step, size, size),
+            image(color), {"type": "OnScreenButton", "fields": on}])
+        o.add(oid + "Label", name="Label", parent=b, components=[rect((0, 0), (1, 1)), text(label, 52)])
 
-    key("leftKey", "LeftButton", 0.08, 0.35, "<", {"axis": "Horizontal", "axisValue": -1})
-    key("rightKey", "RightButton", 0.22, 0.35, ">", {"axis": "Horizontal", "axisValue": 1})
-    key("gasKey", "GasButton", 0.92, 0.72, "GO", {"axis": "Vertical", "axisValue": 1})
-    key("brakeKey", "BrakeButton", 0.92, 0.24, "STOP", {"axis": "Vertical", "axisValue": -1})
-    key("jumpKey", "JumpButton", 0.79, 0.24, "JUMP", {"button": "Jump"})
-    key("sprintKey", "SprintButton", 0.79, 0.72, "RUN", {"button": "Sprint"})
+    key("leftKey", "LeftButton", False, 0, 0, "<", {"axis": "Horizontal", "axisValue": -1})
+    key("rightKey", "RightButton", False, 1, 0, ">", {"axis": "Horizontal", "axisValue": 1})
+    key("gasKey", "GasButton", True, 0, 1, "GO", {"axis": "Vertical", "axisValue": 1})
+    key("brakeKey", "BrakeButton", True, 0, 0, "STOP", {"axis": "Vertical", "axisValue": -1})
+    key("jumpKey", "JumpButton", True, 1, 0, "JUMP", {"button": "Jump"})
+    key("sprintKey", "SprintButton", True, 1, 1, "RUN", {"button": "Sprint"})
 
-    pause = panel(o, "pausePanel", "Paused")
-    hud_button(o, "resumeButton", "ResumeButton", pause, 0.5, 0.55, "Resume", "OnClickResumeButton", "#2a9d8f")
-    hud_button(o, "pauseRestart", "RestartButton", pause, 0.5, 0.42, "Restart", "OnClickRestartButton")
-    hud_button(o, "pauseHome", "HomeButton", pause, 0.5, 0.29, "Home", "OnClickHomeButton", "#6c757d")
+    pause, at = panel(o, "pausePanel", "Paused", "#1b2a3a", 720, 660)
+    hud_button(o, "resumeButton", "ResumeButton", pause, 0, 0, "Resume", "OnClickResumeButton", "#2a9d8f",
+               place=at(0.5, 0.58, 360, 110))
+    hud_button(o, "pauseRestart", "RestartButton", pause, 0, 0, "Restart", "OnClickRestartButton",
+               place=at(0.5, 0.38, 360, 110))
+    hud_button(o, "pauseHome", "HomeButton", pause, 0, 0, "Home", "OnClickHomeButton", "#6c757d",
+               place=at(0.5, 0.18, 360, 110))
 
-    done = panel(o, "completePanel", "Level complete!", "#0b3d20d0")
+    # Lifted a little so its lowest buttons stay clear of the ad note at the bottom centre.
+    done, at = panel(o, "completePanel", "Level complete!", "#0b3d20", 1040, 780, 20)
     for k, (oid, label) in enumerate([("totalCoinCollectedTxt", "Coins"), ("levelRewardTxt", "Reward"),
                                        ("totalRewardTxt", "Total")]):
-        y = 0.64 - k * 0.09
+        y = 0.72 - k * 0.11
         o.add(oid + "Caption", name=label + "Caption", parent=done,
-              components=[centred(0.42, y, 360, 90), text(label, 52, "#d8f3dc")])
-        o.add(oid, parent=done, components=[centred(0.58, y, 300, 90), text("0", 56, COIN)])
+              components=[at(0.36, y, 360, 90), text(label, 52, "#d8f3dc")])
+        o.add(oid, parent=done, components=[at(0.64, y, 300, 90), text("0", 56, COIN)])
     o.add("balanceCaption", name="BalanceCaption", parent=done,
-          components=[centred(0.45, 0.36, 400, 70), text("Your coins", 40, "#d8f3dc")])
+          components=[at(0.4, 0.39, 400, 70), text("Your coins", 40, "#d8f3dc")])
     o.add("cointxt", name="Cointxt", parent=done, components=[
-        centred(0.56, 0.36, 200, 70), text("0", 40, "#d8f3dc"), {"type": "CoinUpdate", "fields": {"coinText": "@cointxt"}}])
-    hud_button(o, "nextButton", "NextButton", done, 0.65, 0.2, "Next", "OnClickNextButton", "#2a9d8f")
-    hud_button(o, "doubleButton", "DoubleRewardButton", done, 0.35, 0.2, "x2 Reward", "OnClickDoubleRewardButton",
-               "#e9c46a")
-    hud_button(o, "doneRestart", "RestartButton", done, 0.5, 0.08, "Restart", "OnClickRestartButton", "#264653",
-               300, 90)
-    hud_button(o, "doneHome", "HomeButton", done, 0.1, 0.08, "Home", "OnClickHomeButton", "#6c757d", 220, 90)
+        at(0.62, 0.39, 200, 70), text("0", 40, "#d8f3dc"), {"type": "CoinUpdate", "fields": {"coinText": "@cointxt"}}])
+    hud_button(o, "nextButton", "NextButton", done, 0, 0, "Next", "OnClickNextButton", "#2a9d8f",
+               place=at(0.72, 0.245, 360, 110))
+    hud_button(o, "doubleButton", "DoubleRewardButton", done, 0, 0, "x2 Reward", "OnClickDoubleRewardButton",
+               "#c8873a", place=at(0.28, 0.245, 360, 110))
+    hud_button(o, "doneRestart", "RestartButton", done, 0, 0, "Restart", "OnClickRestartButton", "#2d6cdf",
+               place=at(0.62, 0.085, 300, 90))
+    hud_button(o, "doneHome", "HomeButton", done, 0, 0, "Home", "OnClickHomeButton", "#6c757d",
+               place=at(0.34, 0.085, 220, 90))
 
-    fail = panel(o, "failPanel", "You fell!", "#3d0b0bd0")
-    hud_button(o, "failRestart", "RestartButton", fail, 0.5, 0.5, "Restart", "OnClickRestartButton")
-    hud_button(o, "skipButton", "SkipLevelButton", fail, 0.5, 0.37, "Skip level", "OnClickSkipLevelButton",
-               "#e9c46a")
-    hud_button(o, "failHome", "HomeButton", fail, 0.5, 0.24, "Home", "OnClickHomeButton", "#6c757d")
+    fail, at = panel(o, "failPanel", "You fell!", "#3d0b0b", 720, 660)
+    hud_button(o, "failRestart", "RestartButton", fail, 0, 0, "Restart", "OnClickRestartButton",
+               place=at(0.5, 0.58, 360, 110))
+    hud_button(o, "skipButton", "SkipLevelButton", fail, 0, 0, "Skip level", "OnClickSkipLevelButton",
+               "#c8873a", place=at(0.5, 0.38, 360, 110))
+    hud_button(o, "failHome", "HomeButton", fail, 0, 0, "Home", "OnClickHomeButton", "#6c757d",
+               place=at(0.5, 0.18, 360, 110))
 
     loading = o.add("loadingWindow", parent="canvas", active=False, components=[
         rect((0, 0), (1, 1)), image("#000000f0")])

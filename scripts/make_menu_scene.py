@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the menu scene, assets/scenes/MainMenu.scene.json.
+"""Writes the menu scenes, assets/scenes/MainMenu.scene.json and assets/scenes/Consent.scene.json.
 
 Every panel of the menu is laid out here on the Canvas's 1920 x 1080 reference resolution, so the
 layout can be changed in one place and written again:
@@ -20,6 +20,12 @@ def rect(x, y, w, h, ax=None):
     # centred box of w x h at anchor point (x, y), fractions of the parent
     return {"type": "UIRect", "fields": {"anchorMin": [x, y], "anchorMax": [x, y],
             "offsetMin": [-w / 2, -h / 2], "offsetMax": [w / 2, h / 2]}}
+
+def at(ax, ay, dx, dy, w, h):
+    # w x h box centred (dx, dy) layout units away from the anchor point (ax, ay): kept clear of the
+    # screen's edges and of its neighbours however wide or tall the window is
+    return {"type": "UIRect", "fields": {"anchorMin": [ax, ay], "anchorMax": [ax, ay],
+            "offsetMin": [dx - w / 2, dy - h / 2], "offsetMax": [dx + w / 2, dy + h / 2]}}
 
 def full(margin=0):
     return {"type": "UIRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1],
@@ -67,14 +73,33 @@ class Scene:
         lines.append("  ] }")
         open(path, "w").write("\n".join(lines) + "\n")
 
-BTN = "#c8873a"; BTN2 = "#6b4a2b"; PANEL = "#10201acc"; MODAL = "#10201af5"; BG = "#1f3b2d"; WHITE = "#ffffff"
+BTN = "#c8873a"; BTN2 = "#6b4a2b"; PANEL = "#10201acc"; MODAL = "#142a20"; DIM = "#000000b8"; OPAQUE = "#10201a"; BG = "#1f3b2d"; WHITE = "#ffffff"
 GOLD = "#f2c14e"
 
-def btn(s, id, parent, label, x, y, w, h, *cs, name=None, color=BTN, size=44):
-    return s.add(id, parent, name=name, comps=[rect(x, y, w, h), img(color), button(*cs), text(label, size)])
+def btn(s, id, parent, label, x, y, w, h, *cs, name=None, color=BTN, size=44, place=None):
+    return s.add(id, parent, name=name, comps=[place or rect(x, y, w, h), img(color), button(*cs), text(label, size)])
+
+def modal(s, id, w, h, comps, active=False):
+    # A dialog over the menu: the whole screen dimmed (and closed to the pointer), an opaque card in
+    # the middle. The dialog's controls stay direct children, placed from the card's centre, so their
+    # paths are the dialog's own.
+    s.add(id, "canvas", active=active, comps=[full(), img(DIM, raycastTarget=True)] + comps)
+    s.add(id + "Card", id, name="card", comps=[at(0.5, 0.5, 0, 0, w, h), img(MODAL)])
+    return lambda fx, fy, cw, ch: at(0.5, 0.5, (fx - 0.5) * w, (fy - 0.5) * h, cw, ch)
+
+# The banner's strip along the bottom of the screen (bannerSafeArea, in the Consent scene) and the gap
+# every screen keeps above it for its own controls.
+BANNER_HEIGHT = 100
+BOTTOM = BANNER_HEIGHT + 30
+
+def corner(right, w, h, margin=50):
+    # bottom-left or bottom-right button, a fixed margin from the side and clear of the banner's strip
+    dx = -(margin + w / 2) if right else margin + w / 2
+    return at(1 if right else 0, 0, dx, BOTTOM + h / 2, w, h)
 
 def loading_overlay(s, id, name, parent, caption):
-    s.add(id, parent, name=name, active=False, comps=[full(), img("#0b1510f2")])
+    # Opaque: both overlays come up together, and only the top one may show.
+    s.add(id, parent, name=name, active=False, comps=[full(), img("#0b1510", raycastTarget=True)])
     s.add(id + "Txt", id, name="loadingTxt", comps=[rect(0.5, 0.5, 900, 120), text(caption, 64, GOLD)])
     # The bar fills over the 5 seconds the loading screen covers before the scene switch.
     s.add(id + "Bar", id, name="loadingBar", comps=[rect(0.5, 0.38, 700, 24), img(GOLD, filled=True, fillAmount=0),
@@ -90,34 +115,34 @@ s.add("menuPanel", "canvas", comps=[full(),
         "instagramUrl": "$settings.instagramPageUrl", "youTubeUrl": "$settings.youtubePageUrl",
         "faceBookUrl": "$settings.facebookPageUrl", "moreGameUrl": "$settings.moreGamesUrl",
         "googleStoreUrl": "$settings.storePrefix", "appleStoreUrl": "$settings.appleStorePrefix"}}])
-s.add("menuTitle", "menuPanel", name="titleTxt", comps=[rect(0.22, 0.86, 800, 180), text("Gallop", 140, GOLD)])
+COL = 80 + 260  # the menu column's centre, from the left edge
+s.add("menuTitle", "menuPanel", name="titleTxt", comps=[at(0, 0.86, COL, 0, 600, 180), text("Gallop", 140, GOLD)])
 M = "QWV_MainMenu."; SS = "SocialSharing."
-btn(s, "menuPlay", "menuPanel", "Play", 0.22, 0.64, 520, 130, ("menuPanel", M + "OnClickPlayButton", None), name="PlayButton", size=64)
-btn(s, "menuSettings", "menuPanel", "Settings", 0.22, 0.5, 520, 100, ("menuPanel", M + "OnClickSettingsButton", None), name="SettingsButton")
-btn(s, "menuMore", "menuPanel", "More Games", 0.22, 0.39, 520, 100, ("menuPanel", M + "OnClickMoreGamesButton", None), name="MoreGamesButton")
-btn(s, "menuExit", "menuPanel", "Exit", 0.22, 0.28, 520, 100, ("menuPanel", M + "OnClickExitButton", None), name="ExitButton", color=BTN2)
-btn(s, "menuRate", "menuPanel", "Rate us", 0.08, 0.08, 220, 90, ("menuPanel", SS + "RateUS", None), name="RateButton", size=36)
-btn(s, "menuShare", "menuPanel", "Share", 0.2, 0.08, 220, 90, ("menuPanel", SS + "ShareAapp", None), name="ShareButton", size=36)
-btn(s, "menuInsta", "menuPanel", "Instagram", 0.8, 0.08, 220, 90, ("menuPanel", SS + "OnClickInsta", None), name="InstagramButton", color=BTN2, size=32)
-btn(s, "menuFb", "menuPanel", "Facebook", 0.92, 0.08, 220, 90, ("menuPanel", SS + "OnClickFB", None), name="FacebookButton", color=BTN2, size=32)
-btn(s, "menuYt", "menuPanel", "YouTube", 0.92, 0.18, 220, 90, ("menuPanel", SS + "OnClickYoutube", None), name="YouTubeButton", color=BTN2, size=32)
+btn(s, "menuPlay", "menuPanel", "Play", 0.22, 0.64, 520, 130, ("menuPanel", M + "OnClickPlayButton", None), name="PlayButton", size=64, place=at(0, 0.64, COL, 0, 520, 130))
+btn(s, "menuSettings", "menuPanel", "Settings", 0.22, 0.5, 520, 100, ("menuPanel", M + "OnClickSettingsButton", None), name="SettingsButton", place=at(0, 0.5, COL, 0, 520, 100))
+btn(s, "menuMore", "menuPanel", "More Games", 0.22, 0.39, 520, 100, ("menuPanel", M + "OnClickMoreGamesButton", None), name="MoreGamesButton", place=at(0, 0.39, COL, 0, 520, 100))
+btn(s, "menuExit", "menuPanel", "Exit", 0.22, 0.28, 520, 100, ("menuPanel", M + "OnClickExitButton", None), name="ExitButton", color=BTN2, place=at(0, 0.28, COL, 0, 520, 100))
+btn(s, "menuRate", "menuPanel", "Rate us", 0.08, 0.08, 220, 90, ("menuPanel", SS + "RateUS", None), name="RateButton", size=36, place=at(0, 0, 40 + 110, BOTTOM + 45, 220, 90))
+btn(s, "menuShare", "menuPanel", "Share", 0.2, 0.08, 220, 90, ("menuPanel", SS + "ShareAapp", None), name="ShareButton", size=36, place=at(0, 0, 40 + 110 + 240, BOTTOM + 45, 220, 90))
+btn(s, "menuInsta", "menuPanel", "Instagram", 0.8, 0.08, 220, 90, ("menuPanel", SS + "OnClickInsta", None), name="InstagramButton", color=BTN2, size=32, place=at(1, 0, -(40 + 110 + 240), BOTTOM + 45, 220, 90))
+btn(s, "menuFb", "menuPanel", "Facebook", 0.92, 0.08, 220, 90, ("menuPanel", SS + "OnClickFB", None), name="FacebookButton", color=BTN2, size=32, place=at(1, 0, -(40 + 110), BOTTOM + 45, 220, 90))
+btn(s, "menuYt", "menuPanel", "YouTube", 0.92, 0.18, 220, 90, ("menuPanel", SS + "OnClickYoutube", None), name="YouTubeButton", color=BTN2, size=32, place=at(1, 0, -(40 + 110), BOTTOM + 45 + 110, 220, 90))
 
 # --- settings
-s.add("settingPanel", "canvas", active=False, comps=[rect(0.5, 0.5, 1000, 640), img(MODAL),
-    {"type": "Settings", "fields": {"soundSlider": "@soundSlider"}}, {"type": "PanelSwitch"}])
-s.add("settingsTitle", "settingPanel", name="titleTxt", comps=[rect(0.5, 0.86, 800, 110), text("Settings", 72, GOLD)])
-s.add("volumeLabel", "settingPanel", name="volumeTxt", comps=[rect(0.5, 0.64, 800, 70), text("Sound volume", 44)])
-s.add("soundSlider", "settingPanel", comps=[rect(0.5, 0.5, 760, 48), img("#3a5a48"),
+place = modal(s, "settingPanel", 1000, 640, [{"type": "Settings", "fields": {"soundSlider": "@soundSlider"}}, {"type": "PanelSwitch"}])
+s.add("settingsTitle", "settingPanel", name="titleTxt", comps=[place(0.5, 0.86, 800, 110), text("Settings", 72, GOLD)])
+s.add("volumeLabel", "settingPanel", name="volumeTxt", comps=[place(0.5, 0.64, 800, 70), text("Sound volume", 44)])
+s.add("soundSlider", "settingPanel", comps=[place(0.5, 0.5, 760, 48), img("#3a5a48"),
     {"type": "Slider", "fields": {"minValue": 0, "maxValue": 1, "value": 1,
         "onValueChanged": calls(("settingPanel", "Settings.ChangeVolume", None))}}])
-btn(s, "settingsSave", "settingPanel", "Save", 0.7, 0.18, 340, 100, ("settingPanel", "Settings.SaveSettings", None), name="SaveButton")
-btn(s, "settingsBack", "settingPanel", "Back", 0.3, 0.18, 340, 100, ("settingPanel", "PanelSwitch.Hide", None), name="BackButton", color=BTN2)
+btn(s, "settingsSave", "settingPanel", "Save", 0.7, 0.18, 340, 100, ("settingPanel", "Settings.SaveSettings", None), name="SaveButton", place=place(0.7, 0.18, 340, 100))
+btn(s, "settingsBack", "settingPanel", "Back", 0.3, 0.18, 340, 100, ("settingPanel", "PanelSwitch.Hide", None), name="BackButton", color=BTN2, place=place(0.3, 0.18, 340, 100))
 
 # --- exit
-s.add("exitPanel", "canvas", active=False, comps=[rect(0.5, 0.5, 900, 480), img(MODAL), {"type": "PanelSwitch"}, {"type": "ExitGame"}])
-s.add("exitTxt", "exitPanel", comps=[rect(0.5, 0.68, 800, 140), text("Leave Gallop?", 64, GOLD)])
-btn(s, "exitBack", "exitPanel", "Stay", 0.3, 0.25, 320, 110, ("exitPanel", "PanelSwitch.Hide", None), name="BackButton")
-btn(s, "exitQuit", "exitPanel", "Quit", 0.7, 0.25, 320, 110, ("exitPanel", "ExitGame.Quit", None), name="QuitButton", color=BTN2)
+place = modal(s, "exitPanel", 900, 480, [{"type": "PanelSwitch"}, {"type": "ExitGame"}])
+s.add("exitTxt", "exitPanel", comps=[place(0.5, 0.68, 800, 140), text("Leave Gallop?", 64, GOLD)])
+btn(s, "exitBack", "exitPanel", "Stay", 0.3, 0.25, 320, 110, ("exitPanel", "PanelSwitch.Hide", None), name="BackButton", place=place(0.3, 0.25, 320, 110))
+btn(s, "exitQuit", "exitPanel", "Quit", 0.7, 0.25, 320, 110, ("exitPanel", "ExitGame.Quit", None), name="QuitButton", color=BTN2, place=place(0.7, 0.25, 320, 110))
 
 # --- horse selection
 # Horse i here is horse i of the gameplay scene: same name, coat and build.
@@ -145,11 +170,21 @@ fields = {"EnablePlayerInfo": True, "Players": players, "PlayerName": "@PlayerNa
           "menuPanel": "@menuPanel", "horseSelection": "@horseSelection", "modeSelectionPanel": "@modeSelectionPanel"}
 for b in bars: fields[b] = "@" + b
 s.add("horseSelection", "canvas", active=False, comps=[full(), {"type": "QWV_PlayerSelection", "fields": fields}])
+# A dark band behind the title, the name and the arrows keeps them readable against the bright sky.
+s.add("horseHeader", "horseSelection", name="header", comps=[{"type": "UIRect", "fields": {"anchorMin": [0, 0.73], "anchorMax": [1, 1]}}, img("#10201a99")])
 s.add("horseTitle", "horseSelection", name="titleTxt", comps=[rect(0.5, 0.92, 1200, 110), text("Choose your horse", 64, GOLD)])
-s.add("PlayerName", "horseSelection", comps=[rect(0.5, 0.8, 800, 110), text("", 80)])
-s.add("PlayerInfoObject", "horseSelection", comps=[{"type": "UIRect", "fields": {"anchorMin": [0.04, 0.62], "anchorMax": [0.34, 0.86]}}, img(PANEL)])
+# The arrows flank the horse's name, in a band of their own above the description and the stats, so
+# they stay clear of both panels at any window shape.
+s.add("PlayerName", "horseSelection", comps=[rect(0.5, 0.8, 560, 110), text("", 80)])
+# Both panels keep a fixed width from their edge, so they neither meet on a portrait screen nor
+# squeeze their labels.
+def side_panel(right, y0, y1, w=500, margin=30):
+    x = [-(margin + w), -margin] if right else [margin, margin + w]
+    return {"type": "UIRect", "fields": {"anchorMin": [1 if right else 0, y0], "anchorMax": [1 if right else 0, y1],
+                                         "offsetMin": [x[0], 0], "offsetMax": [x[1], 0]}}
+s.add("PlayerInfoObject", "horseSelection", comps=[side_panel(False, 0.46, 0.72), img(PANEL)])
 s.add("PlayerInfoText", "PlayerInfoObject", comps=[full(20), text("", 30, align=0)])
-s.add("statsBlock", "horseSelection", name="stats", comps=[{"type": "UIRect", "fields": {"anchorMin": [0.66, 0.3], "anchorMax": [0.96, 0.86]}}, img(PANEL)])
+s.add("statsBlock", "horseSelection", name="stats", comps=[side_panel(True, 0.28, 0.72), img(PANEL)])
 labels = {"Speed": "Speed", "Handling": "Handling", "Brakes": "Brakes", "Nitro": "Nitro", "Fuel": "Stamina"}
 row = 0
 for stat in ["Speed", "Handling", "Brakes", "Nitro", "Fuel"]:
@@ -158,46 +193,47 @@ for stat in ["Speed", "Handling", "Brakes", "Nitro", "Fuel"]:
     s.add(stat, "statsBlock", comps=[{"type": "UIRect", "fields": {"anchorMin": [0.42, y - 0.02], "anchorMax": [0.95, y + 0.04]}}, img(GOLD, filled=True, fillAmount=0)])
     s.add(stat + "Low", "statsBlock", comps=[{"type": "UIRect", "fields": {"anchorMin": [0.42, y - 0.06], "anchorMax": [0.95, y - 0.03]}}, img("#c8873a", filled=True, fillAmount=0)])
     row += 1
-s.add("PreviousContainer", "horseSelection", active=False, comps=[rect(0.36, 0.42, 160, 160)])
-btn(s, "PreviousButton", "PreviousContainer", "<", 0.5, 0.5, 150, 150, name="PreviousButton", size=96)
-s.add("NextContainer", "horseSelection", comps=[rect(0.64, 0.42, 160, 160)])
-btn(s, "NextButton", "NextContainer", ">", 0.5, 0.5, 150, 150, name="NextButton", size=96)
-btn(s, "horsePlay", "horseSelection", "Play", 0.82, 0.12, 420, 120, ("horseSelection", PS + "OnClickPlayButton", None), name="PlayButton", size=60)
-btn(s, "horseBack", "horseSelection", "Back", 0.12, 0.12, 300, 110, ("horseSelection", PS + "OnClickBackButton", None), name="BackButton", color=BTN2)
+s.add("PreviousContainer", "horseSelection", active=False, comps=[at(0.5, 0.8, -370, 0, 140, 140)])
+btn(s, "PreviousButton", "PreviousContainer", "<", 0.5, 0.5, 130, 130, name="PreviousButton", size=84)
+s.add("NextContainer", "horseSelection", comps=[at(0.5, 0.8, 370, 0, 140, 140)])
+btn(s, "NextButton", "NextContainer", ">", 0.5, 0.5, 130, 130, name="NextButton", size=84)
+btn(s, "horsePlay", "horseSelection", "Play", 0.82, 0.12, 360, 120, ("horseSelection", PS + "OnClickPlayButton", None), name="PlayButton", size=60, place=corner(True, 360, 120))
+btn(s, "horseBack", "horseSelection", "Back", 0.12, 0.12, 300, 110, ("horseSelection", PS + "OnClickBackButton", None), name="BackButton", color=BTN2, place=corner(False, 300, 110))
 
 # --- mode selection
-s.add("modeSelectionPanel", "canvas", active=False, comps=[full(), img(PANEL),
+s.add("modeSelectionPanel", "canvas", active=False, comps=[full(), img(OPAQUE, raycastTarget=True),
     {"type": "ModeSelection", "fields": {"modeSelectionPanel": "@modeSelectionPanel", "horseSelectionPanel": "@horseSelection",
                                           "levelSelectionPanel": "@levelSelectionPanel"}}])
 s.add("modeTitle", "modeSelectionPanel", name="titleTxt", comps=[rect(0.5, 0.88, 1200, 110), text("Choose a mode", 64, GOLD)])
 s.add("modeCard", "modeSelectionPanel", name="careerMode", comps=[rect(0.5, 0.55, 700, 380), img("#2d5a44")])
 s.add("modeCardTxt", "modeCard", name="titleTxt", comps=[rect(0.5, 0.7, 600, 100), text("Career", 64)])
 s.add("modeCardInfo", "modeCard", name="infoTxt", comps=[rect(0.5, 0.35, 620, 160), text("Ride the courses one after the other. Each finish opens the next.", 32)])
-btn(s, "modePlay", "modeSelectionPanel", "Play", 0.82, 0.12, 420, 120, ("modeSelectionPanel", "ModeSelection.OnClickPlayButton", None), name="PlayButton", size=60)
-btn(s, "modeBack", "modeSelectionPanel", "Back", 0.12, 0.12, 300, 110, ("modeSelectionPanel", "ModeSelection.OnClickBackButton", None), name="BackButton", color=BTN2)
+btn(s, "modePlay", "modeSelectionPanel", "Play", 0.82, 0.12, 360, 120, ("modeSelectionPanel", "ModeSelection.OnClickPlayButton", None), name="PlayButton", size=60, place=corner(True, 360, 120))
+btn(s, "modeBack", "modeSelectionPanel", "Back", 0.12, 0.12, 300, 110, ("modeSelectionPanel", "ModeSelection.OnClickBackButton", None), name="BackButton", color=BTN2, place=corner(False, 300, 110))
 
 # --- level selection
 levels = []
 LS = "QWV_LevelSelection."
-s.add("levelSelectionPanel", "canvas", active=False, comps=[full(), img("#10201af0"),
+s.add("levelSelectionPanel", "canvas", active=False, comps=[full(), img(OPAQUE, raycastTarget=True),
     {"type": "QWV_LevelSelection", "fields": {"Levels": [{"LevelButton": "@Level%02d" % (i + 1)} for i in range(8)],
         "Cointxt": "@Cointxt", "LoadingScreens": "@LoadingScreens", "modeSelectionPanel": "@modeSelectionPanel",
         "levelSelectionPanel": "@levelSelectionPanel", "loadingPanel": "@loadingPanel"}}])
 s.add("levelTitle", "levelSelectionPanel", name="titleTxt", comps=[rect(0.5, 0.9, 1200, 110), text("Choose a level", 64, GOLD)])
-s.add("coinIcon", "levelSelectionPanel", name="coinIcon", comps=[rect(0.83, 0.9, 70, 70), img(GOLD)])
-s.add("Cointxt", "levelSelectionPanel", comps=[rect(0.92, 0.9, 200, 80), text("0", 52, GOLD, align=0)])
+s.add("coinIcon", "levelSelectionPanel", name="coinIcon", comps=[at(1, 0.9, -(50 + 200 + 20 + 35), -100, 70, 70), img(GOLD)])
+s.add("Cointxt", "levelSelectionPanel", comps=[at(1, 0.9, -(50 + 100), -100, 200, 80), text("0", 52, GOLD, align=0)])
 for i in range(8):
     col, r = i % 4, i // 4
-    x = 0.2 + col * 0.2; y = 0.62 - r * 0.28
+    # a grid of fixed spacing round the centre: four columns fit a portrait screen too
+    dx = (col - 1.5) * 260; y = 0.62 - r * 0.28
     lid = "Level%02d" % (i + 1)
-    s.add(lid, "levelSelectionPanel", comps=[rect(x, y, 280, 200), img("#2d5a44"), button((("levelSelectionPanel", LS + "OnClickLevelButton", i)))])
-    s.add(lid + "Number", lid, name="numberTxt", comps=[{"type": "UIRect", "fields": {"anchorMin": [0, 0.3], "anchorMax": [1, 1]}}, text("00", 80)])
-    s.add(lid + "Lock", lid, name="lockMarker", comps=[full(), img("#000000a0")])
-    s.add(lid + "LockTxt", lid + "Lock", name="lockTxt", comps=[{"type": "UIRect", "fields": {"anchorMin": [0, 0.04], "anchorMax": [1, 0.32]}}, text("LOCKED", 30, "#d0d0d0")])
+    s.add(lid, "levelSelectionPanel", comps=[at(0.5, y, dx, 0, 240, 200), img("#2d5a44"), button((("levelSelectionPanel", LS + "OnClickLevelButton", i)))])
+    s.add(lid + "Number", lid, name="numberTxt", comps=[{"type": "UIRect", "fields": {"anchorMin": [0, 0.4], "anchorMax": [1, 0.95]}}, text("00", 72)])
+    s.add(lid + "Lock", lid, name="lockMarker", comps=[full(), img("#00000066")])
+    s.add(lid + "LockTxt", lid + "Lock", name="lockTxt", comps=[{"type": "UIRect", "fields": {"anchorMin": [0, 0.14], "anchorMax": [1, 0.34]}}, text("LOCKED", 26, "#e0e0e0")])
     s.add(lid + "Selected", lid, name="selectionMarker", active=False, comps=[{"type": "UIRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 0.12]}}, img(GOLD)])
-btn(s, "levelPlay", "levelSelectionPanel", "Play", 0.82, 0.1, 420, 120,
-    ("levelSelectionPanel", LS + "OnClickPlayButton", None), ("levelSelectionPanel", LS + "OnClickPlay", None), name="PlayButton", size=60)
-btn(s, "levelBack", "levelSelectionPanel", "Back", 0.12, 0.1, 300, 110, ("levelSelectionPanel", LS + "OnClickBackButton", None), name="BackButton", color=BTN2)
+btn(s, "levelPlay", "levelSelectionPanel", "Play", 0.82, 0.1, 360, 120,
+    ("levelSelectionPanel", LS + "OnClickPlayButton", None), ("levelSelectionPanel", LS + "OnClickPlay", None), name="PlayButton", size=60, place=corner(True, 360, 120))
+btn(s, "levelBack", "levelSelectionPanel", "Back", 0.12, 0.1, 300, 110, ("levelSelectionPanel", LS + "OnClickBackButton", None), name="BackButton", color=BTN2, place=corner(False, 300, 110))
 
 loading_overlay(s, "loadingPanel", "loadingPanel", "canvas", "Get ready...")
 loading_overlay(s, "LoadingScreens", "LoadingScreens", "canvas", "Loading...")
@@ -241,8 +277,50 @@ s.add("mainCamera", name="MainCamera", tag="MainCamera", transform=tf((0, 2.6, -
 s.add("standTarget", "stand", name="lookAt", transform=tf((0, 1.4, 0)))
 
 
+
+# --- the first scene: the consent gate, its loading screen, and the ad objects kept across scenes
+c = Scene("Consent")
+c.add("canvas", name="Canvas", comps=[{"type": "Canvas"}])
+c.add("title", "canvas", name="titleTxt", comps=[{"type": "UIRect", "fields": {"anchorMin": [0.1, 0.6], "anchorMax": [0.9, 0.8]}},
+                                                 text("Gallop", 120, BG)])  # dark on the pale sky
+# A card of fixed size, so the buttons' labels fit on a narrow screen as on a wide one.
+c.add("consentPanel", "canvas", name="ConsentPanel", active=False, comps=[at(0.5, 0.34, 0, 0, 1000, 500), img("#10201aee")])
+c.add("consentTxt", "consentPanel", name="consentTxt", comps=[{"type": "UIRect", "fields": {"anchorMin": [0.06, 0.42], "anchorMax": [0.94, 0.94]}},
+    text("Gallop uses your device's advertising identifier to show ads and keeps your progress on this device. "
+         "Tap Accept to agree to our privacy policy.", 36)])
+c.add("acceptButton", "consentPanel", name="AcceptButton", comps=[{"type": "UIRect", "fields": {"anchorMin": [0.55, 0.1], "anchorMax": [0.92, 0.32]}},
+    img(BTN), button(("consentManager", "ConsentManager.AcceptPrivacyBtn", None)), text("Accept", 48)])
+c.add("policyButton", "consentPanel", name="PolicyButton", comps=[{"type": "UIRect", "fields": {"anchorMin": [0.08, 0.1], "anchorMax": [0.45, 0.32]}},
+    img(BTN2), button(("consentManager", "ConsentManager.OpenPolicyBtn", None)), text("Privacy policy", 36)])
+c.add("loadingScreen", "canvas", name="loadingScreen", active=False, comps=[full(), img("#0b1510f2")])
+c.add("loadingScreenTxt", "loadingScreen", name="loadingTxt", comps=[{"type": "UIRect", "fields": {"anchorMin": [0.2, 0.45], "anchorMax": [0.8, 0.55]}},
+    text("Loading...", 64, GOLD)])
+c.add("consentManager", name="ConsentManager", comps=[{"type": "ConsentManager", "fields": {
+    "autoLoadNextScene": False, "NextScene": "MainMenu", "ConsentPanel": "@consentPanel", "loadingScreen": "@loadingScreen",
+    "PrivacyUrl": "$settings.privacyPolicyUrl", "delayTime": "$settings.consentDelaySeconds"}}])
+c.add("gameRemoteServer", name="GameRemoteServer", comps=[{"type": "GameRemoteServer", "fields": {
+    "mainJsonFileUrl": "$settings.mainJsonFileUrl", "mainData": "$file:config/gameMeta.json",
+    "adsController": "@adsController", "crossAdsController": "@crossAdsController"}}])
+c.add("adsController", "gameRemoteServer", name="AdsController", active=False, comps=[{"type": "Canvas", "fields": {"sortOrder": 20}},
+    {"type": "AdsController", "fields": {"bannerSafeArea": "@bannerSafeArea", "interstitialLoadingScreen": "@interstitialLoadingScreen",
+                                         "autoPauseGame": True}}])
+# The room the banner takes, a strip of fixed height (the house banner, HouseBanner.json, is as tall);
+# the screens keep their controls above it (BOTTOM). Nothing of its own is drawn: the banner is.
+c.add("bannerSafeArea", "adsController", name="bannerSafeArea", active=False,
+      comps=[{"type": "UIRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 0], "offsetMin": [0, 0], "offsetMax": [0, BANNER_HEIGHT]}}])
+# While an interstitial comes up: a small note at the bottom, between the screens' corner buttons, not
+# a veil over the screen, since when no ad opens it stays its 3 s over whatever panel asked for the ad
+# (the level-complete panel).
+c.add("interstitialLoadingScreen", "adsController", name="interstitialLoadingScreen", active=False,
+      comps=[at(0.5, 0, 0, BOTTOM + 30, 220, 56), img("#000000c0"), {"type": "LoadingScreenAutohide", "fields": {"seconds": 3}}])
+c.add("loadingTxt", "interstitialLoadingScreen", name="loadingTxt", comps=[full(), text("Loading ad...", 26)])
+c.add("crossAdsController", "gameRemoteServer", name="QuarrowAds", active=False, comps=[{"type": "Canvas", "fields": {"sortOrder": 10}},
+    {"type": "QuarrowAds", "fields": {"dontDestroyOnLoad": True, "bannerType": 1, "bannerTemplate": "HouseBanner",
+                                      "interstitialTemplate": "HouseInterstitial", "videoTemplate": "HouseVideo"}}])
+
 def main():
     s.dump(os.path.join(ROOT, "assets", "scenes", "MainMenu.scene.json"))
+    c.dump(os.path.join(ROOT, "assets", "scenes", "Consent.scene.json"))
 
 
 if __name__ == "__main__":

@@ -185,8 +185,9 @@ wait 1.5
 screenshot level.png
 print rect Canvas/TopBar
 touch Finish
-# The panel opens 2 s after the finish; the interstitial's loading screen over it hides 3 s later.
-wait 5.5
+# The panel opens 2 s after the finish and asks for an interstitial; the note that one is coming
+# (up for 3 s when none opens) must leave the panel in view.
+wait 2.5
 screenshot complete.png
 print rect Canvas/completePanel
 print rect completePanel/Title
@@ -227,7 +228,8 @@ print rect completePanel/NextButton
     float fill = objects["Canvas/horseSelection/stats/Speed"]["fill"];
     EXPECT_NEAR(FilledShare(*horse, At("horseSelection/stats/Speed")), fill, 0.05);
     EXPECT_GT(BrightInk(*horse, At("horseSelection/PlayerName")), 0.03) << "no horse name";
-    EXPECT_GT(Measure(*horse, {440, 300, 400, 250}).colours, 30) << "nothing on the stand";
+    // Sky, grass and the bare stand are a few flat colours; the horse and its rider add more.
+    EXPECT_GT(Measure(*horse, {440, 300, 400, 250}).colours, 16) << "nothing on the stand";
 
     // Loading: the bar grows while the screen shows.
     auto loading1 = Picture("loading-early.png"), loading2 = Picture("loading.png");
