@@ -10,7 +10,7 @@ packages=(
     libavformat-dev libavcodec-dev libswscale-dev
     fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-    ffmpeg xvfb xauth xdotool ca-certificates clang-format
+    ffmpeg xvfb xauth ca-certificates clang-format
     clang libclang-rt-14-dev
 )
 
