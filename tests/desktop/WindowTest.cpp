@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "engine/backend/sdl/AdOverlay.h"
 #include "engine/backend/sdl/ShareNote.h"
@@ -112,10 +113,7 @@ protected:
         args.insert(args.end(), extra.begin(), extra.end());
         // Mesa's driver keeps a few allocations until the process ends; the sanitizer build's leak
         // check is for our code, which the headless runs cover.
-        GallopRun run = RunGallop(args, "",
-                                  {{"DISPLAY", display->name()},
-                                   {"LIBGL_ALWAYS_SOFTWARE", "1"},
-                                   {"ASAN_OPTIONS", "detect_leaks=0"}});
+        GallopRun run = RunGallop(args, "", WindowEnv());
         std::istringstream lines(run.out);
         for (std::string line; std::getline(lines, line);) {
             if (line.rfind("{\"path\"", 0) != 0) continue;
@@ -128,6 +126,19 @@ protected:
             rects[j["path"]] = {r[0], r[1], r[2], r[3]};
         }
         return run;
+    }
+    // The display, and an xdg-open of our own first on the path that notes the addresses it is given
+    // in opened.txt: no test starts the machine's browser.
+    std::map<std::string, std::string> WindowEnv() {
+        std::filesystem::create_directories(dir / "bin");
+        std::ofstream(dir / "bin/xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" << dir / "opened.txt"
+                                            << "'\n";
+        std::filesystem::permissions(dir / "bin/xdg-open", std::filesystem::perms::owner_all);
+        const char* path = std::getenv("PATH");
+        return {{"DISPLAY", display->name()},
+                {"PATH", dir / "bin" + ":" + (path ? path : "/usr/bin:/bin")},
+                {"LIBGL_ALWAYS_SOFTWARE", "1"},
+                {"ASAN_OPTIONS", "detect_leaks=0"}};
     }
     std::shared_ptr<Texture> Picture(const std::string& name) {
         std::string error;
@@ -270,15 +281,15 @@ TEST_F(WindowTest, ScreenshotFlagWritesTheLastFrameAndTheRunEndsThroughQuit) {
     EXPECT_TRUE(std::ifstream(dir / "data/SavedGame.json").good());
 }
 
-// A player in the window with the network's ads on: the share note and the clipboard, then an
-// interstitial that pauses the game until its close button is clicked, with clicks on the game's
-// buttons beneath it going nowhere. Interactive, so the script can click where the window laid out.
+// A player in the window with the network's ads on: links to the browser (a stand-in xdg-open
+// notes what it was given), the share note and the clipboard, then an interstitial that pauses the game until
+// its close button is clicked, with clicks on the game's buttons beneath it going nowhere. Interactive, so
+// the script can click where the window laid out.
 TEST_F(WindowTest, AnAdShowsAPlaceholderThatOnlyItsCloseButtonEndsAndShareFillsTheClipboard) {
     const std::string nowhere =
         "http://127.0.0.1:" + std::to_string(TestHttpServer::UnusedPort()) + "/x.json";
-    GallopSession game(
-        {"--data-dir", dir / "data", "--config-url", nowhere, "--dt", "0.05", "--script", "-"},
-        {{"DISPLAY", display->name()}, {"LIBGL_ALWAYS_SOFTWARE", "1"}, {"ASAN_OPTIONS", "detect_leaks=0"}});
+    GallopSession game({"--data-dir", dir / "data", "--config-url", nowhere, "--dt", "0.05", "--script", "-"},
+                       WindowEnv());
     auto ask = [&](const std::string& command) {
         game.Send(command);
         for (std::string line;;) {
@@ -300,8 +311,10 @@ TEST_F(WindowTest, AnAdShowsAPlaceholderThatOnlyItsCloseButtonEndsAndShareFillsT
     };
 
     game.Send("frames 3");
+    game.Send("click ConsentPanel/PolicyButton");
     game.Send("click ConsentPanel/AcceptButton");
     game.Send("wait 2.5");
+    game.Send("click menuPanel/RateButton");
     game.Send("click menuPanel/ShareButton");
     game.Send("frames 2");
     nlohmann::json clip = ask("print clipboard");
@@ -356,6 +369,17 @@ TEST_F(WindowTest, AnAdShowsAPlaceholderThatOnlyItsCloseButtonEndsAndShareFillsT
     EXPECT_EQ(after["timeScale"], 1) << "the game goes on after the close";
     EXPECT_TRUE(active(after, "horseSelection"));
     KeepPictures({"ad.png"});
+
+    // xdg-open runs apart from the game; give it a moment to write.
+    std::string opened;
+    for (int i = 0; i < 100 && std::count(opened.begin(), opened.end(), '\n') < 2; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::ifstream in(dir / "opened.txt");
+        opened.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    EXPECT_EQ(opened,
+              "https://example.com/gallop/privacy\n"
+              "https://play.google.com/store/apps/details?id=com.quarrow.gallop\n");
 }
 
 TEST(WindowlessTest, WithoutADisplayTheGameSaysSoAndPointsAtHeadless) {
