@@ -51,6 +51,7 @@ struct SdlBackend::Impl {
     std::unique_ptr<FrameRenderer> renderer;
     SilentAudioOut audio;
     AdOverlay adOverlay;
+    bool adUpLastFrame = false;  // at the start of the last frame's events
     ShareNote shareNote;
     Clock::time_point lastFrame{};
     bool started = false;
@@ -108,12 +109,12 @@ void SdlBackend::PollEvents() {
     float ppp = w.pixelsPerPoint();
     int width = w.drawableWidth(), height = w.drawableHeight();
     AdOverlay& overlay = impl_->adOverlay;
-    bool wasUp = overlay.up();
     // The devices stay away from the game for the whole frame an ad is up at its start, even when
     // one of this frame's events closes it.
     bool adUp = overlay.Update(Time::unscaledTime, width, height);
     impl_->shareNote.Update(Time::unscaledTime);
-    if (adUp && !wasUp) impl_->input->ReleaseGamePointer();
+    if (adUp && !impl_->adUpLastFrame) impl_->input->ReleaseGamePointer();
+    impl_->adUpLastFrame = adUp;
     w.PollEvents([&](const SDL_Event& e) {
         if (e.type == SDL_QUIT) {
             if (!Engine::QuitRequested()) Engine::Quit();  // quit hooks run, the game saves
@@ -154,6 +155,9 @@ Vec2 SdlBackend::ScreenSize() const {
 
 void SdlBackend::Impl::Draw() {
     int w = window->drawableWidth(), h = window->drawableHeight();
+    // As the network stands now: an ad put up in this frame shows in it, one closed does not.
+    adOverlay.Update(Time::unscaledTime, w, h);
+    shareNote.Update(Time::unscaledTime);
     renderer->Draw(w, h, [&](UiRenderer& ui) {
         adOverlay.Draw(ui);
         shareNote.Draw(ui, w, h);
