@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <iomanip>
@@ -86,9 +87,40 @@ std::unique_ptr<SdlBackend> OpenWindow(const CommandLine& cl) {
     }
 }
 
+float Pixel(const std::string& word) {
+    size_t used = 0;
+    float v = 0;
+    try {
+        v = std::stof(word, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != word.size() || !std::isfinite(v) || v < 0 || v > 100000)
+        throw ScriptError("pointer: '" + word + "' is not a pixel coordinate");
+    return v;
+}
+
 // Commands for what the window shows: `screenshot FILE` and `print rect PATH` (the pixels an
-// element covers, as the window lays it out), so tests can look at the right place in a picture.
+// element covers, as the window lays it out), so tests can look at the right place in a picture;
+// `pointer X Y [down|up]`, the mouse at window pixels as a player moves and presses it (it reaches
+// what the player's would: the ad placeholder over the game's UI included), taken with the next
+// frame's events; `print clipboard`, what a share put there.
 void AddWindowCommands(ScriptRunner& runner, SdlBackend* window) {
+    runner.AddCommand("pointer", [window](ScriptRunner&, const ScriptRunner::Args& a) {
+        const char* usage = "usage: pointer X Y [down|up]";
+        if (a.size() != 2 && a.size() != 3) throw ScriptError(usage);
+        if (a.size() == 3 && a[2] != "down" && a[2] != "up") throw ScriptError(usage);
+        if (!window) throw ScriptError("pointer: no window in a headless run");
+        auto action = a.size() == 2    ? SdlBackend::PointerAction::Move
+                      : a[2] == "down" ? SdlBackend::PointerAction::Down
+                                       : SdlBackend::PointerAction::Up;
+        window->PushPointer(Pixel(a[0]), Pixel(a[1]), action);
+    });
+    runner.AddCommand("print clipboard", [window](ScriptRunner& r, const ScriptRunner::Args& a) {
+        if (!a.empty()) throw ScriptError("usage: print clipboard");
+        if (!window) throw ScriptError("print clipboard: no window in a headless run");
+        r.PrintLine(nlohmann::ordered_json{{"clipboard", window->ClipboardText()}}.dump());
+    });
     runner.AddCommand("screenshot", [window](ScriptRunner&, const ScriptRunner::Args& a) {
         if (a.size() != 1) throw ScriptError("usage: screenshot FILE");
         if (!window) throw ScriptError("screenshot: no window in a headless run");

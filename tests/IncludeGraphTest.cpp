@@ -47,10 +47,11 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
      {"engine/backend", "engine/input", "engine/io", "engine/media", "engine/net", "engine/physics",
       "engine/platform", "engine/render", "engine/scene", "engine/time", "engine/ui", "engine/mediation",
       "engine/horse"}},
-    // A backend drives the frame loop and feeds input, draw data and sound to the devices.
+    // A backend drives the frame loop and feeds input, draw data and sound to the devices; the
+    // desktop's shows the simulated network's full-screen ad and ends it when the player closes it.
     {"engine/backend",
      {"engine", "engine/input", "engine/io", "engine/media", "engine/net", "engine/platform", "engine/render",
-      "engine/scene", "engine/time", "engine/ui"}},
+      "engine/scene", "engine/time", "engine/ui", "engine/mediation"}},
     {"engine/render",
      {"engine/scene", "engine/time", "engine/media", "engine/io", "engine/platform", "engine/ui"}},
     {"engine/ui", {"engine/scene", "engine/time", "engine/input", "engine/io", "engine/platform"}},

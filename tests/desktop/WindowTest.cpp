@@ -14,9 +14,13 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <thread>
 
+#include "engine/backend/sdl/AdOverlay.h"
+#include "engine/backend/sdl/ShareNote.h"
 #include "engine/media/Texture.h"
 #include "support/RunGallop.h"
+#include "support/TestHttpServer.h"
 #include "support/XvfbDisplay.h"
 
 namespace {
@@ -109,10 +113,7 @@ protected:
         args.insert(args.end(), extra.begin(), extra.end());
         // Mesa's driver keeps a few allocations until the process ends; the sanitizer build's leak
         // check is for our code, which the headless runs cover.
-        GallopRun run = RunGallop(args, "",
-                                  {{"DISPLAY", display->name()},
-                                   {"LIBGL_ALWAYS_SOFTWARE", "1"},
-                                   {"ASAN_OPTIONS", "detect_leaks=0"}});
+        GallopRun run = RunGallop(args, "", WindowEnv());
         std::istringstream lines(run.out);
         for (std::string line; std::getline(lines, line);) {
             if (line.rfind("{\"path\"", 0) != 0) continue;
@@ -125,6 +126,19 @@ protected:
             rects[j["path"]] = {r[0], r[1], r[2], r[3]};
         }
         return run;
+    }
+    // The display, and an xdg-open of our own first on the path that notes the addresses it is given
+    // in opened.txt: no test starts the machine's browser.
+    std::map<std::string, std::string> WindowEnv() {
+        std::filesystem::create_directories(dir / "bin");
+        std::ofstream(dir / "bin/xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" << dir / "opened.txt"
+                                            << "'\n";
+        std::filesystem::permissions(dir / "bin/xdg-open", std::filesystem::perms::owner_all);
+        const char* path = std::getenv("PATH");
+        return {{"DISPLAY", display->name()},
+                {"PATH", dir / "bin" + ":" + (path ? path : "/usr/bin:/bin")},
+                {"LIBGL_ALWAYS_SOFTWARE", "1"},
+                {"ASAN_OPTIONS", "detect_leaks=0"}};
     }
     std::shared_ptr<Texture> Picture(const std::string& name) {
         std::string error;
@@ -267,6 +281,107 @@ TEST_F(WindowTest, ScreenshotFlagWritesTheLastFrameAndTheRunEndsThroughQuit) {
     EXPECT_GT(Measure(*last, {0, 0, 1280, 720}).lumaSpread, 10);
     // The run quit through the game's quit path: the save file is there.
     EXPECT_TRUE(std::ifstream(dir / "data/SavedGame.json").good());
+}
+
+// A player in the window with the network's ads on: links to the browser (a stand-in xdg-open
+// notes what it was given), the share note and the clipboard, then an interstitial that pauses the game until
+// its close button is clicked, with clicks on the game's buttons beneath it going nowhere. Interactive, so
+// the script can click where the window laid out.
+TEST_F(WindowTest, AnAdShowsAPlaceholderThatOnlyItsCloseButtonEndsAndShareFillsTheClipboard) {
+    const std::string nowhere =
+        "http://127.0.0.1:" + std::to_string(TestHttpServer::UnusedPort()) + "/x.json";
+    GallopSession game({"--data-dir", dir / "data", "--config-url", nowhere, "--dt", "0.05", "--script", "-"},
+                       WindowEnv());
+    auto ask = [&](const std::string& command) {
+        game.Send(command);
+        for (std::string line;;) {
+            line = game.ReadLine();
+            if (line.empty()) return nlohmann::json();  // the game ended
+            if (line.rfind("{\"", 0) == 0) return nlohmann::json::parse(line);
+        }
+    };
+    auto clickAt = [&](float x, float y) {
+        for (const char* step : {" down", " up"}) {
+            game.Send("pointer " + std::to_string(x) + " " + std::to_string(y) + step);
+            game.Send("frames 1");
+        }
+    };
+    auto active = [](const nlohmann::json& scene, const std::string& name) {
+        for (const auto& path : scene["active"])
+            if (std::string p = path; p.size() >= name.size() && p.ends_with(name)) return true;
+        return false;
+    };
+
+    game.Send("frames 3");
+    game.Send("click ConsentPanel/PolicyButton");
+    game.Send("click ConsentPanel/AcceptButton");
+    game.Send("wait 2.5");
+    game.Send("click menuPanel/RateButton");
+    game.Send("click menuPanel/ShareButton");
+    game.Send("frames 2");
+    nlohmann::json clip = ask("print clipboard");
+    game.Send("screenshot " + dir / "share.png");
+    game.Send("wait 2.5");
+    game.Send("screenshot " + dir / "share-gone.png");
+
+    game.Send("ad fill interstitial on");  // the ad objects have loaded theirs by now
+    game.Send("click menuPanel/PlayButton");
+    game.Send("frames 3");
+    nlohmann::json back = ask("print rect horseSelection/BackButton");
+    ASSERT_TRUE(back.contains("rect")) << back;
+    clickAt(float(back["rect"][0]) + float(back["rect"][2]) / 2,
+            float(back["rect"][1]) + float(back["rect"][3]) / 2);
+    game.Send("frames 3");
+    nlohmann::json during = ask("print scene"), adsDuring = ask("print ads");
+    game.Send("screenshot " + dir / "ad.png");
+    UiRect close = AdOverlay().LayoutFor(1280, 720).close;
+    clickAt((close.x0 + close.x1) / 2, (close.y0 + close.y1) / 2);
+    game.Send("frames 3");
+    nlohmann::json after = ask("print scene"), adsAfter = ask("print ads");
+    game.Send("quit");
+    ASSERT_EQ(game.Finish(), 0);
+
+    EXPECT_EQ(clip["clipboard"],
+              "Check out Gallop? \nhttps://play.google.com/store/apps/details?id=com.quarrow.gallop");
+    auto share = Picture("share.png"), gone = Picture("share-gone.png");
+    ASSERT_TRUE(share && gone);
+    UiRect n = ShareNote().RectFor(1280, 720);
+    Rect note{n.x0, n.y0, n.x1 - n.x0, n.y1 - n.y0};
+    EXPECT_LT(Measure(*share, note).Luma(), 40) << "no dark note";
+    EXPECT_GT(BrightInk(*share, note), 0.03) << "the note has no text";
+    EXPECT_GT(ColourDistance(Measure(*share, note), Measure(*gone, note)), 30) << "the note stays up";
+
+    EXPECT_EQ(adsDuring["interstitial"]["showing"], true);
+    EXPECT_EQ(adsDuring["interstitial"]["placement"], "canShowAdOnMenuPlayButton");
+    EXPECT_EQ(during["timeScale"], 0);
+    EXPECT_TRUE(active(during, "horseSelection")) << "a click beneath the ad reached the Back button";
+    EXPECT_FALSE(active(during, "menuPanel"));
+    auto ad = Picture("ad.png");
+    ASSERT_TRUE(ad);
+    Rect closeRect{close.x0, close.y0, close.x1 - close.x0, close.y1 - close.y0};
+    Region button = Measure(*ad, {closeRect.x + 2, closeRect.y + 2, 10, 10});
+    EXPECT_GT(button.meanR, button.meanB + 80) << "no red close button at the top right";
+    EXPECT_GT(BrightInk(*ad, closeRect), 0.03) << "no X on the close button";
+    UiRect card = AdOverlay().LayoutFor(1280, 720).card;
+    EXPECT_GT(BrightInk(*ad, {card.x0, card.y0, card.x1 - card.x0, (card.y1 - card.y0) / 2}), 0.02)
+        << "no label on the placeholder";
+    EXPECT_LT(Measure(*ad, {0, 690, 1280, 30}).Luma(), 30) << "the game is not dimmed";
+
+    EXPECT_EQ(adsAfter["interstitial"]["showing"], false);
+    EXPECT_EQ(after["timeScale"], 1) << "the game goes on after the close";
+    EXPECT_TRUE(active(after, "horseSelection"));
+    KeepPictures({"ad.png"});
+
+    // xdg-open runs apart from the game; give it a moment to write.
+    std::string opened;
+    for (int i = 0; i < 100 && std::count(opened.begin(), opened.end(), '\n') < 2; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::ifstream in(dir / "opened.txt");
+        opened.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    EXPECT_EQ(opened,
+              "https://example.com/gallop/privacy\n"
+              "https://play.google.com/store/apps/details?id=com.quarrow.gallop\n");
 }
 
 TEST(WindowlessTest, WithoutADisplayTheGameSaysSoAndPointsAtHeadless) {

@@ -160,7 +160,7 @@ void FrameRenderer::DrawElement(const UIElement& e) {
     }
 }
 
-void FrameRenderer::Draw(int width, int height) {
+void FrameRenderer::Draw(int width, int height, const std::function<void(UiRenderer&)>& overlay) {
     ++frame_;
     glViewport(0, 0, width, height);
     // The sky covers whatever the world does not, so only depth needs clearing.
@@ -173,6 +173,7 @@ void FrameRenderer::Draw(int width, int height) {
 
     ui_->Begin(width, height);
     for (const UIElement& e : UILayout::elements()) DrawElement(e);
+    if (overlay) overlay(*ui_);
     ui_->End();
 
     if (frame_ % 300 == 0) assets_->Collect();

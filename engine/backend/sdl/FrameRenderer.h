@@ -3,6 +3,7 @@
 // renderer under the first directional light, then the UI draw list on top. Reads the render
 // registry and the UI layout; knows nothing of the game.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,7 +21,8 @@ public:
     FrameRenderer(const FrameRenderer&) = delete;
     FrameRenderer& operator=(const FrameRenderer&) = delete;
 
-    void Draw(int width, int height);  // into the bound framebuffer
+    // Into the bound framebuffer; `overlay` adds the backend's own quads above the scenes' UI.
+    void Draw(int width, int height, const std::function<void(UiRenderer&)>& overlay = {});
 
     int worldDrawCalls() const;  // of the last frame
     int uiDrawCalls() const;

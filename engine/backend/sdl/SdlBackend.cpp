@@ -8,18 +8,40 @@
 #include <cstring>
 
 #include "engine/Engine.h"
+#include "engine/backend/sdl/AdOverlay.h"
+#include "engine/backend/sdl/BrowserAddress.h"
 #include "engine/backend/sdl/FrameRenderer.h"
 #include "engine/backend/sdl/SdlInput.h"
 #include "engine/backend/sdl/SdlWindow.h"
+#include "engine/backend/sdl/ShareNote.h"
 #include "engine/backend/sdl/SilentAudioOut.h"
 #include "engine/io/File.h"
+#include "engine/io/Log.h"
 #include "engine/media/Texture.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/ServiceSlot.h"
+#include "engine/platform/Share.h"
+#include "engine/time/Time.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr float maxFrameSeconds = 0.1f;
+
+bool ClosesOverlay(const SDL_Event& e) {
+    return (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) ||
+           (e.type == SDL_CONTROLLERBUTTONDOWN && e.cbutton.button == SDL_CONTROLLER_BUTTON_B);
+}
+
+// SDL_OpenURL starts xdg-open itself (no shell in between) with the address as one argument.
+void OpenInBrowser(const std::string& url) {
+    std::string address = BrowserAddress::For(url);
+    if (address.empty()) {
+        Log::Warning("OpenURL: '" + url + "' is not an address the desktop opens");
+        return;
+    }
+    if (SDL_OpenURL(address.c_str()) != 0) Log::Warning("OpenURL: " + address + ": " + SDL_GetError());
+}
 
 }  // namespace
 
@@ -28,9 +50,14 @@ struct SdlBackend::Impl {
     std::unique_ptr<SdlInput> input;
     std::unique_ptr<FrameRenderer> renderer;
     SilentAudioOut audio;
+    AdOverlay adOverlay;
+    bool adUpLastFrame = false;  // at the start of the last frame's events
+    ShareNote shareNote;
     Clock::time_point lastFrame{};
     bool started = false;
     float fixedStep = 0;
+
+    void Draw();  // the scenes, their UI and the backend's overlays
 };
 
 bool SdlBackend::DisplayNamed() {
@@ -54,9 +81,24 @@ SdlBackend::SdlBackend(const Options& options) : impl_(std::make_unique<Impl>())
     impl_->fixedStep = options.fixedStep;
     impl_->input = std::make_unique<SdlInput>();
     impl_->renderer = std::make_unique<FrameRenderer>();
+    impl_->input->SetPointerCapture([this](Vec2 at, bool down) {
+        if (!impl_->adOverlay.up()) return false;
+        impl_->adOverlay.Pointer(at, down);
+        return true;
+    });
+    Application::SetUrlOpener(OpenInBrowser);
+    Share::SetHandler([this](const ShareRequest& request) {
+        if (SDL_SetClipboardText(request.text.c_str()) != 0) {
+            Log::Warning(std::string("Share: the clipboard refused the text: ") + SDL_GetError());
+            return;
+        }
+        impl_->shareNote.Show(Time::unscaledTime);
+    });
 }
 
 SdlBackend::~SdlBackend() {
+    Share::SetHandler(nullptr);
+    if (ServiceSlot<Application::State>::Installed()) Application::SetUrlOpener(nullptr);
     impl_->renderer.reset();  // GL objects go while the context lives
     impl_->input.reset();
     impl_->window.reset();
@@ -66,6 +108,13 @@ void SdlBackend::PollEvents() {
     SdlWindow& w = *impl_->window;
     float ppp = w.pixelsPerPoint();
     int width = w.drawableWidth(), height = w.drawableHeight();
+    AdOverlay& overlay = impl_->adOverlay;
+    // The devices stay away from the game for the whole frame an ad is up at its start, even when
+    // one of this frame's events closes it.
+    bool adUp = overlay.Update(Time::unscaledTime, width, height);
+    impl_->shareNote.Update(Time::unscaledTime);
+    if (adUp && !impl_->adUpLastFrame) impl_->input->ReleaseGamePointer();
+    impl_->adUpLastFrame = adUp;
     w.PollEvents([&](const SDL_Event& e) {
         if (e.type == SDL_QUIT) {
             if (!Engine::QuitRequested()) Engine::Quit();  // quit hooks run, the game saves
@@ -77,9 +126,13 @@ void SdlBackend::PollEvents() {
             if ((gained || lost) && gained != Application::isFocused()) Engine::SetFocus(gained);
             return;
         }
+        if (overlay.up() && ClosesOverlay(e)) {
+            overlay.Close();
+            return;
+        }
         impl_->input->Handle(e, ppp, width, height);
     });
-    impl_->input->Feed();
+    impl_->input->Feed(!adUp);
 }
 
 float SdlBackend::FrameSeconds() {
@@ -100,9 +153,48 @@ Vec2 SdlBackend::ScreenSize() const {
             static_cast<float>(impl_->window->drawableHeight())};
 }
 
+void SdlBackend::Impl::Draw() {
+    int w = window->drawableWidth(), h = window->drawableHeight();
+    // As the network stands now: an ad put up in this frame shows in it, one closed does not.
+    adOverlay.Update(Time::unscaledTime, w, h);
+    shareNote.Update(Time::unscaledTime);
+    renderer->Draw(w, h, [&](UiRenderer& ui) {
+        adOverlay.Draw(ui);
+        shareNote.Draw(ui, w, h);
+    });
+}
+
 void SdlBackend::Present() {
-    impl_->renderer->Draw(impl_->window->drawableWidth(), impl_->window->drawableHeight());
+    impl_->Draw();
     impl_->window->Swap();
+}
+
+void SdlBackend::PushPointer(float x, float y, PointerAction action) {
+    float ppp = impl_->window->pixelsPerPoint();
+    int px = static_cast<int>(x / ppp), py = static_cast<int>(y / ppp);
+    SDL_Event e{};
+    e.type = action == PointerAction::Move   ? SDL_MOUSEMOTION
+             : action == PointerAction::Down ? SDL_MOUSEBUTTONDOWN
+                                             : SDL_MOUSEBUTTONUP;
+    Uint32 window = SDL_GetWindowID(impl_->window->handle());
+    if (action == PointerAction::Move) {
+        e.motion.windowID = window;
+        e.motion.x = px, e.motion.y = py;
+    } else {
+        e.button.windowID = window;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = action == PointerAction::Down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = px, e.button.y = py;
+    }
+    if (SDL_PushEvent(&e) < 0) throw std::runtime_error(std::string("pointer: ") + SDL_GetError());
+}
+
+std::string SdlBackend::ClipboardText() const {
+    char* text = SDL_GetClipboardText();
+    std::string out = text ? text : "";
+    SDL_free(text);
+    return out;
 }
 
 AudioOut& SdlBackend::Audio() {
@@ -111,7 +203,7 @@ AudioOut& SdlBackend::Audio() {
 
 void SdlBackend::SaveScreenshot(const std::string& path) {
     int w = impl_->window->drawableWidth(), h = impl_->window->drawableHeight();
-    impl_->renderer->Draw(w, h);
+    impl_->Draw();
     Texture shot(w, h);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);

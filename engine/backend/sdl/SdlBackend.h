@@ -3,6 +3,10 @@
 // scenes and the UI into it, and the keyboard, game controllers, mouse and touch fed to the input
 // layer. Closing the window quits as the runner's `quit` does. No SDL or GL type appears here, so
 // the application's start-up can make one without seeing either.
+//
+// The desktop's platform pieces live here too: the simulated network's full-screen ads show as a
+// placeholder with a close button (AdOverlay), web and store addresses open in the browser
+// (BrowserAddress), and a share puts its text on the clipboard with a short note (ShareNote).
 
 #include <memory>
 #include <stdexcept>
@@ -40,6 +44,13 @@ public:
     // Writes the frame on screen as a PNG file (drawn again from the current state, which is what the
     // last presented frame showed). Throws std::runtime_error naming the file when it cannot.
     void SaveScreenshot(const std::string& path);
+
+    // Pointer input as the window would get it from the mouse (drawable pixels), handled with the
+    // next frame's events: scripted clicks that go where a player's would, overlays included.
+    enum class PointerAction { Move, Down, Up };
+    void PushPointer(float x, float y, PointerAction action);
+    // What the system clipboard holds ("" when empty or unreadable).
+    std::string ClipboardText() const;
 
     struct FrameStats {
         int worldDrawCalls = 0;  // the sky included

@@ -50,7 +50,7 @@ void SdlInput::Handle(const SDL_Event& e, float pixelsPerPoint, int drawableWidt
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // the finger events say it better
             pointerX_ = static_cast<float>(e.motion.x) * pixelsPerPoint;
             pointerY_ = static_cast<float>(e.motion.y) * pixelsPerPoint;
-            Input::SetPointer({pointerX_, pointerY_}, mouseDown_);
+            Route(mouseDown_);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -58,7 +58,7 @@ void SdlInput::Handle(const SDL_Event& e, float pixelsPerPoint, int drawableWidt
             mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
             pointerX_ = static_cast<float>(e.button.x) * pixelsPerPoint;
             pointerY_ = static_cast<float>(e.button.y) * pixelsPerPoint;
-            Input::SetPointer({pointerX_, pointerY_}, mouseDown_);
+            Route(mouseDown_);
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -70,7 +70,7 @@ void SdlInput::Handle(const SDL_Event& e, float pixelsPerPoint, int drawableWidt
             // Finger positions are fractions of the window.
             pointerX_ = e.tfinger.x * static_cast<float>(drawableWidth);
             pointerY_ = e.tfinger.y * static_cast<float>(drawableHeight);
-            Input::SetPointer({pointerX_, pointerY_}, down);
+            Route(down);
             break;
         }
         default:
@@ -78,7 +78,20 @@ void SdlInput::Handle(const SDL_Event& e, float pixelsPerPoint, int drawableWidt
     }
 }
 
-void SdlInput::Feed() {
+void SdlInput::SetPointerCapture(std::function<bool(Vec2, bool)> capture) {
+    capture_ = std::move(capture);
+}
+
+void SdlInput::ReleaseGamePointer() {
+    Input::SetPointer({-1, -1}, false);
+}
+
+void SdlInput::Route(bool down) {
+    if (capture_ && capture_({pointerX_, pointerY_}, down)) return;
+    Input::SetPointer({pointerX_, pointerY_}, down);
+}
+
+void SdlInput::Feed(bool toGame) {
     const Uint8* key = SDL_GetKeyboardState(nullptr);
     float horizontal = static_cast<float>((key[SDL_SCANCODE_RIGHT] || key[SDL_SCANCODE_D]) -
                                           (key[SDL_SCANCODE_LEFT] || key[SDL_SCANCODE_A]));
@@ -101,6 +114,18 @@ void SdlInput::Feed() {
         sprint =
             sprint || button(SDL_CONTROLLER_BUTTON_B) || Stick(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > 0.5f;
         pause = pause || button(SDL_CONTROLLER_BUTTON_START);
+    }
+    if (!toGame) {
+        latched_ = {0, 0, jump, sprint, pause};
+        horizontal = vertical = 0;
+        jump = sprint = pause = false;
+    } else {
+        latched_.jump = latched_.jump && jump;
+        latched_.sprint = latched_.sprint && sprint;
+        latched_.pause = latched_.pause && pause;
+        jump = jump && !latched_.jump;
+        sprint = sprint && !latched_.sprint;
+        pause = pause && !latched_.pause;
     }
     // Only changes are fed, so what the runner's `key` commands set lasts until a device changes it.
     Held now{horizontal, vertical, jump, sprint, pause};

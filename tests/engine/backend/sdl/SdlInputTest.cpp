@@ -66,6 +66,36 @@ TEST_F(SdlInputTest, TheFirstFingerDrivesThePointerUntilItLifts) {
     EXPECT_EQ(Input::PointerPosition(), (Vec2{128, 72})) << "the next finger takes over";
 }
 
+TEST_F(SdlInputTest, AnOverlayThatTakesThePointerKeepsItFromTheGame) {
+    bool overlayUp = false;
+    std::vector<Vec2> taken;
+    input.SetPointerCapture([&](Vec2 at, bool) {
+        if (overlayUp) taken.push_back(at);
+        return overlayUp;
+    });
+    input.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 100, 50), 1.0f, 1280, 720);  // a press on a game button
+    Input::NewFrame();
+    ASSERT_TRUE(Input::PointerHeld());
+
+    // The overlay comes up: the game's press ends off the screen, so no button under it is clicked.
+    overlayUp = true;
+    input.ReleaseGamePointer();
+    input.Handle(Mouse(SDL_MOUSEBUTTONUP, 100, 50), 1.0f, 1280, 720);
+    input.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 1200, 40), 1.0f, 1280, 720);
+    Input::NewFrame();
+    EXPECT_TRUE(Input::PointerWentUp());
+    EXPECT_EQ(Input::PointerPosition(), (Vec2{-1, -1}));
+    input.Handle(Mouse(SDL_MOUSEBUTTONUP, 1200, 40), 1.0f, 1280, 720);
+    Input::NewFrame();
+    EXPECT_FALSE(Input::PointerWentDown() || Input::PointerHeld());
+    EXPECT_EQ(taken.size(), 3u);
+
+    overlayUp = false;  // closed: the game hears the pointer again
+    input.Handle(Mouse(SDL_MOUSEMOTION, 300, 200), 1.0f, 1280, 720);
+    Input::NewFrame();
+    EXPECT_EQ(Input::PointerPosition(), (Vec2{300, 200}));
+}
+
 TEST_F(SdlInputTest, IdleDevicesLeaveWhatTheRunnerPressedAlone) {
     Input::SetButton("Jump", true);  // the runner's `key down Jump`
     Input::SetAxis("Vertical", 1);   // or the autopilot's throttle

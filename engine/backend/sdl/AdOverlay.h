@@ -1,0 +1,51 @@
+#pragma once
+// The simulated network's full-screen ad as a player sees it in the window: a dim panel over
+// everything with "Advertisement", the format and the placement, and a close button at the top
+// right. A rewarded ad counts down rewardSeconds of real time; closed after that it was watched to
+// the end (the reward path), closed before it is an early close with no reward. While it is up the
+// overlay takes the pointer, and Esc or a controller's B closes it as the button does.
+//
+// It only follows the network (SimulatedNetwork::IsShowing) and ends the show through it; it keeps
+// no ad state of its own beyond the press on its button and when the show began.
+
+#include <string>
+
+#include "engine/backend/sdl/UiRenderer.h"
+#include "engine/mediation/AdInfo.h"
+#include "engine/scene/Vector.h"
+
+class AdOverlay {
+public:
+    static constexpr double rewardSeconds = 5;
+
+    struct Layout {
+        UiRect screen, card, close;
+        float scale;  // pixels per layout unit of a 1920 x 1080 screen
+    };
+
+    // Start of a frame's events: follows the network at real time `now` on a screen of pixels.
+    // Returns whether an ad is up.
+    bool Update(double now, int width, int height);
+    bool up() const { return up_; }
+    AdFormat format() const { return format_; }
+    // Real seconds left before a rewarded ad counts as watched (0 for other formats, and once done).
+    double secondsLeft() const;
+
+    // The pointer while the overlay is up (drawable pixels): a press and release over the close
+    // button close the ad. Everything else is swallowed.
+    void Pointer(Vec2 at, bool down);
+    // Esc, B, the close button: rewards a rewarded ad watched to the end, otherwise closes early.
+    void Close();
+
+    Layout LayoutFor(int width, int height) const;
+    void Draw(UiRenderer& ui) const;  // nothing when no ad is up
+
+private:
+    bool up_ = false;
+    AdFormat format_ = AdFormat::Interstitial;
+    int shows_ = 0;  // the network's show count of format_ when this show was seen
+    std::string placement_;
+    double shownAt_ = 0, now_ = 0;
+    int width_ = 0, height_ = 0;
+    bool pressed_ = false, hovered_ = false;
+};
