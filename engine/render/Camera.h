@@ -9,9 +9,13 @@
 
 class Camera : public Component {
 public:
-    float fieldOfView = 60;  // vertical, degrees
-    float nearClip = 0.3f;   // metres
-    float farClip = 1000;    // metres
+    float fieldOfView = 60;  // vertical, degrees, at `fitAspect` and wider
+    // Narrower than this (width / height), the camera keeps the side-to-side view it has at this
+    // aspect and shows more above and below, so a phone held upright still sees the whole horse and
+    // track; 0 keeps the vertical field at every aspect.
+    float fitAspect = 16.0f / 9.0f;
+    float nearClip = 0.3f;  // metres
+    float farClip = 1000;   // metres
     Color backgroundColor{0.75f, 0.85f, 0.95f, 1};
     Color skyColor{0.35f, 0.6f, 0.9f, 1};
     bool fog = true;
@@ -23,6 +27,9 @@ public:
     // The camera the window draws: the active one tagged "MainCamera" with the highest depth, else
     // the active camera with the highest depth; null when none is active.
     static Camera* main();
+
+    // The vertical field of view in degrees to draw with at `aspect` (width / height).
+    float VerticalFieldOfView(float aspect) const;
 
     void OnEnable() override;
     void OnDisable() override;

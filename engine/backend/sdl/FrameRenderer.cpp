@@ -89,8 +89,8 @@ void FrameRenderer::CollectWorld(float aspect, WorldView& view) {
     glm::vec3 eye = ToGlm(t.worldPosition());
     glm::mat4 placement = glm::translate(glm::mat4(1), eye) * glm::mat4_cast(t.worldRotation());
     view.view = glm::inverse(placement);
-    view.projection = glm::perspectiveLH_NO(glm::radians(std::clamp(camera->fieldOfView, 1.0f, 179.0f)),
-                                            aspect, std::max(camera->nearClip, 0.001f),
+    view.projection = glm::perspectiveLH_NO(glm::radians(camera->VerticalFieldOfView(aspect)), aspect,
+                                            std::max(camera->nearClip, 0.001f),
                                             std::max(camera->farClip, camera->nearClip + 0.01f));
     view.eye = eye;
     view.skyTop = Rgb(camera->skyColor);

@@ -1,8 +1,10 @@
 // Render data in scene files, and the registry of active render components the window reads.
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <glm/glm.hpp>
 
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
@@ -107,4 +109,26 @@ TEST_F(RenderDataTest, AMisspelledMaterialKeyIsALoadErrorThatSaysWhere) {
         EXPECT_THAT(e.what(), HasSubstr("box"));
     }
     std::filesystem::remove_all(dir);
+}
+
+// What a player sees side to side must not shrink when the window is narrower than the courses were
+// laid out for; a wide window keeps the authored view.
+TEST(CameraFieldOfViewTest, NarrowWindowsKeepTheSideToSideView) {
+    Camera camera;
+    camera.fieldOfView = 60;
+    const float wide = 16.0f / 9.0f;
+    const auto halfWidth = [](float verticalDegrees, float aspect) {
+        return std::tan(glm::radians(verticalDegrees) / 2) * aspect;
+    };
+    for (float aspect : {wide, 2.4f}) EXPECT_FLOAT_EQ(camera.VerticalFieldOfView(aspect), 60) << aspect;
+    for (float aspect : {4.0f / 3.0f, 9.0f / 16.0f}) {
+        const float v = camera.VerticalFieldOfView(aspect);
+        EXPECT_GT(v, 60) << aspect;
+        EXPECT_NEAR(halfWidth(v, aspect), halfWidth(60, wide), 1e-4) << aspect;
+    }
+    camera.fitAspect = 0;  // switched off: the vertical field holds everywhere
+    EXPECT_FLOAT_EQ(camera.VerticalFieldOfView(9.0f / 16.0f), 60);
+    camera.fitAspect = wide;
+    EXPECT_FLOAT_EQ(camera.VerticalFieldOfView(0), 60);  // a zero-sized window draws nothing anyway
+    EXPECT_LE(camera.VerticalFieldOfView(0.01f), 179);
 }
