@@ -151,3 +151,12 @@ std::shared_ptr<GameInfo> QuarrowAds::NextGame(int32_t& counter) {
     if (!game) game = std::make_shared<GameInfo>();  // a null entry in a document shows an empty ad
     return game;
 }
+
+void QuarrowAds::SetVideoShown(bool show) {
+    QuarrowAds* presenter = Instance();
+    if (!presenter) return;
+    if (show)
+        presenter->ShowVideoAd();
+    else
+        presenter->HideVideo();
+}

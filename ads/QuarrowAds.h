@@ -7,11 +7,11 @@
 #include <memory>
 
 #include "ads/BannerShowType.h"
+#include "core/MainJSONData.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/Template.h"
-#include "core/MainJSONData.h"
 
 class QW_Banner;
 class QW_Interstitial;
@@ -50,6 +50,8 @@ public:
     void ShowVideoAd();         // starts the house video if none is playing
     void RefreshVideoAd();      // the next game's video
     void HideVideo();           // stops the house video
+    // The panel behaviours' call: starts (show) or stops the house video, when a presenter exists.
+    static void SetVideoShown(bool show);
 
     bool isShowingBanner() const { return ishowingBanner; }
     bool isShowingVideo() const { return isShowingVideoAd; }

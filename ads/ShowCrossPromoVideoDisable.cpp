@@ -7,10 +7,5 @@ void ShowCrossPromoVideoDisable::Register(ClassBinder<ShowCrossPromoVideoDisable
 }
 
 void ShowCrossPromoVideoDisable::OnDisable() {
-    QuarrowAds* presenter = QuarrowAds::Instance();
-    if (!presenter) return;
-    if (showVideo)
-        presenter->ShowVideoAd();
-    else
-        presenter->HideVideo();
+    QuarrowAds::SetVideoShown(showVideo);
 }

@@ -7,10 +7,5 @@ void ShowCrossPromoVideoEnable::Register(ClassBinder<ShowCrossPromoVideoEnable>&
 }
 
 void ShowCrossPromoVideoEnable::OnEnable() {
-    QuarrowAds* presenter = QuarrowAds::Instance();
-    if (!presenter) return;
-    if (showVideo)
-        presenter->ShowVideoAd();
-    else
-        presenter->HideVideo();
+    QuarrowAds::SetVideoShown(showVideo);
 }

@@ -21,7 +21,6 @@
 #include "engine/horse/FollowCamera.h"
 #include "engine/horse/HorseController.h"
 #include "engine/horse/HorseInput.h"
-#include "engine/media/Audio.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/VideoPlayer.h"
 #include "engine/scene/Registry.h"
@@ -51,7 +50,6 @@
 #include "remoteconfig/GameRemoteServer.h"
 #include "remoteconfig/ProjectJsonExporter.h"
 
-namespace {
 void RegisterMenus() {
     RegisterComponent<ConsentManager>("ConsentManager");
     RegisterComponent<QWV_MainMenu>("QWV_MainMenu");
@@ -63,6 +61,8 @@ void RegisterMenus() {
     RegisterComponent<PanelSwitch>("PanelSwitch");
     RegisterComponent<ExitGame>("ExitGame");
 }
+
+namespace {
 
 // The horse, its sound, and the gameplay scene's components.
 void RegisterGameplay() {
@@ -96,7 +96,6 @@ void RegisterGame() {
     RegisterComponent<GameRemoteServer>("GameRemoteServer");
     RegisterComponent<ProjectJsonExporter>("ProjectJsonExporter");
     RegisterGameplay();
-    Engine::AddInputPhase(&Audio::Sync);
     RegisterComponent<VideoPlayer>("VideoPlayer");
     RegisterComponent<AdsController>("AdsController");
     RegisterComponent<QuarrowAds>("QuarrowAds");

@@ -3,3 +3,6 @@
 // Called once by the application before the first scene loads.
 
 void RegisterGame();
+
+// The menu scenes' components only (tests of the menus).
+void RegisterMenus();

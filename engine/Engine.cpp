@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include "engine/EngineContext.h"
+#include "engine/media/Audio.h"
 #include "engine/mediation/SimulatedNetwork.h"
 #include "engine/net/HttpClient.h"
 #include "engine/physics/Physics.h"
@@ -35,6 +36,7 @@ void Engine::Step(float realSeconds) {
     Time::BeginFrame(realSeconds);
     HttpClient::Instance().Poll();
     SimulatedNetwork::Pump();
+    Audio::Sync();  // volume or pause set straight on the listener reaches the output
     for (auto& phase : Loop().inputPhases) phase();
     Lifecycle::RunStartsAndUpdates();
     RoutineScheduler::RunDueInvokes();

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "engine/media/AudioOut.h"
+#include "engine/io/Json.h"
 #include "engine/media/AudioListener.h"
+#include "engine/media/AudioOut.h"
 #include "engine/media/AudioSource.h"
 #include "engine/scene/Handle.h"
 
@@ -57,7 +58,7 @@ const std::vector<std::string>& Audio::PlayedClips() {
 }
 
 std::string Audio::ToJsonText() {
-    nlohmann::ordered_json j = {{"volume", std::stod(std::to_string(AudioListener::volume))},
+    nlohmann::ordered_json j = {{"volume", JsonScalar::ShortestFloat(AudioListener::volume)},
                                 {"paused", AudioListener::pause},
                                 {"playing", PlayingClips()},
                                 {"played", played}};

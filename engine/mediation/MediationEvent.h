@@ -9,14 +9,12 @@
 // out twice. Raise calls the handlers in the order added, on a copy of the list; a handler whose
 // component has been destroyed is skipped.
 
-#include <array>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <type_traits>
-#include <typeindex>
 #include <vector>
 
+#include "engine/scene/HandlerKey.h"
 #include "engine/scene/Object.h"
 
 template <class... Args>
@@ -24,9 +22,10 @@ class MediationEvent {
 public:
     template <class T>
     void Add(T* object, void (T::*method)(Args...)) {
-        Entry e = MakeEntry(object, method);
+        Entry e;
+        e.key = HandlerKey::Of(object, method);
         for (const Entry& existing : entries_)
-            if (existing.Matches(e)) return;
+            if (existing.key == e.key) return;
         e.call = [object, method](Args... args) { (object->*method)(args...); };
         if constexpr (std::is_base_of_v<Object, T>)
             e.tracker = static_cast<const Object*>(object)->GetTracker();
@@ -36,9 +35,9 @@ public:
     // Removes the handler added with the same object and operation, if any.
     template <class T>
     void Remove(T* object, void (T::*method)(Args...)) {
-        Entry key = MakeEntry(object, method);
+        const HandlerKey key = HandlerKey::Of(object, method);
         for (auto it = entries_.begin(); it != entries_.end(); ++it)
-            if (it->Matches(key)) {
+            if (it->key == key) {
                 entries_.erase(it);
                 return;
             }
@@ -46,7 +45,7 @@ public:
 
     // Removes every handler of `object`.
     void RemoveAll(const void* object) {
-        std::erase_if(entries_, [object](const Entry& e) { return e.object == object; });
+        std::erase_if(entries_, [object](const Entry& e) { return e.key.object == object; });
     }
 
     void Raise(Args... args) const {
@@ -63,26 +62,10 @@ public:
 
 private:
     struct Entry {
-        const void* object = nullptr;
-        std::type_index methodType{typeid(void)};
-        std::array<unsigned char, 2 * sizeof(void*)> methodBytes{};
+        HandlerKey key;
         std::function<void(Args...)> call;
         std::shared_ptr<Object::Tracker> tracker;  // set for handlers on scene objects
-
-        bool Matches(const Entry& o) const {
-            return object == o.object && methodType == o.methodType && methodBytes == o.methodBytes;
-        }
     };
-
-    template <class T, class M>
-    static Entry MakeEntry(T* object, M method) {
-        static_assert(sizeof(M) <= 2 * sizeof(void*));
-        Entry e;
-        e.object = object;
-        e.methodType = std::type_index(typeid(M));
-        std::memcpy(e.methodBytes.data(), &method, sizeof(M));
-        return e;
-    }
 
     std::vector<Entry> entries_;
 };

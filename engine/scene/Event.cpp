@@ -20,9 +20,9 @@ void Event::Raise() const {
     }
 }
 
-void Event::RemoveMatching(const Entry& key) {
+void Event::RemoveMatching(const HandlerKey& key) {
     for (Entry& e : entries_)
-        if (!e.removed && e.Matches(key)) {
+        if (!e.removed && e.key == key) {
             if (raising_) {
                 e.removed = true;
                 ++removed_;
@@ -32,7 +32,7 @@ void Event::RemoveMatching(const Entry& key) {
             return;
         }
     for (auto it = added_.begin(); it != added_.end(); ++it)
-        if (it->Matches(key)) {
+        if (it->key == key) {
             added_.erase(it);
             return;
         }

@@ -10,21 +10,20 @@
 // the list itself changes once the outermost raise ends, so raising copies nothing. A handler whose
 // component has been destroyed is skipped. Raising an empty list does nothing.
 
-#include <array>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <type_traits>
-#include <typeindex>
 #include <vector>
 
+#include "engine/scene/HandlerKey.h"
 #include "engine/scene/Object.h"
 
 class Event {
 public:
     template <class T>
     void Add(T* object, void (T::*method)()) {
-        Entry e = MakeEntry(object, method);
+        Entry e;
+        e.key = HandlerKey::Of(object, method);
         e.call = [object, method] { (object->*method)(); };
         if constexpr (std::is_base_of_v<Object, T>)
             e.tracker = static_cast<const Object*>(object)->GetTracker();
@@ -34,7 +33,7 @@ public:
     // Removes the first handler added with the same object and the same operation.
     template <class T>
     void Remove(T* object, void (T::*method)()) {
-        RemoveMatching(MakeEntry(object, method));
+        RemoveMatching(HandlerKey::Of(object, method));
     }
 
     void Raise() const;
@@ -43,29 +42,13 @@ public:
 
 private:
     struct Entry {
-        const void* object = nullptr;
-        std::type_index methodType{typeid(void)};
-        std::array<unsigned char, 2 * sizeof(void*)> methodBytes{};
+        HandlerKey key;
         std::function<void()> call;
         std::shared_ptr<Object::Tracker> tracker;  // set for handlers on scene objects
         bool removed = false;                      // removed during a raise: dropped when it ends
-
-        bool Matches(const Entry& o) const {
-            return object == o.object && methodType == o.methodType && methodBytes == o.methodBytes;
-        }
     };
 
-    template <class T, class M>
-    static Entry MakeEntry(T* object, M method) {
-        static_assert(sizeof(M) <= 2 * sizeof(void*));
-        Entry e;
-        e.object = object;
-        e.methodType = std::type_index(typeid(M));
-        std::memcpy(e.methodBytes.data(), &method, sizeof(M));
-        return e;
-    }
-
-    void RemoveMatching(const Entry& key);
+    void RemoveMatching(const HandlerKey& key);
     void Settle() const;  // applies the changes made during the raises that just ended
 
     // Raise is const for its callers but settles the changes made while it ran.

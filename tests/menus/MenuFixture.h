@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "app/Registration.h"
 #include "core/SaveData.h"
 #include "engine/io/File.h"
 #include "engine/io/Json.h"
@@ -32,14 +33,7 @@ protected:
         Share::ResetForTests();
         Prefs::Close();
         SaveData::Instance = std::make_shared<SaveData>();
-        RegisterComponent<ConsentManager>("ConsentManager");
-        RegisterComponent<QWV_MainMenu>("QWV_MainMenu");
-        RegisterComponent<menus::Settings>("Settings");
-        RegisterComponent<SocialSharing>("SocialSharing");
-        RegisterComponent<QWV_PlayerSelection>("QWV_PlayerSelection");
-        RegisterComponent<ModeSelection>("ModeSelection");
-        RegisterComponent<QWV_LevelSelection>("QWV_LevelSelection");
-        RegisterComponent<PanelSwitch>("PanelSwitch");
+        RegisterMenus();
     }
     void TearDown() override {
         EngineTest::TearDown();
