@@ -3,6 +3,7 @@
 #include "ads/QuarrowAds.h"
 #include "engine/io/File.h"
 #include "engine/platform/Application.h"
+#include "engine/time/GameHold.h"
 #include "remoteconfig/CreativeFiles.h"
 
 void QW_Video::Register(ClassBinder<QW_Video>& c) {
@@ -20,6 +21,10 @@ void QW_Video::Start() {
     }
 }
 
+void QW_Video::OnDisable() {
+    GameHold::Release(this);  // a view that goes away holds nothing
+}
+
 void QW_Video::OnDestroy() {
     if (VideoPlayer* p = hooked_.Get()) p->loopPointReached.Remove(this, &QW_Video::VideoComplete);
 }
@@ -33,7 +38,9 @@ void QW_Video::ShowVideoAd(const GameInfo& gameInfo) {
     appUrl = gameInfo.gameUrl.value_or("");
     if (GameObject* root = video.Ad.Get()) root->SetActive(true);
     shownGame = gameInfo.gameName.value_or("");
+    GameHold::Hold(this);  // the game stands still while the video is up, its time scale untouched
     if (VideoPlayer* p = player.Get()) {
+        p->realTime = true;  // so the video itself runs while it holds the game
         p->source = VideoSource::Url;
         p->url = *path;
         p->Play();
@@ -41,6 +48,7 @@ void QW_Video::ShowVideoAd(const GameInfo& gameInfo) {
 }
 
 void QW_Video::HideVideoAd() {
+    GameHold::Release(this);
     if (GameObject* root = video.Ad.Get()) root->SetActive(false);
 }
 

@@ -353,7 +353,8 @@ TEST_F(WindowTest, AnAdShowsAPlaceholderThatOnlyItsCloseButtonEndsAndShareFillsT
 
     EXPECT_EQ(adsDuring["interstitial"]["showing"], true);
     EXPECT_EQ(adsDuring["interstitial"]["placement"], "canShowAdOnMenuPlayButton");
-    EXPECT_EQ(during["timeScale"], 0);
+    EXPECT_EQ(during["held"], true);
+    EXPECT_EQ(during["timeScale"], 1) << "the ad holds the game without writing its time scale";
     EXPECT_TRUE(active(during, "horseSelection")) << "a click beneath the ad reached the Back button";
     EXPECT_FALSE(active(during, "menuPanel"));
     auto ad = Picture("ad.png");
@@ -368,7 +369,8 @@ TEST_F(WindowTest, AnAdShowsAPlaceholderThatOnlyItsCloseButtonEndsAndShareFillsT
     EXPECT_LT(Measure(*ad, {0, 690, 1280, 30}).Luma(), 30) << "the game is not dimmed";
 
     EXPECT_EQ(adsAfter["interstitial"]["showing"], false);
-    EXPECT_EQ(after["timeScale"], 1) << "the game goes on after the close";
+    EXPECT_EQ(after["held"], false) << "the game goes on after the close";
+    EXPECT_EQ(after["timeScale"], 1);
     EXPECT_TRUE(active(after, "horseSelection"));
     KeepPictures({"ad.png"});
 
