@@ -173,47 +173,49 @@ TEST_F(GamePlayTest, ANetworkAdAtPauseHomeOrRestartLeavesTheGameAtTheTimeScaleTh
     for (Press press : {Press::Pause, Press::Home, Press::Restart}) {
         SCOPED_TRACE(static_cast<int>(press));
         SetUp();
-        SimulatedNetwork::Reset();
-        Boot(0);
-        if (press == Press::Pause)
-            NetworkAdsEverywhereBut();
-        else
-            NetworkAdsEverywhereBut({AdPlacement::canShowAdOnPauseScreen});
-        MakeAdsController(true);
-        Seconds(2);  // the controller has loaded every format
-        const uint64_t loads = SceneManager::LoadCount();
-        Click("PauseButton");
-        if (press == Press::Home) Click("pausePanel/HomeButton");
-        if (press == Press::Restart) Click("pausePanel/RestartButton");
-        Frames(1);
-        ASSERT_TRUE(SimulatedNetwork::IsShowing());
-        const float clock = UIController::Instance()->timeCounter;
-        Seconds(3);
-        EXPECT_EQ(SceneManager::LoadCount(), loads) << "no scene change behind the ad";
-        EXPECT_EQ(UIController::Instance()->timeCounter, clock) << "the game stands still behind the ad";
-        ASSERT_TRUE(SimulatedNetwork::CloseShowing());
-        Seconds(1.5);
-        switch (press) {
-            case Press::Pause:
-                EXPECT_EQ(Time::timeScale, 0);
-                EXPECT_TRUE(Active("pausePanel"));
-                EXPECT_EQ(UIController::Instance()->timeCounter, clock) << "paused under the panel";
-                Click("pausePanel/ResumeButton");
-                Seconds(1);
-                EXPECT_GT(UIController::Instance()->timeCounter, clock + 0.9f);
-                break;
-            case Press::Home:
-                EXPECT_EQ(Time::timeScale, 1);
-                EXPECT_EQ(SceneManager::GetActiveSceneName(), "MainMenu");
-                break;
-            case Press::Restart:
-                EXPECT_EQ(Time::timeScale, 1);
-                EXPECT_EQ(SceneManager::LoadCount(), loads + 1) << "the level was loaded again";
-                EXPECT_FALSE(Active("pausePanel"));
-                Seconds(1);
-                EXPECT_GT(UIController::Instance()->timeCounter, 0.9f) << "the reloaded level runs";
-                break;
-        }
+        [&] {  // a failed ASSERT ends this case only
+            SimulatedNetwork::Reset();
+            Boot(0);
+            if (press == Press::Pause)
+                NetworkAdsEverywhereBut();
+            else
+                NetworkAdsEverywhereBut({AdPlacement::canShowAdOnPauseScreen});
+            MakeAdsController(true);
+            Seconds(2);  // the controller has loaded every format
+            const uint64_t loads = SceneManager::LoadCount();
+            Click("PauseButton");
+            if (press == Press::Home) Click("pausePanel/HomeButton");
+            if (press == Press::Restart) Click("pausePanel/RestartButton");
+            Frames(1);
+            ASSERT_TRUE(SimulatedNetwork::IsShowing());
+            const float clock = UIController::Instance()->timeCounter;
+            Seconds(3);
+            ASSERT_EQ(SceneManager::LoadCount(), loads) << "no scene change behind the ad";
+            EXPECT_EQ(UIController::Instance()->timeCounter, clock) << "the game stands still behind the ad";
+            ASSERT_TRUE(SimulatedNetwork::CloseShowing());
+            Seconds(1.5);
+            switch (press) {
+                case Press::Pause:
+                    EXPECT_EQ(Time::timeScale, 0);
+                    EXPECT_TRUE(Active("pausePanel"));
+                    EXPECT_EQ(UIController::Instance()->timeCounter, clock) << "paused under the panel";
+                    Click("pausePanel/ResumeButton");
+                    Seconds(1);
+                    EXPECT_GT(UIController::Instance()->timeCounter, clock + 0.9f);
+                    break;
+                case Press::Home:
+                    EXPECT_EQ(Time::timeScale, 1);
+                    EXPECT_EQ(SceneManager::GetActiveSceneName(), "MainMenu");
+                    break;
+                case Press::Restart:
+                    EXPECT_EQ(Time::timeScale, 1);
+                    EXPECT_EQ(SceneManager::LoadCount(), loads + 1) << "the level was loaded again";
+                    EXPECT_FALSE(Active("pausePanel"));
+                    Seconds(1);
+                    EXPECT_GT(UIController::Instance()->timeCounter, 0.9f) << "the reloaded level runs";
+                    break;
+            }
+        }();
         TearDown();
     }
 }
