@@ -33,10 +33,15 @@ def render(tris, W, H, yaw, out):
     cy, sy = math.cos(yaw), math.sin(yaw)
     img = bytearray([200, 220, 240] * W * H); zb = [1e9] * (W * H)
     light = (0.4, 0.8, 0.45); ln = math.sqrt(sum(x * x for x in light)); light = [x / ln for x in light]
-    sc = H / 2.8
+    # Fit the model: its height and its width as seen from this side fill the picture.
+    pts = [v[0] for t in tris for v in t]
+    xs = [p[0] * cy + p[2] * sy for p in pts]
+    top = max(p[1] for p in pts); bottom = min(0.0, min(p[1] for p in pts))
+    sc = 0.9 * min(H / max(0.1, top - bottom), W / max(0.1, max(xs) - min(xs)))
+    mid = (max(xs) + min(xs)) / 2
     def proj(p):
         x = p[0] * cy + p[2] * sy; z = -p[0] * sy + p[2] * cy
-        return (W / 2 + x * sc, H - 10 - p[1] * sc, z)
+        return (W / 2 + (x - mid) * sc, H - 0.05 * H - (p[1] - bottom) * sc, z)
     for t in tris:
         ps = [proj(v[0]) for v in t]
         shade = []
