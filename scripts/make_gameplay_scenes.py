@@ -98,7 +98,7 @@ TRACK_WIDTH = 7.0
 
 LEVELS = [
     # reward, turns (length of straight, turn in degrees after it), coin rows, hazards
-    dict(reward=50, legs=[(60, 0), (60, 0)], coins=[(10, 0, 5), (70, 0, 5)],
+    dict(reward=50, legs=[(60, 0), (60, 0)], coins=[(10, 0, 5), (78, 0, 5)],
          checkpoints=[25, 45], hazards=[(60, "block", -1), (100, "block", 1)]),
     dict(reward=75, legs=[(50, 20), (50, -20), (40, 0)], coins=[(15, 0, 5), (60, 1.5, 4), (105, -1.5, 4)],
          checkpoints=[35, 90], hazards=[(55, "hurdle", 0), (115, "block", 1)]),

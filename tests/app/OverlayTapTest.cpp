@@ -59,6 +59,25 @@ protected:
         for (const GameObject* p = o->parent(); p; p = p->parent()) path = p->name + "/" + path;
         return path;
     }
+    // Taps over `overlay` as laid out now; the first one that lands beneath it, or "".
+    static std::string TapAllOver(GameObject* overlay) {
+        const int index = IndexOf(overlay);
+        const ScreenRect area = UILayout::Find(overlay)->rect;
+        std::vector<Vec2> taps;
+        for (int gx = 0; gx < 32; ++gx)
+            for (int gy = 0; gy < 18; ++gy)
+                taps.push_back(
+                    {area.x + (gx + 0.5f) * area.width / 32, area.y + (gy + 0.5f) * area.height / 18});
+        for (const UIElement& e : UILayout::elements())
+            if (e.interactable() && area.Contains(e.rect.center())) taps.push_back(e.rect.center());
+        for (Vec2 at : taps) {
+            const UIElement* hit = UILayout::HitTest(at);
+            if (hit && IndexOf(hit->object) < index)
+                return PathOf(overlay) + " lets a tap at (" + std::to_string(std::lround(at.x)) + ", " +
+                       std::to_string(std::lround(at.y)) + ") reach " + PathOf(hit->object);
+        }
+        return "";
+    }
     static bool IsHouseAd(const GameObject* o) {
         return o->name == "Ad" && o->parent() && o->parent()->name.starts_with("House");
     }
@@ -81,9 +100,9 @@ protected:
         return found;
     }
 
-    // Raises each overlay with everything drawn before it raised too, and taps a grid over it and
-    // the middle of every control beneath it. Returns what a tap reached beneath an overlay.
-    static std::vector<std::string> LeaksIn(const std::string& scene) {
+    // Raises each overlay over the scene as it is, and over each overlay drawn before it, and taps a
+    // grid over it and the middle of every control beneath it. Returns what a tap reached beneath.
+    static std::vector<std::string> LeaksIn(const std::string& scene, std::vector<std::string>& walked) {
         std::vector<GameObject*> overlays = Overlays();
         EXPECT_FALSE(overlays.empty()) << scene;
         for (GameObject* o : overlays) o->SetActive(true);
@@ -93,24 +112,12 @@ protected:
 
         std::vector<std::string> leaks;
         for (size_t k = 0; k < overlays.size(); ++k) {
-            for (size_t j = 0; j < overlays.size(); ++j) overlays[j]->SetActive(j <= k);
-            UILayout::Resolve(kScreen);
-            GameObject* overlay = overlays[k];
-            const int index = IndexOf(overlay);
-            const ScreenRect area = UILayout::Find(overlay)->rect;
-            std::vector<Vec2> taps;
-            for (int gx = 0; gx < 32; ++gx)
-                for (int gy = 0; gy < 18; ++gy)
-                    taps.push_back(
-                        {area.x + (gx + 0.5f) * area.width / 32, area.y + (gy + 0.5f) * area.height / 18});
-            for (const UIElement& e : UILayout::elements())
-                if (e.interactable() && area.Contains(e.rect.center())) taps.push_back(e.rect.center());
-            for (Vec2 at : taps) {
-                const UIElement* hit = UILayout::HitTest(at);
-                if (hit && IndexOf(hit->object) < index) {
-                    leaks.push_back(scene + ": " + PathOf(overlay) + " lets a tap at (" +
-                                    std::to_string(std::lround(at.x)) + ", " +
-                                    std::to_string(std::lround(at.y)) + ") reach " + PathOf(hit->object));
+            walked.push_back(scene + ": " + PathOf(overlays[k]));
+            for (size_t under = 0; under <= k; ++under) {  // `k` itself: no other overlay beneath
+                for (size_t j = 0; j < overlays.size(); ++j) overlays[j]->SetActive(j == k || j == under);
+                UILayout::Resolve(kScreen);
+                if (std::string leak = TapAllOver(overlays[k]); !leak.empty()) {
+                    leaks.push_back(scene + ": " + leak);
                     break;
                 }
             }
@@ -121,18 +128,27 @@ protected:
 };
 
 TEST_F(OverlayTapTest, NoTapOnAFullScreenPanelOverlayOrHouseAdReachesWhatIsBeneathIt) {
+    std::vector<std::string> walked;
     Engine::Start("Consent");
     Platform::RunFrame();  // the consent panel comes up on a first start
     ASSERT_TRUE(Find("Canvas/ConsentPanel")->activeInHierarchy());
-    std::vector<std::string> leaks = LeaksIn("Consent");
+    std::vector<std::string> leaks = LeaksIn("Consent", walked);
 
     for (const char* scene : {"MainMenu", "GamePlay"}) {
         SceneManager::LoadSceneNow(scene);
         Platform::RunFrame();
         AddHouseAds();
-        for (const std::string& leak : LeaksIn(scene)) leaks.push_back(leak);
+        for (const std::string& leak : LeaksIn(scene, walked)) leaks.push_back(leak);
     }
     EXPECT_THAT(leaks, ::testing::IsEmpty());
+    EXPECT_THAT(walked, ::testing::IsSupersetOf(
+                            {"Consent: Canvas/loadingScreen", "MainMenu: Canvas/settingPanel",
+                             "MainMenu: Canvas/exitPanel", "MainMenu: Canvas/levelSelectionPanel",
+                             "MainMenu: Canvas/loadingPanel", "MainMenu: Canvas/LoadingScreens",
+                             "MainMenu: HouseAds/HouseInterstitial/Ad", "GamePlay: Canvas/pausePanel",
+                             "GamePlay: Canvas/completePanel", "GamePlay: Canvas/failPanel",
+                             "GamePlay: Canvas/loadingWindow", "GamePlay: HouseAds/HouseInterstitial/Ad",
+                             "GamePlay: HouseAds/HouseVideo/Ad"}));
 }
 
 }  // namespace
