@@ -108,8 +108,17 @@ protected:
         for (size_t at = 0; (at = script.find("screenshot ", at)) != std::string::npos; at += 11)
             script.insert(at + 11, dir.path() + "/");
         std::ofstream(dir / "run.script") << script;
-        std::vector<std::string> args{"--data-dir", dir / "data", "--offline",       "--dt",
-                                      "0.05",       "--script",   dir / "run.script"};
+        // A config address nothing listens on: no house ads from a server someone else runs.
+        std::vector<std::string> args{
+            "--data-dir",
+            dir / "data",
+            "--offline",
+            "--config-url",
+            "http://127.0.0.1:" + std::to_string(TestHttpServer::UnusedPort()) + "/x.json",
+            "--dt",
+            "0.05",
+            "--script",
+            dir / "run.script"};
         args.insert(args.end(), extra.begin(), extra.end());
         // Mesa's driver keeps a few allocations until the process ends; the sanitizer build's leak
         // check is for our code, which the headless runs cover.
