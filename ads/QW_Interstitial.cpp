@@ -45,6 +45,10 @@ void QW_Interstitial::OnDisable() {
     GameHold::Release(this);  // a view that goes away holds nothing
 }
 
+void QW_Interstitial::OnDestroy() {
+    GameHold::Release(this);
+}
+
 void QW_Interstitial::OpenAd() {
     Application::OpenURL(appUrl);
 }

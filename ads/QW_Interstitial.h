@@ -23,7 +23,8 @@ public:
 
     static void Register(ClassBinder<QW_Interstitial>& c);
 
-    void OnDisable() override;
+    void OnDisable() override;  // lets go of the game
+    void OnDestroy() override;  // so does a view destroyed while inactive
 
     void ShowInterstitial(const GameInfo& gameInfo);
     void HideInterstitial();

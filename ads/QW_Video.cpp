@@ -26,6 +26,7 @@ void QW_Video::OnDisable() {
 }
 
 void QW_Video::OnDestroy() {
+    GameHold::Release(this);
     if (VideoPlayer* p = hooked_.Get()) p->loopPointReached.Remove(this, &QW_Video::VideoComplete);
 }
 
