@@ -14,14 +14,24 @@ void QW_Video::Register(ClassBinder<QW_Video>& c) {
 }
 
 void QW_Video::Start() {
+    Hook();
+}
+
+// Also from ShowVideoAd: a video put up before this view's first frame still reports its failure.
+void QW_Video::Hook() {
+    if (hooked_.Get()) return;
     if (VideoPlayer* p = player.Get()) {
         p->loopPointReached.Add(this, &QW_Video::VideoComplete);
+        p->errorReceived.Add(this, &QW_Video::VideoFailed);
         hooked_ = player;
     }
 }
 
 void QW_Video::OnDestroy() {
-    if (VideoPlayer* p = hooked_.Get()) p->loopPointReached.Remove(this, &QW_Video::VideoComplete);
+    if (VideoPlayer* p = hooked_.Get()) {
+        p->loopPointReached.Remove(this, &QW_Video::VideoComplete);
+        p->errorReceived.Remove(this, &QW_Video::VideoFailed);
+    }
 }
 
 void QW_Video::ShowVideoAd(const GameInfo& gameInfo) {
@@ -33,6 +43,7 @@ void QW_Video::ShowVideoAd(const GameInfo& gameInfo) {
     appUrl = gameInfo.gameUrl.value_or("");
     if (GameObject* root = video.Ad.Get()) root->SetActive(true);
     shownGame = gameInfo.gameName.value_or("");
+    Hook();
     if (VideoPlayer* p = player.Get()) {
         p->source = VideoSource::Url;
         p->url = *path;
@@ -49,5 +60,11 @@ void QW_Video::OpenAd() {
 }
 
 void QW_Video::VideoComplete() {
-    if (QuarrowAds* presenter = QuarrowAds::Instance()) presenter->RefreshVideoAd();
+    if (QuarrowAds* presenter = QuarrowAds::Instance()) presenter->VideoCompleted();
+}
+
+// No black panel left up: as if the game had no video, and on to the next game's.
+void QW_Video::VideoFailed() {
+    HideVideoAd();
+    if (QuarrowAds* presenter = QuarrowAds::Instance()) presenter->VideoFailed();
 }
