@@ -71,15 +71,18 @@ void BM_ExecVersion(benchmark::State& state) {
         if (Wait(pid) != 0) state.SkipWithError("gallop --version failed");
     }
 }
-BENCHMARK(BM_ExecVersion)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ExecVersion)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-// Exec to the first line a headless run prints after its first frame (the consent scene, offline,
-// a fresh data folder). The run's end is not counted.
+// Exec to the first line a headless run prints after its first frame (the consent scene, offline).
+// A returning player's data folder is kept from the run before; a first start (fresh: true) also
+// writes the new save and preferences, each flushed to the disk.
 void BM_ExecToFirstHeadlessFrame(benchmark::State& state) {
+    const bool fresh = state.range(0) != 0;
     const std::string data = (std::filesystem::temp_directory_path() / "gallop-startup-bench").string();
     const std::string script = "frames 1\nprint scene\nquit\n";
-    for (auto _ : state) {
-        std::filesystem::remove_all(data);
+    std::filesystem::remove_all(data);
+    auto run = [&](double* toFirstLine) {
+        if (fresh) std::filesystem::remove_all(data);
         auto start = Clock::now();
         int in, out;
         pid_t pid = Spawn({"--headless", "--offline", "--data-dir", data, "--script", "-"}, &in, &out);
@@ -89,17 +92,28 @@ void BM_ExecToFirstHeadlessFrame(benchmark::State& state) {
         ssize_t got;
         while ((got = read(out, &c, 1)) == 1 && c != '\n') {
         }
-        auto firstLine = Clock::now();
+        if (toFirstLine) *toFirstLine = std::chrono::duration<double>(Clock::now() - start).count();
         char buffer[4096];
         while (read(out, buffer, sizeof buffer) > 0) {
         }
         close(out);
-        if (Wait(pid) != 0 || got != 1) state.SkipWithError("the headless run failed");
-        state.SetIterationTime(std::chrono::duration<double>(firstLine - start).count());
+        return Wait(pid) == 0 && got == 1;
+    };
+    if (!run(nullptr)) return state.SkipWithError("the headless run failed");  // the data folder exists
+    for (auto _ : state) {
+        double seconds = 0;
+        if (!run(&seconds)) return state.SkipWithError("the headless run failed");
+        state.SetIterationTime(seconds);
     }
     std::filesystem::remove_all(data);
 }
-BENCHMARK(BM_ExecToFirstHeadlessFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
+BENCHMARK(BM_ExecToFirstHeadlessFrame)
+    ->ArgName("fresh")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(2.0);
 
 // The shared libraries loaded at exec (ldd's count), and whether FFmpeg's decoder is among them.
 void BM_SharedLibrariesAtExec(benchmark::State& state) {

@@ -1,6 +1,7 @@
 // A hostile house video: a small file declaring 16000 x 16000 pixels, made with ffmpeg when the
 // benchmark first runs (kept in the temporary folder). Reports what opening it and the first frame
-// after cost: the frame loop's stall, the memory held after that frame and the process's peak.
+// after cost: the frame loop's stall (the first play's apart: it loads the video libraries), the
+// memory held after that frame and the process's peak.
 // A 1280 x 720 video beside it is what a house video normally costs.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -65,7 +66,7 @@ void BM_FirstFrameOfVideo(benchmark::State& state, const std::string& size) {
     player->targetImage = Handle<RawImage>(image);
     player->url = video;
     Engine::Step(1.0f / 60);
-    double stallMs = 0, heldMb = 0;
+    double firstMs = -1, stallMs = 0, heldMb = 0;
     const double before = ResidentMb();
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
@@ -73,7 +74,10 @@ void BM_FirstFrameOfVideo(benchmark::State& state, const std::string& size) {
         Engine::Step(1.0f / 60);
         stallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         heldMb = ResidentMb() - before;
+        if (firstMs < 0) firstMs = stallMs;
     }
+    // The first play of the run also loads the video libraries.
+    state.counters["first_ms"] = firstMs;
     state.counters["stall_ms"] = stallMs;
     state.counters["held_MB"] = heldMb;
     state.counters["peak_MB"] = PeakMb();
@@ -81,12 +85,12 @@ void BM_FirstFrameOfVideo(benchmark::State& state, const std::string& size) {
     state.counters["texture_px"] = image->texture ? image->texture->width() * image->texture->height() : 0;
     Engine::Reset();
 }
-// One run each, the small one first: the peak is the process's.
+// Two plays each, the small one first: the peak is the process's.
 BENCHMARK_CAPTURE(BM_FirstFrameOfVideo, 1280x720, std::string("1280x720"))
-    ->Iterations(1)
+    ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FirstFrameOfVideo, 16000x16000, std::string("16000x16000"))
-    ->Iterations(1)
+    ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
