@@ -33,6 +33,8 @@
 #include "gameplay/CourseBounds.h"
 #include "gameplay/EventTriggereer.h"
 #include "gameplay/GamePlayController.h"
+#include "gameplay/GameSounds.h"
+#include "gameplay/HorseSounds.h"
 #include "gameplay/InterFaceController.h"
 #include "gameplay/MaterialOffest.h"
 #include "gameplay/PlayerBehaviour.h"
@@ -77,6 +79,8 @@ void RegisterGameplay() {
     RegisterComponent<PlayerBehaviour>("PlayerBehaviour");
     RegisterComponent<UIController>("UIController");
     RegisterComponent<AudioManager>("AudioManager");
+    RegisterComponent<GameSounds>("GameSounds");
+    RegisterComponent<HorseSounds>("HorseSounds");
     RegisterComponent<Autohide>("Autohide");
     RegisterComponent<camorbit>("camorbit");
     RegisterComponent<CharacterSelector>("CharacterSelector");

@@ -7,15 +7,26 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/ServiceSlot.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Lifecycle.h"
 #include "engine/scene/RoutineScheduler.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
 #include "engine/time/GameHold.h"
 #include "engine/time/Time.h"
 
 namespace {
 EngineContext::FrameLoop& Loop() {
     return ServiceSlot<EngineContext::FrameLoop>::Get();
+}
+
+// The frame's sounds after its updates: heard from the main camera, music topped up.
+void MixFrame() {
+    if (Camera* camera = Camera::main()) {
+        const Transform& t = camera->transform();
+        Audio::PlaceListener(t.worldPosition(), t.Forward(), t.Up());
+    }
+    Audio::Update();
 }
 }  // namespace
 
@@ -45,6 +56,7 @@ void Engine::Step(float realSeconds) {
     Physics::DeliverContacts();
     Lifecycle::ProcessDestroyQueue();
     SceneManager::ApplyPendingLoad();
+    MixFrame();
     if (auto& render = Loop().renderer) render();
     SceneManager::SetInFrame(false);
 }

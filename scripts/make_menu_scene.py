@@ -44,7 +44,8 @@ def calls(*cs):
     return [{"target": "@" + t, "call": c, **({"arg": a} if a is not None else {})} for (t, c, a) in cs]
 
 def button(*cs, interactable=None):
-    f = {"onClick": calls(*cs)}
+    # Every button clicks first (each scene has its "click" source), then does its work.
+    f = {"onClick": calls(("click", "AudioSource.Play", None), *cs)}
     return {"type": "Button", "fields": f}
 
 class Scene:
@@ -108,8 +109,17 @@ def loading_overlay(s, id, name, parent, caption):
     # The bar fills over the 5 seconds the loading screen covers before the scene switch.
     s.add(id + "Bar", id, name="loadingBar", comps=[rect(0.5, 0.38, 700, 24), img(GOLD, filled=True, fillAmount=0),
                                                     {"type": "LoadingProgressBar", "fields": {"expectedSeconds": 5}}])
+def sounds(s, music=None):
+    # The button click, and the scene's music loop when it has one (assets/sounds, docs/SOUNDS.md).
+    s.add("sounds", name="Sounds")
+    s.add("click", "sounds", name="ClickSound", comps=[{"type": "AudioSource", "fields": {"clip": "click.wav", "ignorePause": True}}])
+    if music:
+        s.add("music", "sounds", name="Music", comps=[{"type": "AudioSource", "fields": {
+            "clip": music, "loop": True, "playOnAwake": True, "volume": 0.6}}])
+
 s = Scene("MainMenu")
 s.add("canvas", name="Canvas", comps=[{"type": "Canvas"}])
+sounds(s, "music_menu.ogg")
 
 # --- main menu
 s.add("menuPanel", "canvas", comps=[full(),
@@ -294,6 +304,7 @@ s.add("standTarget", "stand", name="lookAt", transform=tf((0, 1.4, 0)))
 # --- the first scene: the consent gate, its loading screen, and the ad objects kept across scenes
 c = Scene("Consent")
 c.add("canvas", name="Canvas", comps=[{"type": "Canvas"}])
+sounds(c)
 c.add("title", "canvas", name="titleTxt", comps=[{"type": "UIRect", "fields": {"anchorMin": [0.1, 0.6], "anchorMax": [0.9, 0.8]}},
                                                  text("Gallop", 120, BG)])  # dark on the pale sky
 # A card of fixed size, so the buttons' labels fit on a narrow screen as on a wide one.

@@ -7,7 +7,12 @@
 #include "engine/media/AudioListener.h"
 #include "engine/media/AudioOut.h"
 #include "engine/media/AudioSource.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/ServiceSlot.h"
 #include "engine/scene/Handle.h"
+#include "engine/scene/Transform.h"
+#include "engine/time/GameHold.h"
+#include "engine/time/Time.h"
 
 namespace {
 float sentVolume = -1;  // what the backend was last told; -1: nothing yet
@@ -40,10 +45,30 @@ void Audio::Sync() {
         sentVolume = v;
         out.SetMasterVolume(v);
     }
-    if (static_cast<int>(AudioListener::pause) != sentPause) {
-        sentPause = AudioListener::pause;
-        out.SetPaused(AudioListener::pause);
+    const bool pause = silenced();
+    if (static_cast<int>(pause) != sentPause) {
+        sentPause = pause;
+        out.SetPaused(pause);
     }
+}
+
+bool Audio::silenced() {
+    const bool unfocused = ServiceSlot<Application::State>::Installed() && !Application::isFocused();
+    return AudioListener::pause || GameHold::IsHeld() || Time::timeScale == 0 || unfocused;
+}
+
+void Audio::PlaceListener(Vec3 position, Vec3 forward, Vec3 up) {
+    if (AudioOut::HasCurrent()) AudioOut::Current().PlaceListener(position, forward, up);
+}
+
+void Audio::Update() {
+    if (!AudioOut::HasCurrent()) return;
+    Sync();  // a pause that began in this frame's updates holds the sounds before they are mixed on
+    AudioOut& out = AudioOut::Current();
+    for (auto& h : playing)
+        if (AudioSource* s = h.Get(); s && s->spatial && s->playing_)
+            out.PlaceSource(s->outputId_, s->transform().worldPosition());
+    out.Update();
 }
 
 std::vector<std::string> Audio::PlayingClips() {

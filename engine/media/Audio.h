@@ -2,9 +2,15 @@
 // The global side of sound: the overall volume, the global pause (the AudioListener knobs, which
 // game code may also set directly), and which sources are playing. Sync hands the knobs to the
 // backend's output; the frame loop calls it every frame, the setters at once.
+//
+// What the output is told to hold is more than the listener's pause: the game's sounds stand still
+// whenever the game does (full-screen content holds it, its time scale is 0 behind the pause panel)
+// and while the application is out of focus. Sources marked ignorePause play on.
 
 #include <string>
 #include <vector>
+
+#include "engine/scene/Vector.h"
 
 class AudioSource;
 
@@ -14,7 +20,13 @@ public:
     static void SetVolume(float value);  // held in 0..1
     static bool paused();                // every source is held while paused
     static void SetPause(bool value);
-    static void Sync();  // passes volume and pause on to the backend when they changed
+    static void Sync();      // passes volume and pause on to the backend when they changed
+    static bool silenced();  // what Sync tells the output: the listener's pause, or the game standing still
+
+    // End of the frame's updates: the ears go where the main camera is (engine), the spatial sources
+    // to their objects, and the output refills its streams.
+    static void PlaceListener(Vec3 position, Vec3 forward, Vec3 up);
+    static void Update();
 
     // Clips of the sources playing now, in the order they started.
     static std::vector<std::string> PlayingClips();

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/Engine.h"
+#include "engine/backend/openal/OpenAlAudioOut.h"
 #include "engine/backend/sdl/AdOverlay.h"
 #include "engine/backend/sdl/BrowserAddress.h"
 #include "engine/backend/sdl/FrameRenderer.h"
@@ -49,7 +50,7 @@ struct SdlBackend::Impl {
     std::unique_ptr<SdlWindow> window;
     std::unique_ptr<SdlInput> input;
     std::unique_ptr<FrameRenderer> renderer;
-    SilentAudioOut audio;
+    std::unique_ptr<AudioOut> audio;  // OpenAL, or silence where no sound device opens
     AdOverlay adOverlay;
     bool adUpLastFrame = false;  // at the start of the last frame's events
     ShareNote shareNote;
@@ -79,6 +80,14 @@ SdlBackend::SdlBackend(const Options& options) : impl_(std::make_unique<Impl>())
         throw NoDisplay(e.what());
     }
     impl_->fixedStep = options.fixedStep;
+    std::string noSound;
+    if (auto openal = OpenAlAudioOut::Open(&noSound)) {
+        Log::Info("Sound: OpenAL on '" + openal->deviceName() + "'");
+        impl_->audio = std::move(openal);
+    } else {
+        Log::Info("Sound: " + noSound + "; the game plays silent");
+        impl_->audio = std::make_unique<SilentAudioOut>();
+    }
     impl_->input = std::make_unique<SdlInput>();
     impl_->renderer = std::make_unique<FrameRenderer>();
     impl_->input->SetPointerCapture([this](Vec2 at, bool down) {
@@ -198,7 +207,7 @@ std::string SdlBackend::ClipboardText() const {
 }
 
 AudioOut& SdlBackend::Audio() {
-    return impl_->audio;
+    return *impl_->audio;
 }
 
 void SdlBackend::SaveScreenshot(const std::string& path) {
