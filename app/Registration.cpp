@@ -117,4 +117,6 @@ void RegisterGame() {
     RegisterComponent<InterstitialAdRequest>("InterstitialAdRequest");
     RegisterMenus();
     Engine::OnBeforeFirstScene(&BootGame::InitGame);
+    // The music and sound switches the player left, heard from the first scene on.
+    Engine::OnBeforeFirstScene(&menus::Settings::ApplySavedSwitches);
 }

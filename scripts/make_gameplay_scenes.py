@@ -449,7 +449,7 @@ def make_scene():
         "checkpoint": "@checkpointSfx", "hit": "@hitSfx", "fail": "@failSfx", "complete": "@completeSfx"}})
     o.add("music", name="Music", parent=audio, components=[
         {"type": "AudioSource", "fields": {"clip": "music_ride.ogg", "loop": True, "playOnAwake": True,
-                                           "volume": 0.6}}])
+                                           "volume": 0.6, "music": True}}])
     o.add("coinSfx", name="CoinSound", parent=audio, components=[
         {"type": "AudioSource", "fields": {"clip": "coin.wav", "volume": 0.8}}])
     # The pause panel's own buttons click while the game's sounds are held.

@@ -19,6 +19,7 @@ float sentVolume = -1;  // what the backend was last told; -1: nothing yet
 int sentPause = -1;
 std::vector<Handle<AudioSource>> playing;
 std::vector<std::string> played;
+bool music = true, sound = true;     // the settings' switches
 constexpr size_t kPlayedCap = 4096;  // a long autoplay run keeps only the recent history
 }  // namespace
 
@@ -71,6 +72,32 @@ void Audio::Update() {
     out.Update();
 }
 
+bool Audio::musicOn() {
+    return music;
+}
+bool Audio::soundOn() {
+    return sound;
+}
+
+void Audio::Reapply() {
+    if (!AudioOut::HasCurrent()) return;
+    for (auto& h : playing)
+        if (AudioSource* s = h.Get()) AudioOut::Current().SetSourceVolume(s->outputId_, ShareOf(*s));
+}
+
+void Audio::SetMusicOn(bool on) {
+    music = on;
+    Reapply();
+}
+void Audio::SetSoundOn(bool on) {
+    sound = on;
+    Reapply();
+}
+
+float Audio::ShareOf(const AudioSource& source) {
+    return (source.music ? music : sound) ? source.volume : 0.0f;
+}
+
 std::vector<std::string> Audio::PlayingClips() {
     std::vector<std::string> clips;
     for (auto& h : playing)
@@ -95,6 +122,7 @@ void Audio::Clear() {
     AudioListener::pause = false;
     sentVolume = -1;
     sentPause = -1;
+    music = sound = true;
     playing.clear();
     played.clear();
 }

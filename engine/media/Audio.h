@@ -28,6 +28,14 @@ public:
     static void PlaceListener(Vec3 position, Vec3 forward, Vec3 up);
     static void Update();
 
+    // The settings' two switches: music (sources marked music) and sound (every other source). A
+    // switched-off source plays on, silent, so switching back on is heard at once where it has got to.
+    static bool musicOn();
+    static bool soundOn();
+    static void SetMusicOn(bool on);
+    static void SetSoundOn(bool on);
+    static float ShareOf(const AudioSource& source);  // its volume, 0 when its switch is off
+
     // Clips of the sources playing now, in the order they started.
     static std::vector<std::string> PlayingClips();
     // Clips started since the last Clear, oldest first (one-shot sounds end at once headless).
@@ -36,10 +44,11 @@ public:
     // The state as one JSON object: {"volume", "paused", "playing", "played"}.
     static std::string ToJsonText();
 
-    static void Clear();  // volume 1, not paused, nothing recorded (tests, engine reset)
+    static void Clear();  // volume 1, not paused, both switches on, nothing recorded (tests, engine reset)
 
 private:
     friend class AudioSource;
     static void Started(AudioSource& source);
     static void Stopped(AudioSource& source);
+    static void Reapply();  // the switches' shares to every playing source
 };

@@ -11,6 +11,7 @@ void AudioSource::Register(ClassBinder<AudioSource>& c) {
     c.Field("volume", &AudioSource::volume);
     c.Field("spatial", &AudioSource::spatial);
     c.Field("ignorePause", &AudioSource::ignorePause);
+    c.Field("music", &AudioSource::music);
     c.Operation("Play", &AudioSource::Play);
     c.Operation("Stop", &AudioSource::Stop);
 }
@@ -25,7 +26,7 @@ void AudioSource::Play() {
     playing_ = true;
     AudioOut& out = AudioOut::Current();
     out.SetIgnoresPause(outputId_, ignorePause);
-    out.Play(outputId_, clip, loop, volume);
+    out.Play(outputId_, clip, loop, Audio::ShareOf(*this));
     if (spatial) out.PlaceSource(outputId_, transform().worldPosition());
     Audio::Started(*this);
 }

@@ -15,6 +15,7 @@ public:
     float volume = 1;          // this source's share of the global volume, 0..1
     bool spatial = false;      // sounds from its object's position, heard from the main camera
     bool ignorePause = false;  // plays on through the global pause (the sounds of the pause panel)
+    bool music = false;        // the music switch mutes it; the sound switch mutes the others
 
     void Play();                                  // from the start; counted in playCount
     void Stop();                                  // silent until the next Play

@@ -48,19 +48,19 @@ TEST(SoundRecordingTest, ARideSoundsInTheRecordingWhereTheLogSaysAndIsSilentWhil
     const std::string wav = dir / "heard.wav";
     std::ifstream ride(std::string(GALLOP_TESTS_DIR) + "/scenarios/gameplay_ride.script");
     std::stringstream script;
-    script << "frames 3\nwait 0.5\nclick TopBar/PauseButton\nwait 1\nclick pausePanel/ResumeButton\nwait 0.5\n"
-           << ride.rdbuf();
+    script
+        << "frames 3\nwait 0.5\nclick TopBar/PauseButton\nwait 1\nclick pausePanel/ResumeButton\nwait 0.5\n"
+        << ride.rdbuf();
     std::ofstream(dir / "ride.script") << script.str();
-    GallopRun run = RunGallop(
-        {"--data-dir", dir / "data", "--offline", "--keep-log", "--config-url",
-         "http://127.0.0.1:" + std::to_string(TestHttpServer::UnusedPort()) + "/x.json", "--script",
-         dir / "ride.script"},
-        "",
-        {{"DISPLAY", display.name()},
-         {"LIBGL_ALWAYS_SOFTWARE", "1"},
-         {"ASAN_OPTIONS", "detect_leaks=0"},
-         {"GALLOP_FIRST_SCENE", "GamePlay"},
-         {"ALSOFT_CONF", WriteRecordingConfig(dir / "alsoft.conf", wav)}});
+    GallopRun run = RunGallop({"--data-dir", dir / "data", "--offline", "--keep-log", "--config-url",
+                               "http://127.0.0.1:" + std::to_string(TestHttpServer::UnusedPort()) + "/x.json",
+                               "--script", dir / "ride.script"},
+                              "",
+                              {{"DISPLAY", display.name()},
+                               {"LIBGL_ALWAYS_SOFTWARE", "1"},
+                               {"ASAN_OPTIONS", "detect_leaks=0"},
+                               {"GALLOP_FIRST_SCENE", "GamePlay"},
+                               {"ALSOFT_CONF", WriteRecordingConfig(dir / "alsoft.conf", wav)}});
     ASSERT_EQ(run.status, 0) << run.err;
     if (run.err.find("the game plays silent") != std::string::npos)
         GTEST_SKIP() << "sound recording skipped: OpenAL Soft's wave backend did not open";
@@ -85,10 +85,10 @@ TEST(SoundRecordingTest, ARideSoundsInTheRecordingWhereTheLogSaysAndIsSilentWhil
         const char* clip;
         size_t count;
     };
-    for (const Expected& e : {Expected{"coin.wav", 10}, Expected{"checkpoint.wav", 2}, Expected{"hit.wav", 1},
-                              Expected{"hooves_walk.wav", 1}, Expected{"hooves_trot.wav", 1},
-                              Expected{"hooves_canter.wav", 1}, Expected{"neigh.ogg", 1},
-                              Expected{"complete.ogg", 1}}) {
+    for (const Expected& e :
+         {Expected{"coin.wav", 10}, Expected{"checkpoint.wav", 2}, Expected{"hit.wav", 1},
+          Expected{"hooves_walk.wav", 1}, Expected{"hooves_trot.wav", 1}, Expected{"hooves_canter.wav", 1},
+          Expected{"neigh.ogg", 1}, Expected{"complete.ogg", 1}}) {
         SCOPED_TRACE(e.clip);
         std::vector<double> times = TimesOf(log, e.clip);
         EXPECT_GE(times.size(), e.count) << run.err;
