@@ -1,9 +1,12 @@
 #include "engine/backend/sdl/SdlBackend.h"
 
 #include <epoxy/gl.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -44,6 +47,24 @@ void OpenInBrowser(const std::string& url) {
     if (SDL_OpenURL(address.c_str()) != 0) Log::Warning("OpenURL: " + address + ": " + SDL_GetError());
 }
 
+// OpenAL Soft, and the ALSA library beneath it, print their own complaints on stderr while they look
+// for a device (a dozen lines on a machine without sound); the one line logged after says what came
+// of it.
+std::unique_ptr<OpenAlAudioOut> OpenSoundQuietly(std::string* why) {
+    std::fflush(stderr);
+    int saved = dup(STDERR_FILENO);
+    int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    auto out = OpenAlAudioOut::Open(why);
+    std::fflush(stderr);
+    if (saved >= 0) {
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+    if (null >= 0) close(null);
+    return out;
+}
+
 }  // namespace
 
 struct SdlBackend::Impl {
@@ -81,7 +102,7 @@ SdlBackend::SdlBackend(const Options& options) : impl_(std::make_unique<Impl>())
     }
     impl_->fixedStep = options.fixedStep;
     std::string noSound;
-    if (auto openal = OpenAlAudioOut::Open(&noSound)) {
+    if (auto openal = OpenSoundQuietly(&noSound)) {
         Log::Info("Sound: OpenAL on '" + openal->deviceName() + "'");
         impl_->audio = std::move(openal);
     } else {
