@@ -32,11 +32,6 @@ AudioSource* HorseSounds::HoovesFor() const {
 }
 
 void HorseSounds::Update() {
-    AudioSource* hooves = HoovesFor();
-    for (AudioSource* loop : {walk.Get(), trot.Get(), canter.Get(), gallop.Get()})
-        if (loop && loop != hooves && loop->isPlaying()) loop->Stop();
-    if (hooves && !hooves->isPlaying()) hooves->Play();
-
     if (const HorseController* horse = GetComponent<HorseController>()) {
         bool grounded = horse->grounded();
         if (wasGrounded_ && !grounded)
@@ -51,6 +46,11 @@ void HorseSounds::Update() {
             if (AudioSource* s = neigh.Get()) s->Play();
         wasNeighing_ = neighing;
     }
+    // The hooves after the landing, which is the first beat back on the ground.
+    AudioSource* hooves = HoovesFor();
+    for (AudioSource* loop : {walk.Get(), trot.Get(), canter.Get(), gallop.Get()})
+        if (loop && loop != hooves && loop->isPlaying()) loop->Stop();
+    if (hooves && !hooves->isPlaying()) hooves->Play();
 }
 
 void HorseSounds::OnDisable() {

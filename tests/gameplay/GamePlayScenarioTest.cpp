@@ -54,7 +54,7 @@ TEST(GamePlayScenario, ALevelRiddenWithTheInputLayerCollectsCoinsHitsAHazardAndF
     GallopRun run = Scenario("gameplay_ride.script", data);
     ASSERT_EQ(run.status, 0) << run.err;
     auto lines = JsonLines(run.out);
-    ASSERT_EQ(lines.size(), 9u) << run.out;
+    ASSERT_EQ(lines.size(), 13u) << run.out;
     EXPECT_EQ(lines[0]["text"], "5");
     EXPECT_EQ(lines[1]["text"], "3");
     EXPECT_EQ(lines[2]["text"], "2") << "the first block, with the rider back at the checkpoint";
@@ -64,6 +64,11 @@ TEST(GamePlayScenario, ALevelRiddenWithTheInputLayerCollectsCoinsHitsAHazardAndF
     EXPECT_EQ(lines[6]["active"], true);
     EXPECT_EQ(lines[7]["text"], "10");
     EXPECT_EQ(lines[8]["audio"]["playing"], false);
+    // The level's event sounds, each as often as its event.
+    EXPECT_EQ(lines[9]["audio"]["plays"], 2);
+    EXPECT_EQ(lines[10]["audio"]["plays"], 1);
+    EXPECT_EQ(lines[11]["audio"]["plays"], 1);
+    EXPECT_EQ(lines[12]["audio"]["plays"], 1);
 }
 
 TEST(GamePlayScenario, NetworkAdsAtPauseRestartAndHomeHoldTheGameAndLeaveTheTimeScaleTheHudSet) {

@@ -128,10 +128,11 @@ TEST_F(GamePlayTest, ReloadingTheSceneLeavesExactlyOneHandlerOfEachKindOnTheHub)
     }
     GameManager& hub = GameManager::Instance();
     EXPECT_EQ(hub.onCoinCollect.Count(), 1u);
-    EXPECT_EQ(hub.onCheckPointCollected.Count(), 1u);
-    EXPECT_EQ(hub.onGameOver.Count(), 1u);
-    EXPECT_EQ(hub.onLevelComplete.Count(), 2u) << "the HUD's and the level controller's";
-    EXPECT_EQ(hub.onPlayerGetDamage.Count(), 2u) << "the HUD's and the ridden horse's";
+    // Beside each: the level's sounds (GameSounds).
+    EXPECT_EQ(hub.onCheckPointCollected.Count(), 2u);
+    EXPECT_EQ(hub.onGameOver.Count(), 2u);
+    EXPECT_EQ(hub.onLevelComplete.Count(), 3u) << "the HUD's and the level controller's";
+    EXPECT_EQ(hub.onPlayerGetDamage.Count(), 3u) << "the HUD's and the ridden horse's";
     ASSERT_TRUE(Touch("Coin"));
     EXPECT_EQ(TextOf("coinTxt"), "1");
 }
