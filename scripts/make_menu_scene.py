@@ -147,17 +147,17 @@ btn(s, "menuFb", "menuPanel", "Facebook", 0.92, 0.08, 220, 90, ("menuPanel", SS 
 btn(s, "menuYt", "menuPanel", "YouTube", 0.92, 0.18, 220, 90, ("menuPanel", SS + "OnClickYoutube", None), name="YouTubeButton", color=BTN2, size=32, place=at(1, 0, -(40 + 110), BOTTOM + 45 + 110, 220, 90))
 
 # --- settings
-place = modal(s, "settingPanel", 1000, 640, [{"type": "Settings", "fields": {"soundSlider": "@soundSlider",
+place = modal(s, "settingPanel", 1000, 760, [{"type": "Settings", "fields": {"soundSlider": "@soundSlider",
     "musicLabel": "@settingsMusic", "soundLabel": "@settingsSound"}}, {"type": "PanelSwitch"}])
-s.add("settingsTitle", "settingPanel", name="titleTxt", comps=[place(0.5, 0.86, 800, 110), text("Settings", 72, GOLD)])
-s.add("volumeLabel", "settingPanel", name="volumeTxt", comps=[place(0.5, 0.64, 800, 70), text("Sound volume", 44)])
-s.add("soundSlider", "settingPanel", comps=[place(0.5, 0.5, 760, 48), img("#3a5a48"),
+s.add("settingsTitle", "settingPanel", name="titleTxt", comps=[place(0.5, 0.88, 800, 110), text("Settings", 72, GOLD)])
+s.add("volumeLabel", "settingPanel", name="volumeTxt", comps=[place(0.5, 0.71, 800, 70), text("Sound volume", 44)])
+s.add("soundSlider", "settingPanel", comps=[place(0.5, 0.6, 760, 48), img("#3a5a48"),
     {"type": "Slider", "fields": {"minValue": 0, "maxValue": 1, "value": 1,
         "onValueChanged": calls(("settingPanel", "Settings.ChangeVolume", None))}}])
-btn(s, "settingsMusic", "settingPanel", "Music: On", 0.3, 0.34, 340, 90, ("settingPanel", "Settings.ToggleMusic", None), name="MusicButton", size=40, place=place(0.3, 0.34, 340, 90))
-btn(s, "settingsSound", "settingPanel", "Sound: On", 0.7, 0.34, 340, 90, ("settingPanel", "Settings.ToggleSound", None), name="SoundButton", size=40, place=place(0.7, 0.34, 340, 90))
-btn(s, "settingsSave", "settingPanel", "Save", 0.7, 0.18, 340, 100, ("settingPanel", "Settings.SaveSettings", None), name="SaveButton", place=place(0.7, 0.18, 340, 100))
-btn(s, "settingsBack", "settingPanel", "Back", 0.3, 0.18, 340, 100, ("settingPanel", "PanelSwitch.Hide", None), name="BackButton", color=BTN2, place=place(0.3, 0.18, 340, 100))
+btn(s, "settingsMusic", "settingPanel", "Music: On", 0.3, 0.41, 340, 90, ("settingPanel", "Settings.ToggleMusic", None), name="MusicButton", size=40, place=place(0.3, 0.41, 340, 90))
+btn(s, "settingsSound", "settingPanel", "Sound: On", 0.7, 0.41, 340, 90, ("settingPanel", "Settings.ToggleSound", None), name="SoundButton", size=40, place=place(0.7, 0.41, 340, 90))
+btn(s, "settingsSave", "settingPanel", "Save", 0.7, 0.18, 340, 100, ("settingPanel", "Settings.SaveSettings", None), name="SaveButton", place=place(0.7, 0.16, 340, 100))
+btn(s, "settingsBack", "settingPanel", "Back", 0.3, 0.18, 340, 100, ("settingPanel", "PanelSwitch.Hide", None), name="BackButton", color=BTN2, place=place(0.3, 0.16, 340, 100))
 back_key(s)
 
 # --- exit
