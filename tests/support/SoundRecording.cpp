@@ -53,8 +53,9 @@ double SoundRecording::LevelDb(double from, double to) const {
 }
 
 double SoundRecording::Presence(const std::vector<float>& whole, double at, double early, double late) const {
-    // The clip's first 0.2 s tell it apart well enough, and keep the search short.
-    std::vector<float> clip(whole.begin(), whole.begin() + std::min<long>(whole.size(), rate_ / 5));
+    // The clip's first 0.15 s tell it apart well enough, and keep the search short; so does trying
+    // every other start (the set's brightest partials last over 20 samples a cycle).
+    std::vector<float> clip(whole.begin(), whole.begin() + std::min<long>(whole.size(), rate_ * 3 / 20));
     double clipEnergy = 0;
     for (float c : clip) clipEnergy += c * c;
     if (clipEnergy == 0) return 0;
@@ -63,7 +64,7 @@ double SoundRecording::Presence(const std::vector<float>& whole, double at, doub
     double best = 0;
     for (long start = first;
          start <= last && start + static_cast<long>(clip.size()) <= static_cast<long>(mono_.size());
-         ++start) {
+         start += 2) {
         double dot = 0, energy = 0;
         for (size_t i = 0; i < clip.size(); ++i) {
             float r = mono_[start + i];
