@@ -13,10 +13,10 @@
 #include <functional>
 #include <memory>
 
-#include "engine/mediation/AdError.h"
-#include "engine/mediation/AdInfo.h"
-#include "engine/mediation/AppOpenAd.h"
-#include "engine/mediation/BannerView.h"
+#include "packages/mediation/AdError.h"
+#include "packages/mediation/AdInfo.h"
+#include "packages/mediation/AppOpenAd.h"
+#include "packages/mediation/BannerView.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"

@@ -7,7 +7,7 @@
 #include "ads/QW_Video.h"
 #include "ads/QuarrowAds.h"
 #include "app/ScriptRunner.h"
-#include "engine/mediation/SimulatedNetwork.h"
+#include "packages/mediation/SimulatedNetwork.h"
 #include "engine/platform/Reachability.h"
 
 namespace {

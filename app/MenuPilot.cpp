@@ -5,7 +5,7 @@
 
 #include "app/ScriptRunner.h"
 #include "engine/Engine.h"
-#include "engine/mediation/SimulatedNetwork.h"
+#include "packages/mediation/SimulatedNetwork.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"

@@ -2,7 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/io/Prefs.h"
-#include "engine/mediation/SimulatedNetwork.h"
+#include "packages/mediation/SimulatedNetwork.h"
 #include "engine/net/HttpClient.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"

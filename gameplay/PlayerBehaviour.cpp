@@ -2,8 +2,8 @@
 
 #include "core/CodePoolManager.h"
 #include "core/GameManager.h"
-#include "engine/horse/Animator.h"
-#include "engine/horse/HorseInput.h"
+#include "packages/horse/Animator.h"
+#include "packages/horse/HorseInput.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "gameplay/AudioManager.h"

@@ -22,20 +22,20 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
     {"app",
      {"ads", "menus", "gameplay", "remoteconfig", "core", "engine", "engine/backend", "engine/input",
       "engine/io", "engine/media", "engine/net", "engine/physics", "engine/platform", "engine/render",
-      "engine/scene", "engine/time", "engine/ui", "engine/mediation", "engine/horse"}},
+      "engine/scene", "engine/time", "engine/ui", "packages/mediation", "packages/horse"}},
     // Screens and levels trigger ads; the ads know neither.
     {"menus",
      {"ads", "gameplay", "remoteconfig", "core", "engine", "engine/input", "engine/io", "engine/media",
       "engine/net", "engine/physics", "engine/platform", "engine/render", "engine/scene", "engine/time",
-      "engine/ui", "engine/mediation", "engine/horse"}},
+      "engine/ui", "packages/mediation", "packages/horse"}},
     {"gameplay",
      {"ads", "remoteconfig", "core", "engine", "engine/input", "engine/io", "engine/media", "engine/net",
       "engine/physics", "engine/platform", "engine/render", "engine/scene", "engine/time", "engine/ui",
-      "engine/mediation", "engine/horse"}},
+      "packages/mediation", "packages/horse"}},
     {"ads",
      {"remoteconfig", "core", "engine", "engine/input", "engine/io", "engine/media", "engine/net",
       "engine/physics", "engine/platform", "engine/render", "engine/scene", "engine/time", "engine/ui",
-      "engine/mediation"}},
+      "packages/mediation"}},
     {"remoteconfig",
      {"core", "engine", "engine/io", "engine/media", "engine/net", "engine/platform", "engine/scene",
       "engine/time", "engine/ui"}},
@@ -45,20 +45,20 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
     // The frame loop and the engine context own every service below them.
     {"engine",
      {"engine/backend", "engine/input", "engine/io", "engine/media", "engine/net", "engine/physics",
-      "engine/platform", "engine/render", "engine/scene", "engine/time", "engine/ui", "engine/mediation",
-      "engine/horse"}},
+      "engine/platform", "engine/render", "engine/scene", "engine/time", "engine/ui", "packages/mediation",
+      "packages/horse"}},
     // A backend drives the frame loop and feeds input, draw data and sound to the devices; the
     // desktop's shows the simulated network's full-screen ad and ends it when the player closes it.
     {"engine/backend",
      {"engine", "engine/input", "engine/io", "engine/media", "engine/net", "engine/platform", "engine/render",
-      "engine/scene", "engine/time", "engine/ui", "engine/mediation"}},
+      "engine/scene", "engine/time", "engine/ui", "packages/mediation"}},
     {"engine/render",
      {"engine/scene", "engine/time", "engine/media", "engine/io", "engine/platform", "engine/ui"}},
     {"engine/ui", {"engine/scene", "engine/time", "engine/input", "engine/io", "engine/platform"}},
     {"engine/physics", {"engine/scene", "engine/time", "engine/io", "engine/platform"}},
-    {"engine/horse",
+    {"packages/horse",
      {"engine/physics", "engine/input", "engine/scene", "engine/time", "engine/io", "engine/platform"}},
-    {"engine/mediation",
+    {"packages/mediation",
      {"engine/net", "engine/media", "engine/scene", "engine/time", "engine/io", "engine/platform"}},
     {"engine/scene", {"engine/time", "engine/io", "engine/platform"}},
     {"engine/input", {"engine/scene", "engine/time", "engine/io", "engine/platform"}},
@@ -80,7 +80,7 @@ std::string ModuleOf(const std::string& path) {
     auto slash = path.find('/');
     if (slash == std::string::npos) return "";
     std::string top = path.substr(0, slash);
-    if (top != "engine") return top;
+    if (top != "engine" && top != "packages") return top;
     auto next = path.find('/', slash + 1);
     return next == std::string::npos ? "engine" : path.substr(0, next);
 }
@@ -95,7 +95,7 @@ struct Include {
 std::vector<Include> ReadIncludes(const fs::path& root) {
     static const std::regex include(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
     std::vector<Include> all;
-    for (const char* folder : {"app", "ads", "menus", "gameplay", "remoteconfig", "core", "engine"}) {
+    for (const char* folder : {"app", "ads", "menus", "gameplay", "remoteconfig", "core", "engine", "packages"}) {
         if (!fs::exists(root / folder)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
             auto ext = entry.path().extension();

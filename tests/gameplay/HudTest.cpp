@@ -5,7 +5,7 @@
 #include "ads/AdsController.h"
 #include "core/CodePoolManager.h"
 #include "engine/io/File.h"
-#include "engine/mediation/SimulatedNetwork.h"
+#include "packages/mediation/SimulatedNetwork.h"
 #include "gameplay/GamePlayController.h"
 #include "gameplay/GamePlayFixture.h"
 #include "gameplay/UIController.h"

@@ -4,7 +4,7 @@
 #include "core/GameManager.h"
 #include "core/QWDataBase.h"
 #include "core/SaveData.h"
-#include "engine/horse/Animator.h"
+#include "packages/horse/Animator.h"
 #include "engine/input/Input.h"
 #include "engine/io/File.h"
 #include "engine/platform/Application.h"

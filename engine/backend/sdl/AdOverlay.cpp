@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/mediation/SimulatedNetwork.h"
+#include "packages/mediation/SimulatedNetwork.h"
 #include "engine/ui/UILayout.h"
 
 namespace {

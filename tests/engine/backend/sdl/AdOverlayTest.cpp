@@ -4,8 +4,8 @@
 #include <gmock/gmock.h>
 
 #include "engine/backend/sdl/AdOverlay.h"
-#include "engine/mediation/MediationSdk.h"
-#include "engine/mediation/SimulatedNetwork.h"
+#include "packages/mediation/MediationSdk.h"
+#include "packages/mediation/SimulatedNetwork.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "engine/mediation/AdError.h"
-#include "engine/mediation/AdInfo.h"
-#include "engine/mediation/MediationEvent.h"
+#include "packages/mediation/AdError.h"
+#include "packages/mediation/AdInfo.h"
+#include "packages/mediation/MediationEvent.h"
 
 enum class BannerSize { Banner };  // the standard 320 x 50 banner
 enum class BannerPosition { Bottom, Top };

@@ -1,4 +1,4 @@
-#include "engine/mediation/AppOpenAd.h"
+#include "packages/mediation/AppOpenAd.h"
 
 void AppOpenAd::Show() {
     ShowAd({});

@@ -1,10 +1,10 @@
-#include "engine/horse/HorseController.h"
+#include "packages/horse/HorseController.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "engine/horse/HorseInput.h"
+#include "packages/horse/HorseInput.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 

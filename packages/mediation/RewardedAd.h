@@ -2,7 +2,7 @@
 // The SDK's shared rewarded video. The reward is reported only for a video watched to its end,
 // before the closed event.
 
-#include "engine/mediation/FullScreenAd.h"
+#include "packages/mediation/FullScreenAd.h"
 
 class RewardedAd : public FullScreenAd {
 public:

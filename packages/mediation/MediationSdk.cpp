@@ -1,6 +1,6 @@
-#include "engine/mediation/MediationSdk.h"
+#include "packages/mediation/MediationSdk.h"
 
-#include "engine/mediation/SimulatedNetwork.h"
+#include "packages/mediation/SimulatedNetwork.h"
 
 namespace {
 // Held for the SDK's own use; the simulated network serves the same ads whatever they say.

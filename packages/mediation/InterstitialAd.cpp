@@ -1,4 +1,4 @@
-#include "engine/mediation/InterstitialAd.h"
+#include "packages/mediation/InterstitialAd.h"
 
 void InterstitialAd::Show(const std::string& placement) {
     ShowAd(placement);

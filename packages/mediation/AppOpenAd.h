@@ -1,7 +1,7 @@
 #pragma once
 // The SDK's shared app-open ad.
 
-#include "engine/mediation/FullScreenAd.h"
+#include "packages/mediation/FullScreenAd.h"
 
 class AppOpenAd : public FullScreenAd {
 public:

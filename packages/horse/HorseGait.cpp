@@ -1,4 +1,4 @@
-#include "engine/horse/HorseGait.h"
+#include "packages/horse/HorseGait.h"
 
 std::string_view HorseGaitName(HorseGait gait) {
     switch (gait) {

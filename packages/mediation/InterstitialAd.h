@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/mediation/FullScreenAd.h"
+#include "packages/mediation/FullScreenAd.h"
 
 class InterstitialAd : public FullScreenAd {
 public:

@@ -1,10 +1,10 @@
-#include "engine/horse/Animator.h"
+#include "packages/horse/Animator.h"
 
 #include <array>
 #include <cmath>
 #include <numbers>
 
-#include "engine/horse/HorseController.h"
+#include "packages/horse/HorseController.h"
 #include "engine/io/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"

@@ -1,4 +1,4 @@
-#include "engine/horse/Avatar.h"
+#include "packages/horse/Avatar.h"
 
 #include <algorithm>
 

@@ -3,9 +3,9 @@
 // hear back through its events. Every event arrives on the main thread on a later frame, never
 // inside the call that caused it.
 
-#include "engine/mediation/AdError.h"
-#include "engine/mediation/AdInfo.h"
-#include "engine/mediation/MediationEvent.h"
+#include "packages/mediation/AdError.h"
+#include "packages/mediation/AdInfo.h"
+#include "packages/mediation/MediationEvent.h"
 
 class FullScreenAd {
 public:

@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "engine/mediation/AdError.h"
-#include "engine/mediation/AppOpenAd.h"
-#include "engine/mediation/InterstitialAd.h"
-#include "engine/mediation/MediationEvent.h"
-#include "engine/mediation/RewardedAd.h"
+#include "packages/mediation/AdError.h"
+#include "packages/mediation/AppOpenAd.h"
+#include "packages/mediation/InterstitialAd.h"
+#include "packages/mediation/MediationEvent.h"
+#include "packages/mediation/RewardedAd.h"
 
 class MediationSdk {
 public:

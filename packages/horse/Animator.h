@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/horse/Avatar.h"
+#include "packages/horse/Avatar.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Registry.h"

@@ -2,9 +2,9 @@
 // auto-pause, the reward only for a video watched to the end, and banner views that go away.
 #include <gmock/gmock.h>
 
-#include "engine/mediation/BannerView.h"
-#include "engine/mediation/MediationSdk.h"
-#include "engine/mediation/SimulatedNetwork.h"
+#include "packages/mediation/BannerView.h"
+#include "packages/mediation/MediationSdk.h"
+#include "packages/mediation/SimulatedNetwork.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Reachability.h"
 #include "support/EngineFixture.h"

@@ -1,4 +1,4 @@
-#include "engine/mediation/RewardedAd.h"
+#include "packages/mediation/RewardedAd.h"
 
 void RewardedAd::Show() {
     ShowAd({});

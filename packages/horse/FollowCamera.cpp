@@ -1,4 +1,4 @@
-#include "engine/horse/FollowCamera.h"
+#include "packages/horse/FollowCamera.h"
 
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>

@@ -1,6 +1,6 @@
-#include "engine/mediation/FullScreenAd.h"
+#include "packages/mediation/FullScreenAd.h"
 
-#include "engine/mediation/SimulatedNetwork.h"
+#include "packages/mediation/SimulatedNetwork.h"
 
 void FullScreenAd::Load() {
     SimulatedNetwork::Load(*this);

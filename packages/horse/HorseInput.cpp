@@ -1,4 +1,4 @@
-#include "engine/horse/HorseInput.h"
+#include "packages/horse/HorseInput.h"
 
 #include "engine/input/Input.h"
 

@@ -1,6 +1,6 @@
-#include "engine/mediation/BannerView.h"
+#include "packages/mediation/BannerView.h"
 
-#include "engine/mediation/SimulatedNetwork.h"
+#include "packages/mediation/SimulatedNetwork.h"
 
 namespace {
 uint64_t nextBannerId = 1;

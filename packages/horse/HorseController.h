@@ -4,7 +4,7 @@
 // object and keeps the horse on a flat ground height. Its own object is the horse's root, so its
 // transform is the world transform. Deterministic for a fixed time step.
 
-#include "engine/horse/HorseGait.h"
+#include "packages/horse/HorseGait.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/Vector.h"

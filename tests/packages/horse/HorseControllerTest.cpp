@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "engine/horse/Animator.h"
-#include "engine/horse/HorseController.h"
-#include "engine/horse/HorseInput.h"
+#include "packages/horse/Animator.h"
+#include "packages/horse/HorseController.h"
+#include "packages/horse/HorseInput.h"
 #include "engine/input/Input.h"
 #include "support/EngineFixture.h"
 

@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/mediation/AdInfo.h"
+#include "packages/mediation/AdInfo.h"
 
 class BannerView;
 class FullScreenAd;

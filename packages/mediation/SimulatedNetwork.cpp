@@ -1,4 +1,4 @@
-#include "engine/mediation/SimulatedNetwork.h"
+#include "packages/mediation/SimulatedNetwork.h"
 
 #include <algorithm>
 #include <array>
@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/mediation/BannerView.h"
-#include "engine/mediation/MediationSdk.h"
+#include "packages/mediation/BannerView.h"
+#include "packages/mediation/MediationSdk.h"
 #include "engine/platform/Reachability.h"
 #include "engine/time/Time.h"
 
