@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/backend/Backend.h"
+#include "engine/Backend.h"
 
 class Platform {
 public:
