@@ -1,13 +1,19 @@
 #include "engine/EngineContext.h"
 
+#include <algorithm>
+
+#include "engine/Backend.h"
 #include "engine/input/Input.h"
+#include "engine/io/Log.h"
 #include "engine/io/Prefs.h"
-#include "packages/mediation/SimulatedNetwork.h"
+#include "engine/media/Audio.h"
 #include "engine/net/HttpClient.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Assets.h"
 #include "engine/platform/ServiceSlot.h"
 #include "engine/platform/Settings.h"
+#include "engine/platform/Share.h"
 #include "engine/scene/Lifecycle.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/RoutineScheduler.h"
@@ -17,13 +23,17 @@
 
 // Dependency order, lowest first; destroyed from the bottom up. The scenes go before the lists
 // their objects' hooks still use while they are torn down.
+// The frame loop (and the backend it holds) outlives the scenes: their teardown still plays and
+// stops sounds on the backend's output.
 struct EngineContext::Services {
+    std::unique_ptr<ServiceOwner> share = Share::MakeState();
     ServiceSlot<Application::State>::Owner application;
+    std::unique_ptr<ServiceOwner> audio = Audio::MakeState();
     ServiceSlot<RoutineScheduler::State>::Owner routines;
     ServiceSlot<Lifecycle::Queues>::Owner lifecycle;
     ServiceSlot<Resources::Cache>::Owner templates;
-    ServiceSlot<SceneManager::State>::Owner scenes;
     ServiceSlot<FrameLoop>::Owner frame;
+    ServiceSlot<SceneManager::State>::Owner scenes;
 };
 
 namespace {
@@ -32,6 +42,12 @@ namespace {
 std::vector<std::function<void()>>& ResetHooks() {
     static std::vector<std::function<void()>> hooks;
     return hooks;
+}
+
+// The packages' services, in the order they were added; kept across resets like the hooks.
+std::vector<std::unique_ptr<ServiceOwner> (*)()>& PackageServices() {
+    static std::vector<std::unique_ptr<ServiceOwner> (*)()> makers;
+    return makers;
 }
 
 // The context exists before main(), so scene registration ahead of the first frame finds it.
@@ -50,8 +66,8 @@ EngineContext& EngineContext::Current() {
 
 void EngineContext::Reset() {
     services_.reset();
+    while (!packages_.empty()) packages_.pop_back();  // the last added goes first
     Physics::Clear();
-    SimulatedNetwork::Reset();
     Input::Reset();
     UILayout::Reset();
     HttpClient::Shutdown();  // after the routines: their waits hold its requests
@@ -59,7 +75,17 @@ void EngineContext::Reset() {
     Time::Reset();
     Prefs::Close();
     Settings::Reset();
+    Assets::SetRoot({});
+    Log::Clear();
     services_ = std::make_unique<Services>();
+    for (auto make : PackageServices()) packages_.push_back(make());
+}
+
+void EngineContext::AddService(std::unique_ptr<ServiceOwner> (*make)()) {
+    auto& makers = PackageServices();
+    if (std::find(makers.begin(), makers.end(), make) != makers.end()) return;
+    makers.push_back(make);
+    Current().packages_.push_back(make());
 }
 
 void EngineContext::OnReset(std::function<void()> hook) {

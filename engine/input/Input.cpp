@@ -50,6 +50,7 @@ struct InputState {
     std::unordered_map<std::string, Axis, NameHash, std::equal_to<>> axes;
     Digital pointer;
     Vec2 pointerPosition;
+    bool pointerSeen = false;
 
     template <class Map>
     static auto& Slot(Map& map, std::string_view name) {
@@ -98,6 +99,7 @@ void Input::SetAxis(std::string_view name, float value) {
 
 void Input::SetPointer(Vec2 pixels, bool pressed) {
     state.pointerPosition = pixels;
+    state.pointerSeen = true;
     state.pointer.Feed(pressed);
 }
 
@@ -108,6 +110,10 @@ void Input::HoldThisFrame(std::string_view name) {
 void Input::PushAxisThisFrame(std::string_view name, float value) {
     if (!(value == value)) return;
     InputState::Slot(state.axes, name).pushed += value;
+}
+
+bool Input::HasPointer() {
+    return state.pointerSeen;
 }
 
 Vec2 Input::PointerPosition() {

@@ -34,6 +34,7 @@ public:
     static void HoldThisFrame(std::string_view name);
     static void PushAxisThisFrame(std::string_view name, float value);
 
+    static bool HasPointer();       // a mouse or touch has reported since the start
     static Vec2 PointerPosition();  // pixels, top-left origin
     static bool PointerHeld();      // pressed this frame
     static bool PointerWentDown();

@@ -139,6 +139,9 @@ const UIElement* UILayout::HitTest(Vec2 pixels) {
 }
 
 void UILayout::HandlePointer(Vec2 screenSize) {
+    // With no mouse or touch (headless runs, the runner's clicks) nothing can be under the pointer:
+    // the frame's one layout is the one made for drawing.
+    if (!Input::HasPointer()) return;
     Resolve(screenSize);
     Vec2 at = Input::PointerPosition();
     const UIElement* hit = HitTest(at);

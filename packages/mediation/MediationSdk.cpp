@@ -1,13 +1,25 @@
 #include "packages/mediation/MediationSdk.h"
 
+#include "engine/platform/ServiceSlot.h"
 #include "packages/mediation/SimulatedNetwork.h"
 
 namespace {
-// Held for the SDK's own use; the simulated network serves the same ads whatever they say.
-bool gdprConsent = false;
-bool ccpaDoNotSell = false;
-bool coppaChild = false;
+struct SdkState {
+    // Held for the SDK's own use; the simulated network serves the same ads whatever they say.
+    MediationSdk::Consent consent;
+    MediationEvent<bool, const AdError&> onSdkInitialized;
+    InterstitialAd interstitial;
+    RewardedAd rewarded;
+    AppOpenAd appOpen;
+};
+SdkState& S() {
+    return ServiceSlot<SdkState>::Get();
+}
 }  // namespace
+
+std::unique_ptr<ServiceOwner> MediationSdk::MakeState() {
+    return ServiceSlot<SdkState>::Make();
+}
 
 std::string MediationSdk::LogTag() {
     return "[SimulatedNetwork]";
@@ -18,20 +30,23 @@ void MediationSdk::SetAutoPauseGame(bool pause) {
 }
 
 void MediationSdk::SetGdprConsent(bool consent) {
-    gdprConsent = consent;
+    S().consent.gdpr = consent;
 }
 
 void MediationSdk::SetCcpaFlag(bool doNotSell) {
-    ccpaDoNotSell = doNotSell;
+    S().consent.ccpaDoNotSell = doNotSell;
 }
 
 void MediationSdk::SetCoppaFlag(bool childDirected) {
-    coppaChild = childDirected;
+    S().consent.coppaChild = childDirected;
+}
+
+MediationSdk::Consent MediationSdk::consent() {
+    return S().consent;
 }
 
 MediationEvent<bool, const AdError&>& MediationSdk::onSdkInitialized() {
-    static MediationEvent<bool, const AdError&> event;
-    return event;
+    return S().onSdkInitialized;
 }
 
 void MediationSdk::Initialize() {
@@ -43,16 +58,13 @@ bool MediationSdk::IsInitialized() {
 }
 
 InterstitialAd& MediationSdk::Interstitial() {
-    static InterstitialAd ad;
-    return ad;
+    return S().interstitial;
 }
 
 RewardedAd& MediationSdk::Rewarded() {
-    static RewardedAd ad;
-    return ad;
+    return S().rewarded;
 }
 
 AppOpenAd& MediationSdk::AppOpen() {
-    static AppOpenAd ad;
-    return ad;
+    return S().appOpen;
 }

@@ -4,6 +4,7 @@
 // The desktop build has the simulated network behind this (SimulatedNetwork); a phone port
 // replaces that implementation and nothing above it. Every event is raised on the main thread.
 
+#include <memory>
 #include <string>
 
 #include "packages/mediation/AdError.h"
@@ -12,8 +13,16 @@
 #include "packages/mediation/MediationEvent.h"
 #include "packages/mediation/RewardedAd.h"
 
+class ServiceOwner;
+
 class MediationSdk {
 public:
+    struct Consent {
+        bool gdpr = false;
+        bool ccpaDoNotSell = false;
+        bool coppaChild = false;
+    };
+
     // The SDK's log tag, its name in square brackets ("[SimulatedNetwork]").
     static std::string LogTag();
 
@@ -21,6 +30,7 @@ public:
     static void SetGdprConsent(bool consent);  // the user consented to personalised ads
     static void SetCcpaFlag(bool doNotSell);   // the user opted out of the sale of data
     static void SetCoppaFlag(bool childDirected);  // the user is a child
+    static Consent consent();                      // the flags as last set
 
     // Raised once initialisation completes: success flag and error (empty on success).
     static MediationEvent<bool, const AdError&>& onSdkInitialized();
@@ -30,4 +40,7 @@ public:
     static InterstitialAd& Interstitial();  // the shared interstitial
     static RewardedAd& Rewarded();          // the shared rewarded video
     static AppOpenAd& AppOpen();            // the shared app-open ad
+
+    // The SDK's state (flags, shared ads, their subscriptions), held by the engine context.
+    static std::unique_ptr<ServiceOwner> MakeState();
 };

@@ -6,10 +6,13 @@
 #include <memory>
 #include <vector>
 
+#include "engine/EngineContext.h"
+#include "engine/platform/FramePhases.h"
+#include "engine/platform/Reachability.h"
+#include "engine/platform/ServiceSlot.h"
+#include "engine/time/Time.h"
 #include "packages/mediation/BannerView.h"
 #include "packages/mediation/MediationSdk.h"
-#include "engine/platform/Reachability.h"
-#include "engine/time/Time.h"
 
 namespace {
 
@@ -45,11 +48,12 @@ struct NetState {
     bool paused = false;
     float timeScaleBeforeAd = 1;
     bool initialized = false;
+    int loadLatencyFrames = 3;
+    float retryDelaySeconds = 2.0f;
 };
 
 NetState& S() {
-    static NetState state;
-    return state;
+    return ServiceSlot<NetState>::Get();
 }
 
 Slot& SlotOf(AdFormat f) {
@@ -67,6 +71,17 @@ FullScreenAd& AdOf(AdFormat f) {
     }
 }
 
+// A load of `f` succeeds: the format fills and the device is online.
+bool Filled(AdFormat f) {
+    return SimulatedNetwork::Fill(f) && Reachability::IsReachable();
+}
+
+// Why a load that did not fill failed.
+AdError LoadError() {
+    return Reachability::IsReachable() ? AdError(kNoFill, "No fill")
+                                       : AdError(kNoConnection, "No internet connection");
+}
+
 AdInfo InfoOf(AdFormat f, std::string placement = {}) {
     AdInfo info;
     info.format = f;
@@ -74,17 +89,6 @@ AdInfo InfoOf(AdFormat f, std::string placement = {}) {
     info.networkName = "SimulatedNetwork";
     info.placement = std::move(placement);
     return info;
-}
-
-void DropTransientState() {
-    NetState& s = S();
-    s.queue.clear();
-    for (Slot& slot : s.slots) {
-        slot.loaded = slot.loading = slot.showing = false;
-        slot.openFailed = false;
-    }
-    s.paused = false;
-    s.initialized = false;
 }
 
 void Unpause() {
@@ -190,26 +194,21 @@ const char* SimulatedNetwork::FormatName(AdFormat format) {
     return "?";
 }
 
-void SimulatedNetwork::Reset() {
-    NetState& s = S();
-    Unpause();
-    DropTransientState();
-    s.fill = {true, true, true, true};
-    for (Slot& slot : s.slots) slot = Slot{};
-    s.autoPause = false;
-    for (AdFormat f : {AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::AppOpen}) {
-        FullScreenAd& ad = AdOf(f);
-        ad.retryAfterDelay = false;
-        ad.onAdLoaded.Clear();
-        ad.onAdLoadFailed.Clear();
-        ad.onAdOpened.Clear();
-        ad.onAdOpenFailed.Clear();
-        ad.onAdClosed.Clear();
-    }
-    MediationSdk::Rewarded().onAdRewardEarned.Clear();
-    MediationSdk::onSdkInitialized().Clear();
-    loadLatencyFrames = 3;
-    retryDelaySeconds = 2.0f;
+std::unique_ptr<ServiceOwner> SimulatedNetwork::MakeState() {
+    return ServiceSlot<NetState>::Make();
+}
+
+void SimulatedNetwork::SetLoadLatencyFrames(int frames) {
+    S().loadLatencyFrames = frames;
+}
+
+void SimulatedNetwork::SetRetryDelaySeconds(float seconds) {
+    S().retryDelaySeconds = seconds;
+}
+
+bool SimulatedNetwork::Register() {
+    EngineContext::AddService(&MakeState);
+    return FramePhases::Add(FramePhases::Stage::Sdk, &Pump);
 }
 
 void SimulatedNetwork::Load(FullScreenAd& ad) {
@@ -217,20 +216,19 @@ void SimulatedNetwork::Load(FullScreenAd& ad) {
     Slot& slot = SlotOf(f);
     if (slot.loading || slot.loaded) return;
     slot.loading = true;
-    Later(loadLatencyFrames, [f] {
+    Later(S().loadLatencyFrames, [f] {
         Slot& s = SlotOf(f);
         if (!s.loading) return;
         s.loading = false;
         FullScreenAd& target = AdOf(f);
-        if (Fill(f) && Reachability::IsReachable()) {
+        if (Filled(f)) {
             s.loaded = true;
             target.onAdLoaded.Raise(InfoOf(f));
             return;
         }
-        AdError error = Reachability::IsReachable() ? AdError(kNoFill, "No fill")
-                                                    : AdError(kNoConnection, "No internet connection");
-        target.onAdLoadFailed.Raise(InfoOf(f), error);
-        if (target.retryAfterDelay) LaterReal(retryDelaySeconds, [f] { SimulatedNetwork::Load(AdOf(f)); });
+        target.onAdLoadFailed.Raise(InfoOf(f), LoadError());
+        if (target.retryAfterDelay)
+            LaterReal(S().retryDelaySeconds, [f] { SimulatedNetwork::Load(AdOf(f)); });
     });
 }
 
@@ -281,20 +279,18 @@ void SimulatedNetwork::ForgetBanner(BannerView& view) {
 
 void SimulatedNetwork::LoadBanner(BannerView& view) {
     const uint64_t id = view.id();
-    Later(loadLatencyFrames, [id] {
+    Later(S().loadLatencyFrames, [id] {
         auto it = S().banners.find(id);
         if (it == S().banners.end() || it->second->isDestroyed()) return;  // destroyed meanwhile
         BannerView& v = *it->second;
-        if (Fill(AdFormat::Banner) && Reachability::IsReachable()) {
+        if (Filled(AdFormat::Banner)) {
             v.loaded_ = true;
             v.hidden_ = false;
             ++SlotOf(AdFormat::Banner).shows;
             v.onAdLoaded.Raise(InfoOf(AdFormat::Banner));
             return;
         }
-        AdError error = Reachability::IsReachable() ? AdError(kNoFill, "No fill")
-                                                    : AdError(kNoConnection, "No internet connection");
-        v.onAdLoadFailed.Raise(InfoOf(AdFormat::Banner), error);
+        v.onAdLoadFailed.Raise(InfoOf(AdFormat::Banner), LoadError());
     });
 }
 
@@ -307,7 +303,7 @@ bool SimulatedNetwork::IsInitialized() {
 }
 
 void SimulatedNetwork::Initialize() {
-    Later(loadLatencyFrames, [] {
+    Later(S().loadLatencyFrames, [] {
         S().initialized = true;
         MediationSdk::onSdkInitialized().Raise(true, AdError());
     });

@@ -9,11 +9,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "packages/mediation/AdInfo.h"
 
 class BannerView;
+class ServiceOwner;
 class FullScreenAd;
 
 class SimulatedNetwork {
@@ -37,14 +39,16 @@ public:
     static bool RewardShowing();
     static bool FailShowing();
 
-    static inline int loadLatencyFrames = 3;       // frames from a load request to its result
-    static inline float retryDelaySeconds = 2.0f;  // real time before a failed load is retried
+    static void SetLoadLatencyFrames(int frames);     // frames from a load request to its result (3)
+    static void SetRetryDelaySeconds(float seconds);  // real time before a failed load is retried (2 s)
 
     static bool ParseFormat(const std::string& name, AdFormat* out);  // "interstitial", "banner", ...
     static const char* FormatName(AdFormat format);
 
-    // Drops every ad, queued event, subscription and flag; fill back to on (tests).
-    static void Reset();
+    // Adds the network's state to the engine context and its pump to the frame (RegisterMediation).
+    static bool Register();
+    // The network's state as the engine context holds it: every format filled, nothing loaded.
+    static std::unique_ptr<ServiceOwner> MakeState();
 
 private:
     friend class FullScreenAd;
@@ -64,10 +68,8 @@ private:
     static bool IsInitialized();
     static void SetAutoPause(bool pause);
 
-public:
-    static void Pump();  // frame start (the frame loop): runs what is due
+    static void Pump();  // frame start: runs what is due
 
-private:
     // Queues `action` for the start of a later frame (after `frames` frames, at least one).
     static void Later(int frames, std::function<void()> action);
     static void LaterReal(float seconds, std::function<void()> action);

@@ -5,10 +5,10 @@
 #include "ads/AdsController.h"
 #include "core/CodePoolManager.h"
 #include "engine/io/File.h"
-#include "packages/mediation/SimulatedNetwork.h"
 #include "gameplay/GamePlayController.h"
 #include "gameplay/GamePlayFixture.h"
 #include "gameplay/UIController.h"
+#include "packages/mediation/SimulatedNetwork.h"
 
 TEST(UIControllerFormat, TimeTextPadsMinutesAndSecondsAndDoesNotWrapTheMinutes) {
     struct Case {
@@ -153,7 +153,6 @@ AdsController* MakeAdsController() {
 }  // namespace
 
 TEST_F(GamePlayTest, DoubleRewardTwiceShowsTheSameDoubledTotalAndSkipLevelRunsTheNextSteps) {
-    SimulatedNetwork::Reset();
     Boot(3);
     SaveData::Instance->mainJSON->Placement(AdPlacement::canShowAdOnNextLevelButton) = AdPlacements{};
     MakeAdsController();
@@ -185,7 +184,6 @@ TEST_F(GamePlayTest, DoubleRewardTwiceShowsTheSameDoubledTotalAndSkipLevelRunsTh
     SimulatedNetwork::CloseShowing();
     Seconds(3.5);
     EXPECT_EQ(GamePlayController::Instance()->spawnedLevel()->name, "Level4");
-    SimulatedNetwork::Reset();
 }
 
 TEST_F(GamePlayTest, NextAfterFinishingTheLastLevelGoesOnFromTheRandomLevelTheControllerPicked) {

@@ -54,7 +54,6 @@ TEST_F(MainMenuTest, TheSliderPlaysAtOnceButOnlyASaveCarriesTheVolumeOverARestar
             [panel](float v) { panel->GetComponentInChildren<menus::Settings>()->ChangeVolume(v); });
         return std::make_pair(panel, slider);
     };
-    Audio::Clear();
     auto [panel, slider] = settingsPanel();
     panel->SetActive(true);
     EXPECT_EQ(slider->value(), 1.0f);  // the record's volume shown on enabling
@@ -68,7 +67,7 @@ TEST_F(MainMenuTest, TheSliderPlaysAtOnceButOnlyASaveCarriesTheVolumeOverARestar
     EXPECT_EQ(SavedFile()["GameVolume"], 0.6);
 
     // A restart: the engine's default volume until the settings panel is enabled again.
-    Audio::Clear();
+    Audio::SetVolume(1);
     SaveData::Instance = std::make_shared<SaveData>();
     QWDataBase::LoadProgress();
     SceneManager::LoadSceneNow("Test");
@@ -77,7 +76,6 @@ TEST_F(MainMenuTest, TheSliderPlaysAtOnceButOnlyASaveCarriesTheVolumeOverARestar
     again->SetActive(true);
     EXPECT_EQ(Audio::volume(), 0.6f);
     EXPECT_EQ(againSlider->value(), 0.6f);
-    Audio::Clear();
 }
 
 class SocialSharingTest : public MenuTest {

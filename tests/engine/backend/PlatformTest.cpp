@@ -116,11 +116,11 @@ TEST_F(PlatformTest, UpdateSeesTheFramesInputAndPresentSeesTheFramesLayout) {
     canvas->AddComponent<Canvas>();
     auto* watcher = canvas->AddComponent<JumpWatcher>();
 
-    Platform::RunFrame();
+    Engine::RunFrame();
     Input::SetButton("Jump", true);  // a tap between two frames
     Input::SetButton("Jump", false);
-    Platform::RunFrame();
-    Platform::RunFrame();
+    Engine::RunFrame();
+    Engine::RunFrame();
     EXPECT_EQ(watcher->downs, 1);
     // The panel made in this frame's Update is drawn in this frame.
     EXPECT_EQ(window->seen, (std::vector<std::string>{"Canvas", "panel"}));

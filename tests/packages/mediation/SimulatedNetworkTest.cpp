@@ -2,11 +2,12 @@
 // auto-pause, the reward only for a video watched to the end, and banner views that go away.
 #include <gmock/gmock.h>
 
-#include "packages/mediation/BannerView.h"
-#include "packages/mediation/MediationSdk.h"
-#include "packages/mediation/SimulatedNetwork.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Reachability.h"
+#include "packages/mediation/BannerView.h"
+#include "packages/mediation/MediationPackage.h"
+#include "packages/mediation/MediationSdk.h"
+#include "packages/mediation/SimulatedNetwork.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -37,19 +38,17 @@ public:
     std::vector<std::string> Take() { return std::exchange(heard, {}); }
 };
 
+// The network's defaults.
+constexpr int kLoadLatencyFrames = 3;
+constexpr float kRetryDelaySeconds = 2.0f;
+
 class SimulatedNetworkTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        SimulatedNetwork::Reset();
-        Application::ResetForTests();
+        RegisterMediation();
         RegisterComponent<Listener>("Listener");
         listener = GameObject::Create("Listener")->AddComponent<Listener>();
-    }
-    void TearDown() override {
-        SimulatedNetwork::Reset();
-        Application::ResetForTests();
-        EngineTest::TearDown();
     }
     Listener* listener = nullptr;
 };
@@ -61,7 +60,7 @@ TEST_F(SimulatedNetworkTest, ResultsArriveOnALaterFrameNeverInsideTheCall) {
     listener->Hook(ad);
     ad.Load();
     EXPECT_TRUE(listener->Take().empty());
-    Frames(SimulatedNetwork::loadLatencyFrames - 1);
+    Frames(kLoadLatencyFrames - 1);
     EXPECT_TRUE(listener->Take().empty());
     Frames(1);
     EXPECT_THAT(listener->Take(), testing::ElementsAre("loaded interstitial"));
@@ -92,7 +91,7 @@ TEST_F(SimulatedNetworkTest, NoFillFailsAndTheRetryFlagLoadsAgainAfterItsDelay) 
     Frames(5);
     SimulatedNetwork::SetFill(AdFormat::Rewarded, true);
     EXPECT_THAT(listener->Take(), testing::ElementsAre("load failed code 204: No fill"));
-    Frames(static_cast<int>(SimulatedNetwork::retryDelaySeconds / 0.1f) - 2);
+    Frames(static_cast<int>(kRetryDelaySeconds / 0.1f) - 2);
     EXPECT_TRUE(listener->Take().empty());
     Frames(10);
     EXPECT_THAT(listener->Take(), testing::ElementsAre("loaded rewarded"));

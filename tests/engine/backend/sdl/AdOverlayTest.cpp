@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/backend/sdl/AdOverlay.h"
+#include "packages/mediation/MediationPackage.h"
 #include "packages/mediation/MediationSdk.h"
 #include "packages/mediation/SimulatedNetwork.h"
 #include "support/EngineFixture.h"
@@ -25,14 +26,10 @@ class AdOverlayTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        SimulatedNetwork::Reset();
+        RegisterMediation();
         RegisterComponent<AdJournal>("AdJournal");
         journal = GameObject::Create("Journal")->AddComponent<AdJournal>();
         MediationSdk::SetAutoPauseGame(true);
-    }
-    void TearDown() override {
-        SimulatedNetwork::Reset();
-        EngineTest::TearDown();
     }
     template <class Ad, class... Placement>
     void Show(Ad& ad, const Placement&... placement) {
