@@ -25,49 +25,44 @@ namespace fs = std::filesystem;
 const std::map<std::string, std::set<std::string>> kMayInclude = {
     {"app",
      {"ads", "menus", "gameplay", "remoteconfig", "core", "engine", "engine/backend", "engine/input",
-      "engine/io", "engine/media", "engine/net", "engine/physics", "engine/platform", "engine/render",
-      "engine/scene", "engine/time", "engine/ui", "packages/mediation", "packages/horse"}},
+      "engine/io", "engine/media", "engine/net", "engine/physics", "engine/platform", "engine/scene",
+      "engine/time", "engine/ui", "packages/mediation", "packages/horse"}},
     // Screens and levels trigger ads; the ads know neither.
     {"menus",
-     {"ads", "gameplay", "remoteconfig", "core", "engine", "engine/input", "engine/io", "engine/media",
-      "engine/net", "engine/physics", "engine/platform", "engine/render", "engine/scene", "engine/time",
+     {"ads", "core", "engine/io", "engine/media", "engine/platform", "engine/scene", "engine/time",
       "engine/ui"}},
     {"gameplay",
-     {"ads", "remoteconfig", "core", "engine", "engine/input", "engine/io", "engine/media", "engine/physics",
-      "engine/platform", "engine/render", "engine/scene", "engine/time", "engine/ui", "packages/horse"}},
+     {"ads", "core", "engine/input", "engine/io", "engine/media", "engine/physics", "engine/platform",
+      "engine/render", "engine/scene", "engine/time", "engine/ui", "packages/horse"}},
     {"ads",
-     {"remoteconfig", "core", "engine", "engine/io", "engine/media", "engine/net", "engine/platform",
-      "engine/render", "engine/scene", "engine/time", "engine/ui", "packages/mediation"}},
+     {"remoteconfig", "core", "engine/io", "engine/media", "engine/platform", "engine/scene", "engine/ui",
+      "packages/mediation"}},
     {"remoteconfig",
      {"core", "engine", "engine/io", "engine/media", "engine/net", "engine/platform", "engine/scene",
-      "engine/time", "engine/ui"}},
-    {"core",
-     {"engine", "engine/io", "engine/platform", "engine/scene", "engine/time", "engine/physics", "engine/ui",
-      "engine/media"}},
-    // The horse reads the rider's input and moves through physics; its camera follows it.
-    {"packages/horse",
-     {"engine", "engine/physics", "engine/input", "engine/render", "engine/scene", "engine/time", "engine/io",
-      "engine/platform"}},
+      "engine/time"}},
+    {"core", {"engine", "engine/io", "engine/platform", "engine/scene", "engine/time"}},
+    // The horse reads the rider's input; its camera follows it.
+    {"packages/horse", {"engine/input", "engine/scene", "engine/time", "engine/io"}},
     // The ad SDK adds its state to the engine context and its pump to the frame.
-    {"packages/mediation", {"engine", "engine/scene", "engine/time", "engine/io", "engine/platform"}},
+    {"packages/mediation", {"engine", "engine/scene", "engine/time", "engine/platform"}},
     // A backend calls the frame loop and feeds input, draw data and sound to the devices; the
     // desktop's shows the simulated network's full-screen ad and ends it when the player closes it.
     {"engine/backend",
      {"engine", "engine/input", "engine/io", "engine/media", "engine/platform", "engine/render",
-      "engine/scene", "engine/time", "engine/ui", "packages/mediation"}},
+      "engine/scene", "engine/time", "engine/ui", "engine/net", "packages/mediation"}},
     // The frame loop and the engine context own every service below them.
     {"engine",
      {"engine/input", "engine/io", "engine/media", "engine/net", "engine/physics", "engine/platform",
       "engine/render", "engine/scene", "engine/time", "engine/ui"}},
-    {"engine/render", {"engine/scene", "engine/media", "engine/io", "engine/platform", "engine/ui"}},
-    {"engine/ui", {"engine/scene", "engine/time", "engine/input", "engine/io", "engine/platform"}},
-    {"engine/physics", {"engine/scene", "engine/time", "engine/io", "engine/platform"}},
+    {"engine/render", {"engine/scene"}},
+    {"engine/ui", {"engine/scene", "engine/time", "engine/input"}},
+    {"engine/physics", {"engine/scene", "engine/io"}},
     {"engine/scene", {"engine/time", "engine/io", "engine/platform"}},
-    {"engine/input", {"engine/scene", "engine/time", "engine/io", "engine/platform"}},
-    {"engine/net", {"engine/time", "engine/media", "engine/io", "engine/platform"}},
+    {"engine/input", {"engine/scene"}},
+    {"engine/net", {"engine/time", "engine/media", "engine/platform"}},
     // Pictures, sound and video: the players are components, and a video draws into a raw image.
     {"engine/media", {"engine/ui", "engine/scene", "engine/time", "engine/io", "engine/platform"}},
-    {"engine/time", {"engine/io", "engine/platform"}},
+    {"engine/time", {}},
     {"engine/platform", {"engine/io"}},
     {"engine/io", {}},
 };
@@ -176,11 +171,13 @@ TEST(IncludeGraphTest, ModulesAreNamedByFolderAndEngineTopLevel) {
     EXPECT_EQ(ModuleOf("core/SaveData.h"), "core");
     EXPECT_EQ(ModuleOf("packages/horse/HorseController.h"), "packages/horse");
     for (const auto& [from, allowed] : kMayInclude) {
-        if (from != "engine/backend" && from != "app") EXPECT_FALSE(allowed.count("engine/backend")) << from;
+        if (from != "engine/backend" && from != "app") {
+            EXPECT_FALSE(allowed.count("engine/backend")) << from;
+        }
         if (!from.starts_with("engine")) continue;
         for (const auto& game : kGameFolders) EXPECT_FALSE(allowed.count(game)) << from << " -> " << game;
-        if (from != "engine/backend")
-            for (const auto& to : allowed) EXPECT_FALSE(to.starts_with("packages/")) << from << " -> " << to;
+        if (from == "engine/backend") continue;
+        for (const auto& to : allowed) EXPECT_FALSE(to.starts_with("packages/")) << from << " -> " << to;
     }
     EXPECT_FALSE(kMayInclude.at("core").count("remoteconfig"));
     EXPECT_FALSE(kMayInclude.at("engine/scene").count("engine"));

@@ -139,6 +139,7 @@ SimulatedNetwork::FormatState SimulatedNetwork::State(AdFormat format) {
 }
 
 bool SimulatedNetwork::IsShowing() {
+    if (!ServiceSlot<NetState>::Installed()) return false;  // not registered: no ads at all
     for (const Slot& slot : S().slots)
         if (slot.showing) return true;
     return false;
