@@ -24,11 +24,14 @@
 // Dependency order, lowest first; destroyed from the bottom up. The scenes go before the lists
 // their objects' hooks still use while they are torn down.
 // The frame loop (and the backend it holds) outlives the scenes: their teardown still plays and
-// stops sounds on the backend's output.
+// stops sounds on the backend's output, and colliders and canvases leave physics and the layout.
 struct EngineContext::Services {
     std::unique_ptr<ServiceOwner> share = Share::MakeState();
     ServiceSlot<Application::State>::Owner application;
     std::unique_ptr<ServiceOwner> audio = Audio::MakeState();
+    std::unique_ptr<ServiceOwner> input = Input::MakeState();
+    std::unique_ptr<ServiceOwner> physics = Physics::MakeState();
+    std::unique_ptr<ServiceOwner> layout = UILayout::MakeState();
     ServiceSlot<RoutineScheduler::State>::Owner routines;
     ServiceSlot<Lifecycle::Queues>::Owner lifecycle;
     ServiceSlot<Resources::Cache>::Owner templates;
@@ -57,7 +60,10 @@ std::vector<std::unique_ptr<ServiceOwner> (*)()>& PackageServices() {
 
 EngineContext::EngineContext() : services_(std::make_unique<Services>()) {}
 
-EngineContext::~EngineContext() = default;
+EngineContext::~EngineContext() {
+    services_.reset();  // the scenes' teardown still reaches the packages' services
+    while (!packages_.empty()) packages_.pop_back();
+}
 
 EngineContext& EngineContext::Current() {
     static EngineContext context;
@@ -67,10 +73,7 @@ EngineContext& EngineContext::Current() {
 void EngineContext::Reset() {
     services_.reset();
     while (!packages_.empty()) packages_.pop_back();  // the last added goes first
-    Physics::Clear();
-    Input::Reset();
-    UILayout::Reset();
-    HttpClient::Shutdown();  // after the routines: their waits hold its requests
+    HttpClient::Shutdown();                           // after the routines: their waits hold its requests
     for (auto& hook : ResetHooks()) hook();
     Time::Reset();
     Prefs::Close();

@@ -7,9 +7,10 @@
 // (code above the engine, such as the simulated ad network) adds its services with AddService
 // from its registration: they are made after the engine's and torn down before them.
 //
-// Adding a service: one member in Services. State that a module keeps as plain variables the game
-// reads directly (the clocks, the listener's knobs) and the modules below the scene layer take one
-// line in Reset's order instead.
+// Adding a service: one member in Services (the module gives a MakeState()). The clocks, which the
+// game reads as plain variables, and the pieces the game's reset hooks may still use (the HTTP
+// client, preferences, settings, the asset root, the log) are the exceptions: one line each in
+// Reset's order, after the hooks.
 
 #include <functional>
 #include <memory>

@@ -55,10 +55,10 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
      {"engine/input", "engine/io", "engine/media", "engine/net", "engine/physics", "engine/platform",
       "engine/render", "engine/scene", "engine/time", "engine/ui"}},
     {"engine/render", {"engine/scene"}},
-    {"engine/ui", {"engine/scene", "engine/time", "engine/input"}},
-    {"engine/physics", {"engine/scene", "engine/io"}},
+    {"engine/ui", {"engine/scene", "engine/time", "engine/input", "engine/platform"}},
+    {"engine/physics", {"engine/scene", "engine/io", "engine/platform"}},
     {"engine/scene", {"engine/time", "engine/io", "engine/platform"}},
-    {"engine/input", {"engine/scene"}},
+    {"engine/input", {"engine/scene", "engine/platform"}},
     {"engine/net", {"engine/time", "engine/media", "engine/platform"}},
     // Pictures, sound and video: the players are components, and a video draws into a raw image.
     {"engine/media", {"engine/ui", "engine/scene", "engine/time", "engine/io", "engine/platform"}},

@@ -12,9 +12,12 @@
 // held with went-down, and went-up on the next frame. Pointer positions are window pixels, origin at
 // the top-left corner, y down.
 
+#include <memory>
 #include <string_view>
 
 #include "engine/scene/Vector.h"
+
+class ServiceOwner;
 
 class Input {
 public:
@@ -41,5 +44,6 @@ public:
     static bool PointerWentUp();
 
     static void NewFrame();  // frame driver: turns what was fed into this frame's state
-    static void Reset();     // forgets every button, axis and the pointer (tests, restart)
+    static void Reset();     // forgets every button, axis and the pointer
+    static std::unique_ptr<ServiceOwner> MakeState();  // the input state the engine context holds
 };

@@ -44,7 +44,6 @@ protected:
     }
     void TearDown() override {
         Engine::Reset();
-        Time::timeScale = 1;
         PlayerBehaviour::playerHealth = 3;
     }
 

@@ -48,19 +48,7 @@ public:
     }
 };
 
-class PlatformTest : public EngineTest {
-protected:
-    // Quitting is process-wide: start and leave each test with the application not quitting.
-    void SetUp() override {
-        EngineTest::SetUp();
-        Application::ResetForTests();
-    }
-    void TearDown() override {
-        Platform::SetBackend(nullptr);
-        EngineTest::TearDown();
-        Application::ResetForTests();
-    }
-};
+using PlatformTest = EngineTest;
 
 }  // namespace
 
@@ -111,7 +99,6 @@ TEST_F(PlatformTest, UpdateSeesTheFramesInputAndPresentSeesTheFramesLayout) {
     auto backend = std::make_unique<LayoutWatcher>();
     LayoutWatcher* window = backend.get();
     Platform::SetBackend(std::move(backend));
-    Input::Reset();
     GameObject* canvas = GameObject::Create("Canvas");
     canvas->AddComponent<Canvas>();
     auto* watcher = canvas->AddComponent<JumpWatcher>();
@@ -124,5 +111,4 @@ TEST_F(PlatformTest, UpdateSeesTheFramesInputAndPresentSeesTheFramesLayout) {
     EXPECT_EQ(watcher->downs, 1);
     // The panel made in this frame's Update is drawn in this frame.
     EXPECT_EQ(window->seen, (std::vector<std::string>{"Canvas", "panel"}));
-    Input::Reset();
 }

@@ -24,8 +24,6 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
-        Input::Reset();
-        UILayout::Reset();
         auto backend = std::make_unique<HeadlessBackend>(0.1f);
         screen = backend.get();
         Platform::SetBackend(std::move(backend));
@@ -34,7 +32,6 @@ protected:
     }
     void TearDown() override {
         Platform::SetBackend(nullptr);
-        Input::Reset();
         EngineTest::TearDown();
     }
 

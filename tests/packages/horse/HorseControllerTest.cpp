@@ -4,10 +4,10 @@
 
 #include <cmath>
 
+#include "engine/input/Input.h"
 #include "packages/horse/Animator.h"
 #include "packages/horse/HorseController.h"
 #include "packages/horse/HorseInput.h"
-#include "engine/input/Input.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -21,7 +21,6 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
-        Input::Reset();
         RegisterComponent<HorseInput>("HorseInput");
         RegisterComponent<HorseController>("HorseController");
         RegisterComponent<Animator>("Animator");
@@ -29,10 +28,7 @@ protected:
         input = root->AddComponent<HorseInput>();
         horse = root->AddComponent<HorseController>();
     }
-    void TearDown() override {
-        Input::Reset();
-        EngineTest::TearDown();
-    }
+    void TearDown() override { EngineTest::TearDown(); }
 
     // Frames of kDt with the given orders fed as a keyboard would.
     static void Ride(float seconds, float throttle, float steer = 0) {

@@ -36,7 +36,6 @@ protected:
     void SetUp() override {
         if (!display->available()) GTEST_SKIP() << "window tests skipped: " << display->reason();
         EngineTest::SetUp();
-        UILayout::Reset();
         setenv("DISPLAY", display->name().c_str(), 1);
 #ifdef __SANITIZE_ADDRESS__
         // D-Bus and Mesa's shader compiler keep some of what they allocate while a GL context lives
