@@ -24,6 +24,7 @@
 #include "gameplay/Autohide.h"
 #include "gameplay/CharacterSelector.h"
 #include "gameplay/CoinUpdate.h"
+#include "gameplay/CourseBounds.h"
 #include "gameplay/EventTriggereer.h"
 #include "gameplay/GamePlayController.h"
 #include "gameplay/InterFaceController.h"
@@ -63,6 +64,7 @@ namespace {
 // The gameplay scene's components.
 void RegisterGameplay() {
     RegisterComponent<GamePlayController>("GamePlayController");
+    RegisterComponent<CourseBounds>("CourseBounds");
     RegisterComponent<PlayerBehaviour>("PlayerBehaviour");
     RegisterComponent<UIController>("UIController");
     RegisterComponent<AudioManager>("AudioManager");
