@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <ostream>
 
+#include "ads/QW_Interstitial.h"
+#include "ads/QW_Video.h"
+#include "ads/QuarrowAds.h"
 #include "engine/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -16,6 +19,23 @@ namespace {
 constexpr double kThinkSeconds = 0.6;  // real time between two taps
 constexpr double kAdSeconds = 1.5;     // real time an ad stays up before its close button is tapped
 constexpr int kLevelButtons = 8;       // Level01 .. Level08
+
+// The close button of the house interstitial or video on screen, or null when neither is up.
+Button* HouseAdClose(const char** kind) {
+    QuarrowAds* house = QuarrowAds::Instance();
+    if (!house) return nullptr;
+    if (QW_Interstitial* view = house->interstitial.Get())
+        if (GameObject* ad = view->interstitialAd.Ad.Get(); ad && ad->activeInHierarchy()) {
+            *kind = "house interstitial";
+            return view->interstitialAd.closeButton.Get();
+        }
+    if (QW_Video* view = house->video.Get())
+        if (GameObject* ad = view->video.Ad.Get(); ad && ad->activeInHierarchy()) {
+            *kind = "house video";
+            return view->closeButton.Get();
+        }
+    return nullptr;
+}
 
 std::string LevelButton(int i) {
     char name[48];
@@ -46,16 +66,25 @@ void MenuPilot::Step() {
 }
 
 bool MenuPilot::CloseAd() {
-    if (!SimulatedNetwork::IsShowing()) {
+    const char* kind = "";
+    Button* houseClose = HouseAdClose(&kind);
+    if (!SimulatedNetwork::IsShowing() && !houseClose) {
         adSince_ = -1;
         return false;
     }
     if (adSince_ < 0) {
         adSince_ = Time::unscaledTime;
         const auto state = SimulatedNetwork::State(AdFormat::Interstitial);
-        Say(std::string("an ad opened") + (state.showing ? " (" + state.placement + ")" : ""));
+        if (houseClose)
+            Say(std::string("a ") + kind + " opened");
+        else
+            Say(std::string("an ad opened") + (state.showing ? " (" + state.placement + ")" : ""));
     }
-    if (Time::unscaledTime - adSince_ >= kAdSeconds && SimulatedNetwork::CloseShowing()) {
+    if (Time::unscaledTime < adSince_ + kAdSeconds) return true;
+    // The house interstitial's close button unlocks on its own timer; a player taps it then.
+    const bool closed =
+        houseClose ? houseClose->interactable && houseClose->Press() : SimulatedNetwork::CloseShowing();
+    if (closed) {
         Say("ad closed");
         adSince_ = -1;
         nextTap_ = Time::unscaledTime + kThinkSeconds;

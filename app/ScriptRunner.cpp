@@ -23,6 +23,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
+#include "engine/time/GameHold.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -235,6 +236,7 @@ void ScriptRunner::RegisterBuiltins() {
             if (o->activeInHierarchy()) active.push_back(o->Path());
         json line = {{"scene", SceneManager::GetActiveSceneName()},
                      {"timeScale", Float(Time::timeScale)},
+                     {"held", GameHold::IsHeld()},
                      {"active", active}};
         r.PrintLine(line.dump());
     });

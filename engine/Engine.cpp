@@ -13,6 +13,7 @@
 #include "engine/scene/Lifecycle.h"
 #include "engine/scene/RoutineScheduler.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/time/GameHold.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UILayout.h"
 
@@ -71,7 +72,7 @@ float Engine::RunFrame() {
 
 void Engine::Step(float realSeconds) {
     SceneManager::SetInFrame(true);
-    Time::BeginFrame(realSeconds);
+    Time::BeginFrame(realSeconds, GameHold::IsHeld());  // full-screen content stops game time
     FramePhases::Run();
     for (auto& phase : Loop().inputPhases) phase();
     Lifecycle::RunStartsAndUpdates();

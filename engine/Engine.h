@@ -7,7 +7,9 @@
 //
 // Step is the game's part, in this order: clocks, the modules' frame phases (network, SDKs, sound
 // output; see FramePhases.h), input phases, Start of new components, Update, delayed calls and
-// resumed timed routines, trigger contacts, deferred destruction, a pending scene switch.
+// resumed timed routines, trigger contacts, deferred destruction, a pending scene switch. While
+// full-screen content holds the game (engine/time/GameHold.h) a frame runs all of these but gives
+// no game time.
 
 #include <functional>
 #include <memory>

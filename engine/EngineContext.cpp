@@ -18,6 +18,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/RoutineScheduler.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/time/GameHold.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UILayout.h"
 
@@ -76,6 +77,7 @@ void EngineContext::Reset() {
     HttpClient::Shutdown();                           // after the routines: their waits hold its requests
     for (auto& hook : ResetHooks()) hook();
     Time::Reset();
+    GameHold::Reset();
     Prefs::Close();
     Settings::Reset();
     Assets::SetRoot({});

@@ -10,6 +10,7 @@
 #include "engine/platform/FramePhases.h"
 #include "engine/platform/Reachability.h"
 #include "engine/platform/ServiceSlot.h"
+#include "engine/time/GameHold.h"
 #include "engine/time/Time.h"
 #include "packages/mediation/BannerView.h"
 #include "packages/mediation/MediationSdk.h"
@@ -44,12 +45,11 @@ struct NetState {
     std::array<Slot, 4> slots;  // by AdFormat; the banner slot counts shows only
     std::vector<Pending> queue;
     std::map<uint64_t, BannerView*> banners;
-    bool autoPause = false;
-    bool paused = false;
-    float timeScaleBeforeAd = 1;
+    bool autoPause = false;  // a full-screen ad holds the game while it is up
     bool initialized = false;
     int loadLatencyFrames = 3;
     float retryDelaySeconds = 2.0f;
+    ~NetState() { GameHold::Release(this); }  // an ad up when the network goes lets go of the game
 };
 
 NetState& S() {
@@ -91,13 +91,6 @@ AdInfo InfoOf(AdFormat f, std::string placement = {}) {
     return info;
 }
 
-void Unpause() {
-    NetState& s = S();
-    if (!s.paused) return;
-    s.paused = false;
-    Time::timeScale = s.timeScaleBeforeAd;
-}
-
 // Ends the full-screen ad on screen; returns its format, or false when none is up.
 bool EndShow(AdFormat* format) {
     NetState& s = S();
@@ -105,7 +98,7 @@ bool EndShow(AdFormat* format) {
         if (s.slots[i].showing) {
             s.slots[i].showing = false;
             *format = static_cast<AdFormat>(i);
-            Unpause();
+            GameHold::Release(&s);
             return true;
         }
     return false;
@@ -258,11 +251,8 @@ void SimulatedNetwork::Show(FullScreenAd& ad, const std::string& placement) {
     ++slot.shows;
     if (f == AdFormat::Interstitial) slot.placement = placement;
     const uint64_t serial = ++slot.showSerial;
-    if (s.autoPause && !s.paused) {
-        s.paused = true;
-        s.timeScaleBeforeAd = Time::timeScale;
-        Time::timeScale = 0;
-    }
+    // The ad covers the screen: the game stands still behind it, its time scale untouched.
+    if (s.autoPause) GameHold::Hold(&s);
     Later(1, [f, serial, placement] {
         Slot& now = SlotOf(f);
         if (now.showSerial != serial || now.openFailed) return;

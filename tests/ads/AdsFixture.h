@@ -19,6 +19,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Reachability.h"
 #include "engine/scene/Resources.h"
+#include "engine/time/GameHold.h"
 #include "packages/mediation/MediationSdk.h"
 #include "packages/mediation/SimulatedNetwork.h"
 #include "remoteconfig/GameMetaLoader.h"
