@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -148,7 +149,8 @@ TEST(IncludeGraphTest, TheAllowedTableHasNoCycle) {
         if (mark != marks.end()) {
             if (mark->second == Mark::Open) {
                 std::string circle;
-                for (const auto& m : path) circle += m + " -> ";
+                auto from = std::find(path.begin(), path.end(), module);
+                for (auto m = from; m != path.end(); ++m) circle += *m + " -> ";
                 ADD_FAILURE() << "cycle: " << circle << module;
             }
             return;
