@@ -345,7 +345,8 @@ TEST_F(WindowTest, AnAdShowsAPlaceholderThatOnlyItsCloseButtonEndsAndShareFillsT
     game.Send("wait 2.5");
     game.Send("screenshot " + dir / "share-gone.png");
 
-    game.Send("ad fill interstitial on");  // the ad objects have loaded theirs by now
+    game.Send("ad fill interstitial on");                        // the ad objects have loaded theirs by now
+    game.Send("ad place canShowAdOnMenuPlayButton on network");  // off in the shipped document
     game.Send("click menuPanel/PlayButton");
     game.Send("frames 3");
     nlohmann::json back = ask("print rect horseSelection/BackButton");
