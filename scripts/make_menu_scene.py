@@ -138,15 +138,17 @@ s.add("soundSlider", "settingPanel", comps=[place(0.5, 0.5, 760, 48), img("#3a5a
 btn(s, "settingsSave", "settingPanel", "Save", 0.7, 0.18, 340, 100, ("settingPanel", "Settings.SaveSettings", None), name="SaveButton", place=place(0.7, 0.18, 340, 100))
 btn(s, "settingsBack", "settingPanel", "Back", 0.3, 0.18, 340, 100, ("settingPanel", "PanelSwitch.Hide", None), name="BackButton", color=BTN2, place=place(0.3, 0.18, 340, 100))
 
-# --- more games: the house video plays while the panel is up and stops when it closes; the
-# developer page is one tap further
-place = modal(s, "moreGamesPanel", 1000, 560, [{"type": "PanelSwitch"},
+# --- more games: the house video plays while the panel is up (beside the card: the video's own panel
+# takes the right of the screen, HouseVideo.json) and stops when it closes; the developer page is one
+# tap further
+s.add("moreGamesPanel", "canvas", active=False, comps=[full(), img(DIM, raycastTarget=True), {"type": "PanelSwitch"},
     {"type": "ShowCrossPromoVideoEnable", "fields": {"showVideo": True}},
     {"type": "ShowCrossPromoVideoDisable", "fields": {"showVideo": False}}])
-s.add("moreGamesTitle", "moreGamesPanel", name="titleTxt", comps=[place(0.5, 0.82, 800, 110), text("More Games", 72, GOLD)])
-s.add("moreGamesTxt", "moreGamesPanel", name="infoTxt", comps=[place(0.5, 0.55, 860, 160), text("More rides from the makers of Gallop.", 40)])
-btn(s, "moreGamesPage", "moreGamesPanel", "All our games", 0.7, 0.2, 400, 100, ("menuPanel", M + "OnClickMoreGamesButton", None), name="DeveloperPageButton", size=40, place=place(0.7, 0.2, 400, 100))
-btn(s, "moreGamesBack", "moreGamesPanel", "Back", 0.3, 0.2, 340, 100, ("moreGamesPanel", "PanelSwitch.Hide", None), name="BackButton", color=BTN2, place=place(0.3, 0.2, 340, 100))
+s.add("moreGamesCard", "moreGamesPanel", name="card", comps=[{"type": "UIRect", "fields": {"anchorMin": [0.03, 0.22], "anchorMax": [0.57, 0.78]}}, img(MODAL)])
+s.add("moreGamesTitle", "moreGamesPanel", name="titleTxt", comps=[at(0.3, 0.7, 0, 0, 520, 100), text("More Games", 64, GOLD)])
+s.add("moreGamesTxt", "moreGamesPanel", name="infoTxt", comps=[at(0.3, 0.57, 0, 0, 520, 130), text("More rides from the makers of Gallop.", 34)])
+btn(s, "moreGamesPage", "moreGamesPanel", "All our games", 0.3, 0.43, 400, 90, ("menuPanel", M + "OnClickMoreGamesButton", None), name="DeveloperPageButton", size=38, place=at(0.3, 0.43, 0, 0, 400, 90))
+btn(s, "moreGamesBack", "moreGamesPanel", "Back", 0.3, 0.3, 300, 90, ("moreGamesPanel", "PanelSwitch.Hide", None), name="BackButton", color=BTN2, size=38, place=at(0.3, 0.3, 0, 0, 300, 90))
 
 # --- exit
 place = modal(s, "exitPanel", 900, 480, [{"type": "PanelSwitch"}, {"type": "ExitGame"}])
