@@ -108,8 +108,11 @@ protected:
         for (size_t at = 0; (at = script.find("screenshot ", at)) != std::string::npos; at += 11)
             script.insert(at + 11, dir.path() + "/");
         std::ofstream(dir / "run.script") << script;
-        std::vector<std::string> args{"--data-dir", dir / "data", "--offline",       "--dt",
-                                      "0.05",       "--script",   dir / "run.script"};
+        // An address nothing listens on: a config server on the default port must not change the run.
+        const std::string nowhere =
+            "http://127.0.0.1:" + std::to_string(TestHttpServer::UnusedPort()) + "/gameMeta.json";
+        std::vector<std::string> args{"--data-dir", dir / "data", "--offline", "--config-url",    nowhere,
+                                      "--dt",       "0.05",       "--script",  dir / "run.script"};
         args.insert(args.end(), extra.begin(), extra.end());
         // Mesa's driver keeps a few allocations until the process ends; the sanitizer build's leak
         // check is for our code, which the headless runs cover.
