@@ -115,6 +115,7 @@ bool SimulatedNetwork::Fill(AdFormat format) {
 }
 
 SimulatedNetwork::FormatState SimulatedNetwork::State(AdFormat format) {
+    if (!ServiceSlot<NetState>::Installed()) return {};  // not registered: nothing loaded or shown
     const Slot& slot = SlotOf(format);
     FormatState out;
     out.shows = slot.shows;

@@ -30,7 +30,7 @@ public:
 
     static void SetFill(AdFormat format, bool filled);  // loads of this format succeed or not
     static bool Fill(AdFormat format);
-    static FormatState State(AdFormat format);
+    static FormatState State(AdFormat format);  // all false while the network is not registered
     static bool IsShowing();  // a full-screen ad is up (false while the network is not registered)
 
     // The full-screen ad on screen closes / is watched to the end and closes / fails to open.

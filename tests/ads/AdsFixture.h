@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ads/AdsController.h"
+#include "ads/InterstitialPacing.h"
 #include "ads/QW_Banner.h"
 #include "ads/QW_Interstitial.h"
 #include "ads/QW_Video.h"
