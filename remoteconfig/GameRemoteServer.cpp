@@ -393,8 +393,13 @@ void GameRemoteServer::FinishChain() {
     MakeLive(mainData);
     // Only now does the version count as downloaded; its validators serve the next conditional fetch.
     Prefs::SetInt(kVersionKey, mainData->version);
-    Prefs::SetString(kEtagKey, documentEtag_);
-    Prefs::SetString(kLastModifiedKey, documentLastModified_);
+    for (auto [key, value] :
+         {std::pair{kEtagKey, &documentEtag_}, std::pair{kLastModifiedKey, &documentLastModified_}}) {
+        if (value->empty())
+            Prefs::DeleteKey(key);
+        else
+            Prefs::SetString(key, *value);
+    }
     try {
         ApplyAppVersionRule();
         GameMetaLoader::Instance().LoadGameMeta();
