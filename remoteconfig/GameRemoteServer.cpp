@@ -193,7 +193,7 @@ Routine GameRemoteServer::DownloadMainJSON() {
         }
         documentEtag_ = response.etag;
         documentLastModified_ = response.lastModified;
-        StartChain();
+        StartChain(adsDetail);
     } catch (const std::exception& e) {
         Log::Info(e.what());
     }
@@ -214,7 +214,7 @@ Routine GameRemoteServer::CheckVersionAndUpdate() {
                 Log::Info("No new version available.");
             } else {
                 DeletePreviouslyDownloadedVideos();
-                adsDetail = EmptyDetails();
+                auto details = EmptyDetails();  // this run's, not kept in adsDetail
                 // Without house ads the previous document stays live with its creatives.
                 if (mainData->enableCrossPromotion) {
                     if (!mainData->games || mainData->games->empty()) {
@@ -222,7 +222,7 @@ Routine GameRemoteServer::CheckVersionAndUpdate() {
                     } else {
                         documentEtag_ = response.etag;
                         documentLastModified_ = response.lastModified;
-                        StartChain();
+                        StartChain(details);
                     }
                 }
             }
@@ -287,11 +287,11 @@ void GameRemoteServer::DeleteRetiredCreatives(const std::vector<std::string>& in
     }
 }
 
-void GameRemoteServer::StartChain() {
+void GameRemoteServer::StartChain(std::shared_ptr<AdsDetails> details) {
     TakeAtMostMaxGames();
     syncBytes_ = 0;
     ClearStagedCreatives();
-    StartRoutine(DownloadAds((*mainData->games)[currentIndex], adsDetail));
+    StartRoutine(DownloadAds((*mainData->games)[currentIndex], std::move(details)));
 }
 
 Routine GameRemoteServer::DownloadAds(std::shared_ptr<GameInfo> game,

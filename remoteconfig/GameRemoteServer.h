@@ -71,7 +71,8 @@ private:
     // Counts bytes against maxSyncBytes; false (logged) when they go past it.
     bool WithinSyncCap(size_t bytes, const std::string& name);
     void FinishChain();  // every listed game complete: the document goes live
-    void StartChain();   // the first link, into an empty "incoming" folder
+    // The first link, into an empty "incoming" folder; details collects the complete games.
+    void StartChain(std::shared_ptr<AdsDetails> details);
     // The stored validators as request headers for a conditional fetch of the document.
     static std::vector<std::string> ConditionalHeaders();
     void ChainFailed();  // the set stays incomplete: what it staged goes, the live set stays

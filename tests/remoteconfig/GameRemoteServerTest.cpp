@@ -305,9 +305,7 @@ TEST_P(RemoteSyncFailureTest, StopsAtTheFailingGameAndKeepsThePreviousSetLive) {
     for (const char* g : {"A", "B", "C"}) EXPECT_EQ(FilesOf(g), 0) << g;
     EXPECT_FALSE(File::DirectoryExists(data + "/incoming")) << "what was staged is gone";
     EXPECT_EQ(server.Hits("/C/video.mp4"), 0);
-    ASSERT_TRUE(sync->adsDetail->games);
-    ASSERT_EQ(sync->adsDetail->games->size(), 1u);
-    EXPECT_EQ((*sync->adsDetail->games)[0], (*sync->mainData->games)[0]);
+    EXPECT_TRUE((*sync->mainData->games)[0]->isDownloaded) << "A was complete when the chain stopped";
 
     // The next start checks the version again and takes version 9 now that B's creatives are there.
     ServeCreatives("B", "video of B");
