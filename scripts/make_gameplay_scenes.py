@@ -462,7 +462,8 @@ def make_scene():
             "levelRewardTxt": "@levelRewardTxt", "totalRewardTxt": "@totalRewardTxt",
             "playerHealthCountTxt": "@playerHealthCountTxt", "pausePanel": "@pausePanel",
             "completePanel": "@completePanel", "failPanel": "@failPanel", "loadingWindow": "@loadingWindow",
-            "positionSavedDlg": "@positionSavedDlg", "playerControls": "@playerControls"}}])
+            "positionSavedDlg": "@positionSavedDlg", "playerControls": "@playerControls",
+            "wallet": "@cointxt", "doubleRewardButton": "@doubleButton", "skipLevelButton": "@skipButton"}}])
     top = o.add("topBar", name="TopBar", parent="canvas", components=[
         rect((0, 1), (1, 1), (0, -120), (0, 0)), image("#00000060"), {"type": "AdjustAnchor"}])
     o.add("timeTxt", parent=top, components=[centred(0.5, 0.5, 400, 100), text("00 : 00", 64)])

@@ -122,6 +122,10 @@ s.add("menuPanel", "canvas", comps=[full(),
 COL = 80 + 260  # the menu column's centre, from the left edge
 s.add("menuTitle", "menuPanel", name="titleTxt", comps=[at(0, 0.86, COL, 0, 600, 180), text("Gallop", 140, GOLD)])
 M = "QWV_MainMenu."; SS = "SocialSharing."
+# The player's coin balance under the title.
+s.add("menuCoinsIcon", "menuPanel", name="coinsIcon", comps=[at(0, 0.745, COL - 70, 0, 50, 50), img(GOLD)])
+s.add("menuCoins", "menuPanel", name="coinsTxt", comps=[at(0, 0.745, COL + 40, 0, 160, 60), text("0", 48, GOLD, 0),
+    {"type": "CoinUpdate", "fields": {"coinText": "@menuCoins"}}])
 btn(s, "menuPlay", "menuPanel", "Play", 0.22, 0.64, 520, 130, ("menuPanel", M + "OnClickPlayButton", None), name="PlayButton", size=64, place=at(0, 0.64, COL, 0, 520, 130))
 btn(s, "menuSettings", "menuPanel", "Settings", 0.22, 0.5, 520, 100, ("menuPanel", M + "OnClickSettingsButton", None), name="SettingsButton", place=at(0, 0.5, COL, 0, 520, 100))
 btn(s, "menuMore", "menuPanel", "More Games", 0.22, 0.39, 520, 100, ("menuPanel", M + "OnClickMoreGamesButton", None), name="MoreGamesButton", place=at(0, 0.39, COL, 0, 520, 100))
