@@ -75,7 +75,9 @@ std::shared_ptr<Texture> Picture(const HttpResult& download, int64_t pixelCap, s
 }
 
 // Empty when the file opens as a video; otherwise why not. A set counts only with videos that play.
+// A build that cannot play videos at all takes them unchecked: its house ads still show the pictures.
 std::string VideoProblem(const std::string& path) {
+    if (!VideoDecoder::Available()) return {};
     VideoDecoder decoder;
     std::string why;
     if (decoder.Open(path, &why)) return {};
