@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ObjectPath.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Vector.h"
 
@@ -26,12 +27,17 @@ public:
     void RideLoadedLevel();
 
     int levelsFinished() const { return levelsFinished_; }
+    // The last level finished ("Level0") and its complete panel ("coins 12, reward 50, total 62").
+    const std::string& lastLevel() const { return lastLevel_; }
+    const std::string& lastResult() const { return lastResult_; }
 
     // After a finish, press Home and Next by turns instead of Next alone; set when a MenuPilot walks
     // the menus back to the next level.
     bool homeByTurns = false;
 
 private:
+    ObjectPath::Cache paths_;   // what it looks at, found once per scene load
+    Handle<GameObject> horse_;  // the horse ridden last
     struct Thing {
         Handle<GameObject> object;
         std::string name;
@@ -56,6 +62,7 @@ private:
     Handle<GameObject> finish_;
     std::vector<std::string> announced_;  // hazards already narrated this attempt
     std::string lastCoins_, lastHealth_;
+    std::string level_, lastLevel_, lastResult_;
     bool panelAnswered_ = false;
     double panelSince_ = -1;
     bool jumpHeld_ = false;

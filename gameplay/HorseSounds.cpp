@@ -1,7 +1,7 @@
 #include "gameplay/HorseSounds.h"
 
-#include "engine/horse/Animator.h"
-#include "engine/horse/HorseController.h"
+#include "packages/horse/Animator.h"
+#include "packages/horse/HorseController.h"
 
 void HorseSounds::Register(ClassBinder<HorseSounds>& c) {
     c.Field("walk", &HorseSounds::walk);

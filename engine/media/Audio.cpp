@@ -8,6 +8,7 @@
 #include "engine/media/AudioOut.h"
 #include "engine/media/AudioSource.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/FramePhases.h"
 #include "engine/platform/ServiceSlot.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Transform.h"
@@ -15,12 +16,27 @@
 #include "engine/time/Time.h"
 
 namespace {
-float sentVolume = -1;  // what the backend was last told; -1: nothing yet
-int sentPause = -1;
-std::vector<Handle<AudioSource>> playing;
-std::vector<std::string> played;
-bool music = true, sound = true;     // the settings' switches
+
+struct AudioState {
+    float sentVolume = -1;  // what the backend was last told; -1: nothing yet
+    int sentPause = -1;
+    std::vector<Handle<AudioSource>> playing;
+    std::vector<std::string> played;
+    bool music = true, sound = true;  // the settings' switches
+    // The listener's knobs are plain variables the game sets; a fresh sound state starts them over.
+    AudioState() {
+        AudioListener::volume = 1;
+        AudioListener::pause = false;
+    }
+};
+
+AudioState& S() {
+    return ServiceSlot<AudioState>::Get();
+}
+
 constexpr size_t kPlayedCap = 4096;  // a long autoplay run keeps only the recent history
+// Volume or pause set straight on the listener reaches the output within the frame.
+[[maybe_unused]] const bool kSyncPhase = FramePhases::Add(FramePhases::Stage::Output, &Audio::Sync);
 }  // namespace
 
 float Audio::volume() {
@@ -38,17 +54,22 @@ void Audio::SetPause(bool value) {
     Sync();
 }
 
+std::unique_ptr<ServiceOwner> Audio::MakeState() {
+    return ServiceSlot<AudioState>::Make();
+}
+
 void Audio::Sync() {
     if (!AudioOut::HasCurrent()) return;
+    AudioState& s = S();
     AudioOut& out = AudioOut::Current();
     const float v = std::clamp(AudioListener::volume, 0.0f, 1.0f);
-    if (v != sentVolume) {
-        sentVolume = v;
+    if (v != s.sentVolume) {
+        s.sentVolume = v;
         out.SetMasterVolume(v);
     }
     const bool pause = silenced();
-    if (static_cast<int>(pause) != sentPause) {
-        sentPause = pause;
+    if (static_cast<int>(pause) != s.sentPause) {
+        s.sentPause = pause;
         out.SetPaused(pause);
     }
 }
@@ -66,68 +87,60 @@ void Audio::Update() {
     if (!AudioOut::HasCurrent()) return;
     Sync();  // a pause that began in this frame's updates holds the sounds before they are mixed on
     AudioOut& out = AudioOut::Current();
-    for (auto& h : playing)
+    for (auto& h : S().playing)
         if (AudioSource* s = h.Get(); s && s->spatial && s->playing_)
             out.PlaceSource(s->outputId_, s->transform().worldPosition());
     out.Update();
 }
 
 bool Audio::musicOn() {
-    return music;
+    return S().music;
 }
 bool Audio::soundOn() {
-    return sound;
+    return S().sound;
 }
 
 void Audio::Reapply() {
     if (!AudioOut::HasCurrent()) return;
-    for (auto& h : playing)
+    for (auto& h : S().playing)
         if (AudioSource* s = h.Get()) AudioOut::Current().SetSourceVolume(s->outputId_, ShareOf(*s));
 }
 
 void Audio::SetMusicOn(bool on) {
-    music = on;
+    S().music = on;
     Reapply();
 }
 void Audio::SetSoundOn(bool on) {
-    sound = on;
+    S().sound = on;
     Reapply();
 }
 
 float Audio::ShareOf(const AudioSource& source) {
-    return (source.music ? music : sound) ? source.volume : 0.0f;
+    return (source.music ? S().music : S().sound) ? source.volume : 0.0f;
 }
 
 std::vector<std::string> Audio::PlayingClips() {
     std::vector<std::string> clips;
-    for (auto& h : playing)
+    for (auto& h : S().playing)
         if (AudioSource* s = h.Get(); s && s->isPlaying()) clips.push_back(s->clip);
     return clips;
 }
 
 const std::vector<std::string>& Audio::PlayedClips() {
-    return played;
+    return S().played;
 }
 
 std::string Audio::ToJsonText() {
     nlohmann::ordered_json j = {{"volume", JsonScalar::ShortestFloat(AudioListener::volume)},
                                 {"paused", AudioListener::pause},
                                 {"playing", PlayingClips()},
-                                {"played", played}};
+                                {"played", S().played}};
     return j.dump();
 }
 
-void Audio::Clear() {
-    AudioListener::volume = 1;
-    AudioListener::pause = false;
-    sentVolume = -1;
-    sentPause = -1;
-    music = sound = true;
-    playing.clear();
-    played.clear();
-}
-
 void Audio::Started(AudioSource& source) {
+    auto& played = S().played;
+    auto& playing = S().playing;
     if (played.size() >= kPlayedCap) played.erase(played.begin(), played.begin() + kPlayedCap / 2);
     played.push_back(source.clip);
     std::erase_if(playing, [&](const Handle<AudioSource>& h) { return !h.Get() || h.Get() == &source; });
@@ -135,5 +148,5 @@ void Audio::Started(AudioSource& source) {
 }
 
 void Audio::Stopped(AudioSource& source) {
-    std::erase_if(playing, [&](const Handle<AudioSource>& h) { return !h.Get() || h.Get() == &source; });
+    std::erase_if(S().playing, [&](const Handle<AudioSource>& h) { return !h.Get() || h.Get() == &source; });
 }

@@ -7,12 +7,14 @@
 // whenever the game does (full-screen content holds it, its time scale is 0 behind the pause panel)
 // and while the application is out of focus. Sources marked ignorePause play on.
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/scene/Vector.h"
 
 class AudioSource;
+class ServiceOwner;
 
 class Audio {
 public:
@@ -20,7 +22,7 @@ public:
     static void SetVolume(float value);  // held in 0..1
     static bool paused();                // every source is held while paused
     static void SetPause(bool value);
-    static void Sync();      // passes volume and pause on to the backend when they changed
+    static void Sync();
     static bool silenced();  // what Sync tells the output: the listener's pause, or the game standing still
 
     // End of the frame's updates: the ears go where the main camera is (engine), the spatial sources
@@ -35,16 +37,18 @@ public:
     static void SetMusicOn(bool on);
     static void SetSoundOn(bool on);
     static float ShareOf(const AudioSource& source);  // its volume, 0 when its switch is off
+  // passes volume and pause on to the backend when they changed
 
     // Clips of the sources playing now, in the order they started.
     static std::vector<std::string> PlayingClips();
-    // Clips started since the last Clear, oldest first (one-shot sounds end at once headless).
+    // Clips started since the engine's last reset, oldest first (one-shot sounds end at once headless).
     static const std::vector<std::string>& PlayedClips();
 
     // The state as one JSON object: {"volume", "paused", "playing", "played"}.
     static std::string ToJsonText();
 
-    static void Clear();  // volume 1, not paused, both switches on, nothing recorded (tests, engine reset)
+    // The sound state the engine context holds: volume 1, not paused, both switches on, nothing recorded.
+    static std::unique_ptr<ServiceOwner> MakeState();
 
 private:
     friend class AudioSource;

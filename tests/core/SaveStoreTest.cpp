@@ -23,14 +23,12 @@ class SaveStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Reset();
-        Log::Clear();
         Log::SetEcho(false);
         Application::SetPersistentDataPath(dir.path());
         SaveData::Instance = std::make_shared<SaveData>();
     }
     void TearDown() override {
         Engine::Reset();
-        Log::Clear();
         Log::SetEcho(true);
     }
 

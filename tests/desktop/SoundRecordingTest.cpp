@@ -62,10 +62,12 @@ TEST(SoundRecordingTest, ARideSoundsInTheRecordingWhereTheLogSaysAndIsSilentWhil
                                {"GALLOP_FIRST_SCENE", "GamePlay"},
                                {"ALSOFT_CONF", WriteRecordingConfig(dir / "alsoft.conf", wav)}});
     ASSERT_EQ(run.status, 0) << run.err;
-    if (run.err.find("the game plays silent") != std::string::npos)
+    std::ifstream logFile(dir / "data/gallop.log");
+    const std::string logText((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+    if (logText.find("the game plays silent") != std::string::npos)
         GTEST_SKIP() << "sound recording skipped: OpenAL Soft's wave backend did not open";
 
-    const std::vector<Heard> log = SoundLog(run.err);
+    const std::vector<Heard> log = SoundLog(logText);
     SoundRecording heard(wav);
     auto presence = [&](const std::string& clip, double at) {
         return heard.Presence(SoundRecording::Clip(clip), at);
@@ -73,9 +75,9 @@ TEST(SoundRecordingTest, ARideSoundsInTheRecordingWhereTheLogSaysAndIsSilentWhil
     // The two clicks, and silence between them: the pause panel holds the music.
     std::vector<double> clicks = TimesOf(log, "click.wav"), held = TimesOf(log, "held"),
                         resumed = TimesOf(log, "resumed");
-    ASSERT_EQ(clicks.size(), 2u) << run.err;
-    ASSERT_EQ(held.size(), 1u) << run.err;
-    ASSERT_EQ(resumed.size(), 1u) << run.err;
+    ASSERT_EQ(clicks.size(), 2u) << logText;
+    ASSERT_EQ(held.size(), 1u) << logText;
+    ASSERT_EQ(resumed.size(), 1u) << logText;
     for (double at : clicks) EXPECT_GT(presence("click.wav", at), 0.3) << "no click at " << at << " s";
     EXPECT_LT(heard.LevelDb(held[0] + 0.1, resumed[0] - 0.05), -90) << "sound while paused";
     EXPECT_GT(heard.LevelDb(held[0] - 0.4, held[0] - 0.05), -40) << "no music before the pause";
@@ -91,12 +93,12 @@ TEST(SoundRecordingTest, ARideSoundsInTheRecordingWhereTheLogSaysAndIsSilentWhil
           Expected{"neigh.ogg", 1}, Expected{"complete.ogg", 1}}) {
         SCOPED_TRACE(e.clip);
         std::vector<double> times = TimesOf(log, e.clip);
-        EXPECT_GE(times.size(), e.count) << run.err;
+        EXPECT_GE(times.size(), e.count) << logText;
         for (double at : times) EXPECT_GT(presence(e.clip, at), 0.3) << "not heard at " << at << " s";
     }
     // Nothing sounds like a coin where none was picked up: between the pause and the first coin.
     std::vector<double> coins = TimesOf(log, "coin.wav");
-    ASSERT_FALSE(coins.empty());
+    ASSERT_FALSE(coins.empty()) << logText;
     EXPECT_LT(presence("coin.wav", (resumed[0] + coins[0]) / 2), 0.2);
     // And the ride is heard throughout, from the resume to the finish (where the music stops).
     const double neigh = TimesOf(log, "neigh.ogg").at(0), fanfare = TimesOf(log, "complete.ogg").at(0);

@@ -3,9 +3,9 @@
 #include <gmock/gmock.h>
 
 #include "engine/backend/headless/RecordingAudioOut.h"
-#include "engine/horse/Animator.h"
-#include "engine/horse/HorseController.h"
-#include "engine/horse/HorseInput.h"
+#include "packages/horse/Animator.h"
+#include "packages/horse/HorseController.h"
+#include "packages/horse/HorseInput.h"
 #include "engine/input/Input.h"
 #include "engine/media/Audio.h"
 #include "gameplay/HorseSounds.h"
@@ -23,7 +23,6 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         Input::Reset();
-        Audio::Clear();
         AudioOut::SetCurrent(&out);
         RegisterComponent<HorseInput>("HorseInput");
         RegisterComponent<HorseController>("HorseController");
@@ -50,7 +49,6 @@ protected:
     }
     void TearDown() override {
         AudioOut::SetCurrent(nullptr);
-        Audio::Clear();
         Input::Reset();
         EngineTest::TearDown();
     }
@@ -60,6 +58,11 @@ protected:
             Input::NewFrame();
             Engine::Step(kDt);
         }
+    }
+    // Clips started since `from` clips had been.
+    static std::vector<std::string> PlayedSince(size_t from) {
+        const auto& all = Audio::PlayedClips();
+        return {all.begin() + static_cast<long>(from), all.end()};
     }
     // The hoof loops playing now.
     std::vector<std::string> Hooves() const {
@@ -88,18 +91,18 @@ TEST_F(HorseSoundsTest, TheHoofLoopFollowsThePaceAndFallsSilentStandingOrInTheAi
     Ride(1.0f, 1);
     EXPECT_THAT(Hooves(), ElementsAre("hooves_gallop.wav"));
 
-    Audio::Clear();
+    size_t before = Audio::PlayedClips().size();
     horse->Jump();
     Ride(kDt, 1);
     EXPECT_THAT(Hooves(), IsEmpty()) << "in the air";
     Ride(1.0f, 1);
-    EXPECT_THAT(Audio::PlayedClips(), ElementsAre("jump.wav", "land.wav", "hooves_gallop.wav"));
+    EXPECT_THAT(PlayedSince(before), ElementsAre("jump.wav", "land.wav", "hooves_gallop.wav"));
 
-    Audio::Clear();
+    before = Audio::PlayedClips().size();
     sounds->GetComponent<Animator>()->Play("Neigh");
     Ride(0.5f, 0);
-    EXPECT_THAT(Audio::PlayedClips(), ::testing::Contains("neigh.ogg"));
-    EXPECT_EQ(std::count(Audio::PlayedClips().begin(), Audio::PlayedClips().end(), "neigh.ogg"), 1);
+    std::vector<std::string> neighing = PlayedSince(before);
+    EXPECT_EQ(std::count(neighing.begin(), neighing.end(), "neigh.ogg"), 1);
 
     sounds->gameObject()->SetActive(false);
     EXPECT_THAT(Hooves(), IsEmpty()) << "the horse switched off";

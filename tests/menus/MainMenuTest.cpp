@@ -57,7 +57,6 @@ TEST_F(MainMenuTest, TheSliderPlaysAtOnceButOnlyASaveCarriesTheVolumeOverARestar
             [panel](float v) { panel->GetComponentInChildren<menus::Settings>()->ChangeVolume(v); });
         return std::make_pair(panel, slider);
     };
-    Audio::Clear();
     auto [panel, slider] = settingsPanel();
     panel->SetActive(true);
     EXPECT_EQ(slider->value(), 1.0f);  // the record's volume shown on enabling
@@ -71,7 +70,7 @@ TEST_F(MainMenuTest, TheSliderPlaysAtOnceButOnlyASaveCarriesTheVolumeOverARestar
     EXPECT_EQ(SavedFile()["GameVolume"], 0.6);
 
     // A restart: the engine's default volume until the settings panel is enabled again.
-    Audio::Clear();
+    Audio::SetVolume(1);
     SaveData::Instance = std::make_shared<SaveData>();
     QWDataBase::LoadProgress();
     SceneManager::LoadSceneNow("Test");
@@ -80,7 +79,6 @@ TEST_F(MainMenuTest, TheSliderPlaysAtOnceButOnlyASaveCarriesTheVolumeOverARestar
     again->SetActive(true);
     EXPECT_EQ(Audio::volume(), 0.6f);
     EXPECT_EQ(againSlider->value(), 0.6f);
-    Audio::Clear();
 }
 
 class SocialSharingTest : public MenuTest {
@@ -144,7 +142,6 @@ TEST_F(SocialSharingTest, TheSocialButtonsOpenTheirPagesAndUnsetOnesOpenNothing)
 TEST_F(MainMenuTest, TheMusicAndSoundSwitchesMuteTheirSourcesAtOnceAndHoldFromTheNextStart) {
     RecordingAudioOut out;
     AudioOut::SetCurrent(&out);
-    Audio::Clear();
     RegisterComponent<AudioSource>("AudioSource");
     auto source = [&](const char* clip, bool music) {
         auto* s = Make<AudioSource>(clip, nullptr, [&](AudioSource& a) {
@@ -174,7 +171,7 @@ TEST_F(MainMenuTest, TheMusicAndSoundSwitchesMuteTheirSourcesAtOnceAndHoldFromTh
     settings->SaveSettings();
 
     // The next start: the record is read, the switch applies before any scene plays music.
-    Audio::Clear();
+    Audio::SetMusicOn(true);
     SaveData::Instance = std::make_shared<SaveData>();
     QWDataBase::LoadProgress();
     EXPECT_FALSE(SaveData::Instance->isMusicOn) << "the hashed save carries the switch";
@@ -183,5 +180,4 @@ TEST_F(MainMenuTest, TheMusicAndSoundSwitchesMuteTheirSourcesAtOnceAndHoldFromTh
     const RecordingAudioOut::Source* again = source("music_ride.ogg", true);
     EXPECT_EQ(again->volume, 0);
     AudioOut::SetCurrent(nullptr);
-    Audio::Clear();
 }

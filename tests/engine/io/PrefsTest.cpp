@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/Engine.h"
 #include "engine/io/File.h"
 #include "engine/io/Log.h"
 #include "engine/io/Prefs.h"
@@ -8,12 +9,12 @@
 class PrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Log::Clear();
+        Engine::Reset();
         Log::SetEcho(false);
         Prefs::Open(dir.path());
     }
     void TearDown() override {
-        Prefs::Close();
+        Engine::Reset();
         Log::SetEcho(true);
     }
     TempDir dir;
