@@ -37,7 +37,7 @@ public:
     static void SetMusicOn(bool on);
     static void SetSoundOn(bool on);
     static float ShareOf(const AudioSource& source);  // its volume, 0 when its switch is off
-  // passes volume and pause on to the backend when they changed
+    // passes volume and pause on to the backend when they changed
 
     // Clips of the sources playing now, in the order they started.
     static std::vector<std::string> PlayingClips();

@@ -3,12 +3,12 @@
 #include <gmock/gmock.h>
 
 #include "engine/backend/headless/RecordingAudioOut.h"
-#include "packages/horse/Animator.h"
-#include "packages/horse/HorseController.h"
-#include "packages/horse/HorseInput.h"
 #include "engine/input/Input.h"
 #include "engine/media/Audio.h"
 #include "gameplay/HorseSounds.h"
+#include "packages/horse/Animator.h"
+#include "packages/horse/HorseController.h"
+#include "packages/horse/HorseInput.h"
 #include "support/EngineFixture.h"
 
 namespace {
