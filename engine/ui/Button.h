@@ -3,6 +3,7 @@
 // and handlers added at run time (AddListener), which can be removed without touching the first.
 
 #include <functional>
+#include <source_location>
 #include <vector>
 
 #include "engine/scene/AuthoredEvent.h"
@@ -21,7 +22,9 @@ public:
     Color pressedColor{0.75f, 0.75f, 0.75f, 1};      // pointer held on it
     Color disabledColor{0.6f, 0.6f, 0.6f, 0.5f};     // not interactable
 
-    int AddListener(std::function<void()> handler);  // returns an id for RemoveListener
+    // Returns an id for RemoveListener; where it was added names it in the log should it throw.
+    int AddListener(std::function<void()> handler,
+                    std::source_location addedAt = std::source_location::current());
     void RemoveListener(int id);
     void RemoveAllListeners();  // the run-time handlers only; the scene's calls stay
 

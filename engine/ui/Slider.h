@@ -2,6 +2,7 @@
 // A slider between minValue and maxValue. Change handlers run only when the value really changes.
 
 #include <functional>
+#include <source_location>
 #include <vector>
 
 #include "engine/scene/AuthoredEvent.h"
@@ -29,7 +30,8 @@ public:
     void SetNormalizedValue(float t);     // as a drag sets it; handlers run if it changed
     bool dragging() const { return dragging_; }
     void SetDragging(bool dragging) { dragging_ = dragging; }
-    int AddListener(std::function<void(float)> handler);
+    int AddListener(std::function<void(float)> handler,
+                    std::source_location addedAt = std::source_location::current());
     void RemoveAllListeners();  // the run-time handlers only
 
     static void Register(ClassBinder<Slider>& c);
