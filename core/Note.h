@@ -1,6 +1,6 @@
 #pragma once
-// A short line for the player near the bottom of the window, over whatever scene is up, for a few
-// seconds of real time ("Progress could not be saved: the disk is full"). Its look is the built-in
+// A short line for the player along the bottom of the window, over whatever scene is up and clear of
+// the screens' own buttons, for a few seconds of real time ("Progress could not be saved: the disk is full"). Its look is the built-in
 // template "Note" (a canvas of its own, drawn over the scenes' canvases); the first Show makes it
 // and keeps it across scene loads, later ones reuse it.
 
