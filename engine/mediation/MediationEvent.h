@@ -12,7 +12,6 @@
 #include <exception>
 #include <functional>
 #include <memory>
-#include <source_location>
 #include <type_traits>
 #include <vector>
 
@@ -24,8 +23,7 @@ template <class... Args>
 class MediationEvent {
 public:
     template <class T>
-    void Add(T* object, void (T::*method)(Args...),
-             std::source_location addedAt = std::source_location::current()) {
+    void Add(T* object, void (T::*method)(Args...), AddedAt addedAt = {}) {
         Entry e;
         e.key = HandlerKey::Of(object, method);
         for (const Entry& existing : entries_)
@@ -74,7 +72,7 @@ private:
         HandlerKey key;
         std::function<void(Args...)> call;
         std::shared_ptr<Object::Tracker> tracker;  // set for handlers on scene objects
-        std::source_location addedAt;              // named in the log if it throws
+        AddedAt addedAt;                           // named in the log if it throws
     };
 
     std::vector<Entry> entries_;

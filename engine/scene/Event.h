@@ -14,17 +14,17 @@
 
 #include <functional>
 #include <memory>
-#include <source_location>
 #include <type_traits>
 #include <vector>
 
+#include "engine/scene/AddedAt.h"
 #include "engine/scene/HandlerKey.h"
 #include "engine/scene/Object.h"
 
 class Event {
 public:
     template <class T>
-    void Add(T* object, void (T::*method)(), std::source_location addedAt = std::source_location::current()) {
+    void Add(T* object, void (T::*method)(), AddedAt addedAt = {}) {
         Entry e;
         e.key = HandlerKey::Of(object, method);
         e.addedAt = addedAt;
@@ -49,7 +49,7 @@ private:
         HandlerKey key;
         std::function<void()> call;
         std::shared_ptr<Object::Tracker> tracker;  // set for handlers on scene objects
-        std::source_location addedAt;              // named in the log if it throws
+        AddedAt addedAt;                           // named in the log if it throws
         bool removed = false;                      // removed during a raise: dropped when it ends
     };
 

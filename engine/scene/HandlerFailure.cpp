@@ -6,8 +6,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 
-void HandlerFailure::Log(const Object::Tracker* tracker, const std::source_location& addedAt,
-                         const std::exception& e) {
+void HandlerFailure::Log(const Object::Tracker* tracker, const AddedAt& addedAt, const std::exception& e) {
     std::string name = "Handler";
     if (const auto* c = dynamic_cast<const Component*>(tracker ? tracker->target : nullptr)) {
         name += " of " + c->TypeName();
@@ -16,10 +15,10 @@ void HandlerFailure::Log(const Object::Tracker* tracker, const std::source_locat
     ::Log::Error(name + " (added at " + Where(addedAt) + ") failed: " + e.what());
 }
 
-std::string HandlerFailure::Where(const std::source_location& at) {
-    std::string_view file = at.file_name();
+std::string HandlerFailure::Where(const AddedAt& at) {
+    std::string_view file = at.file;
     size_t cut = file.rfind('/');
     if (cut != std::string_view::npos && cut > 0) cut = file.rfind('/', cut - 1);
     if (cut != std::string_view::npos) file.remove_prefix(cut + 1);
-    return std::string(file) + ":" + std::to_string(at.line());
+    return std::string(file) + ":" + std::to_string(at.line);
 }

@@ -4,16 +4,15 @@
 // them and by where it was added.
 
 #include <exception>
-#include <source_location>
 #include <string>
 
+#include "engine/scene/AddedAt.h"
 #include "engine/scene/Object.h"
 
 class HandlerFailure {
 public:
     // "Handler of UIController on 'Canvas' (added at gameplay/UIController.cpp:40) failed: ..."
-    static void Log(const Object::Tracker* tracker, const std::source_location& addedAt,
-                    const std::exception& e);
+    static void Log(const Object::Tracker* tracker, const AddedAt& addedAt, const std::exception& e);
     // "folder/File.cpp:LINE": the last two parts of the path are enough to find it.
-    static std::string Where(const std::source_location& at);
+    static std::string Where(const AddedAt& at);
 };

@@ -1,6 +1,6 @@
 #include "engine/ui/Button.h"
 
-int Button::AddListener(std::function<void()> handler, std::source_location addedAt) {
+int Button::AddListener(std::function<void()> handler, AddedAt addedAt) {
     return listeners_.Add(std::move(handler), addedAt);
 }
 

@@ -3,9 +3,9 @@
 // and handlers added at run time (AddListener), which can be removed without touching the first.
 
 #include <functional>
-#include <source_location>
 #include <vector>
 
+#include "engine/scene/AddedAt.h"
 #include "engine/scene/AuthoredEvent.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Registry.h"
@@ -23,8 +23,7 @@ public:
     Color disabledColor{0.6f, 0.6f, 0.6f, 0.5f};     // not interactable
 
     // Returns an id for RemoveListener; where it was added names it in the log should it throw.
-    int AddListener(std::function<void()> handler,
-                    std::source_location addedAt = std::source_location::current());
+    int AddListener(std::function<void()> handler, AddedAt addedAt = {});
     void RemoveListener(int id);
     void RemoveAllListeners();  // the run-time handlers only; the scene's calls stay
 

@@ -5,7 +5,6 @@
 
 #include <exception>
 #include <functional>
-#include <source_location>
 #include <utility>
 #include <vector>
 
@@ -15,7 +14,7 @@
 template <class... Args>
 class Listeners {
 public:
-    int Add(std::function<void(Args...)> handler, std::source_location addedAt) {
+    int Add(std::function<void(Args...)> handler, AddedAt addedAt) {
         handlers_.push_back({nextId_, std::move(handler), addedAt});
         return nextId_++;
     }
@@ -39,7 +38,7 @@ private:
     struct Handler {
         int id;
         std::function<void(Args...)> call;
-        std::source_location addedAt;
+        AddedAt addedAt;
     };
     std::vector<Handler> handlers_;
     int nextId_ = 1;

@@ -31,7 +31,7 @@ void Slider::SetNormalizedValue(float t) {
     SetValue(minValue + std::clamp(t, 0.0f, 1.0f) * (maxValue - minValue));
 }
 
-int Slider::AddListener(std::function<void(float)> handler, std::source_location addedAt) {
+int Slider::AddListener(std::function<void(float)> handler, AddedAt addedAt) {
     return listeners_.Add(std::move(handler), addedAt);
 }
 

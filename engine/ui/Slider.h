@@ -2,9 +2,9 @@
 // A slider between minValue and maxValue. Change handlers run only when the value really changes.
 
 #include <functional>
-#include <source_location>
 #include <vector>
 
+#include "engine/scene/AddedAt.h"
 #include "engine/scene/AuthoredEvent.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Registry.h"
@@ -30,8 +30,7 @@ public:
     void SetNormalizedValue(float t);     // as a drag sets it; handlers run if it changed
     bool dragging() const { return dragging_; }
     void SetDragging(bool dragging) { dragging_ = dragging; }
-    int AddListener(std::function<void(float)> handler,
-                    std::source_location addedAt = std::source_location::current());
+    int AddListener(std::function<void(float)> handler, AddedAt addedAt = {});
     void RemoveAllListeners();  // the run-time handlers only
 
     static void Register(ClassBinder<Slider>& c);
