@@ -121,13 +121,29 @@ void QuarrowAds::RefreshVideoAd() {
     Log::Info("Have ads Details");
     if (!adsDetails->games || adsDetails->games->empty()) return;
     std::shared_ptr<GameInfo> game = NextGame(videoAdCounter);
+    isShowingVideoAd = true;  // before the view: a video that fails at once may stop it all
     if (QW_Video* view = video.Get()) view->ShowVideoAd(*game);
-    isShowingVideoAd = true;
 }
 
 void QuarrowAds::HideVideo() {
     isShowingVideoAd = false;
+    failedVideos_ = 0;
     if (QW_Video* view = video.Get()) view->HideVideoAd();
+}
+
+void QuarrowAds::VideoCompleted() {
+    failedVideos_ = 0;
+    RefreshVideoAd();
+}
+
+void QuarrowAds::VideoFailed() {
+    const size_t games = adsDetails && adsDetails->games ? adsDetails->games->size() : 0;
+    if (++failedVideos_ >= games) {
+        Log::Warning("No house video could be played; the house video stops.");
+        HideVideo();
+        return;
+    }
+    RefreshVideoAd();
 }
 
 bool QuarrowAds::FetchAndOnOffer() {
