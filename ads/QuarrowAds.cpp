@@ -1,6 +1,7 @@
 #include "ads/QuarrowAds.h"
 
 #include "ads/AdsController.h"
+#include "ads/InterstitialPacing.h"
 #include "ads/QW_Banner.h"
 #include "ads/QW_Interstitial.h"
 #include "ads/QW_Video.h"
@@ -104,6 +105,7 @@ void QuarrowAds::ShowInterstitialAd() {
         if (GameObject* screen = network->interstitialLoadingScreen.Get()) screen->SetActive(false);
     std::shared_ptr<GameInfo> game = NextGame(interstitialAdCounter);
     if (QW_Interstitial* view = interstitial.Get()) view->ShowInterstitial(*game);
+    InterstitialPacing::Shown();
 }
 
 void QuarrowAds::HideInterstitialAd() {
