@@ -4,6 +4,7 @@
 // test's own; where the system does not allow mounting one, the tests skip and say so.
 #include <gmock/gmock.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -49,6 +50,8 @@ void PlayOnce(const SmallDisk& disk) {
                               "click modeSelectionPanel/PlayButton\nquit\n");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(json::parse(File::ReadAllText(disk / "SavedGame.json"))["LevelDatas"].size(), 8u);
+    // Each start rewrites the log from empty, which would free that run's pages for the saves.
+    File::Delete(disk / "gallop.log");
 }
 
 const char* const kDiskFull = "Progress could not be saved: the disk is full";
@@ -97,7 +100,9 @@ TEST(FullDiskTest, ASavingButtonOnAFolderTurnedReadOnlyLeavesTheGameRunning) {
     if (!disk.mounted()) GTEST_SKIP() << disk.why();
     PlayOnce(disk);
 
-    // The folder turns read-only under the running game (one that is so at start-up is refused).
+    // The folder turns read-only under the running game (one that is so at start-up is refused). A
+    // file open for writing keeps a remount from happening, so the log goes elsewhere.
+    std::filesystem::create_symlink("/dev/null", disk / "gallop.log");
     GallopSession game(Args(disk, "-"));
     for (const char* line : {"ad fill interstitial off", "wait 4", "click menuPanel/SettingsButton",
                              "print object settingPanel"})
