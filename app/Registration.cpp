@@ -15,6 +15,7 @@
 #include "core/BootGame.h"
 #include "core/CodePool.h"
 #include "core/CodePoolManager.h"
+#include "core/Note.h"
 #include "engine/Engine.h"
 #include "engine/EngineComponents.h"
 #include "engine/scene/Registry.h"
@@ -92,6 +93,7 @@ void RegisterGame() {
     RegisterMediation();
     RegisterComponent<CodePoolManager>("CodePoolManager");
     RegisterComponent<CodePool>("CodePool");
+    RegisterComponent<Note>("Note");
     RegisterComponent<GameRemoteServer>("GameRemoteServer");
     RegisterComponent<ProjectJsonExporter>("ProjectJsonExporter");
     RegisterGameplay();

@@ -7,13 +7,15 @@
 //
 // Adding the same object and operation twice keeps one entry, so a request made again does not pay
 // out twice. Raise calls the handlers in the order added, on a copy of the list; a handler whose
-// component has been destroyed is skipped.
+// component has been destroyed is skipped, and one that throws is logged while the others still run.
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <type_traits>
 #include <vector>
 
+#include "engine/scene/HandlerFailure.h"
 #include "engine/scene/HandlerKey.h"
 #include "engine/scene/Object.h"
 
@@ -21,11 +23,12 @@ template <class... Args>
 class MediationEvent {
 public:
     template <class T>
-    void Add(T* object, void (T::*method)(Args...)) {
+    void Add(T* object, void (T::*method)(Args...), AddedAt addedAt = {}) {
         Entry e;
         e.key = HandlerKey::Of(object, method);
         for (const Entry& existing : entries_)
             if (existing.key == e.key) return;
+        e.addedAt = addedAt;
         e.call = [object, method](Args... args) { (object->*method)(args...); };
         if constexpr (std::is_base_of_v<Object, T>)
             e.tracker = static_cast<const Object*>(object)->GetTracker();
@@ -53,7 +56,11 @@ public:
         std::vector<Entry> snapshot = entries_;
         for (const Entry& e : snapshot) {
             if (e.tracker && !e.tracker->target) continue;  // its component is gone
-            e.call(args...);
+            try {
+                e.call(args...);
+            } catch (const std::exception& failure) {
+                HandlerFailure::Log(e.tracker.get(), e.addedAt, failure);
+            }
         }
     }
 
@@ -65,6 +72,7 @@ private:
         HandlerKey key;
         std::function<void(Args...)> call;
         std::shared_ptr<Object::Tracker> tracker;  // set for handlers on scene objects
+        AddedAt addedAt;                           // named in the log if it throws
     };
 
     std::vector<Entry> entries_;

@@ -81,6 +81,28 @@ TEST_F(MainMenuTest, TheSliderPlaysAtOnceButOnlyASaveCarriesTheVolumeOverARestar
     EXPECT_EQ(againSlider->value(), 0.6f);
 }
 
+TEST_F(MainMenuTest, AHandEditedVolumeOutsideZeroToOnePlaysClampedAndStaysInTheRecord) {
+    for (float stored : {5.0f, -2.0f, 3e38f}) {
+        Audio::Clear();
+        SaveData::Instance->GameVolume = stored;
+        GameObject* panel = Panel("settingPanel");
+        auto* slider = GameObject::Create("soundSlider", panel)->AddComponent<Slider>();
+        slider->SetValueWithoutNotify(0.5f);
+        auto* settings = GameObject::Create("Settings", panel)->AddComponent<menus::Settings>();
+        settings->soundSlider = Handle<Slider>(slider);
+        slider->AddListener([settings](float v) { settings->ChangeVolume(v); });
+        panel->SetActive(true);
+        const float clamped = stored > 1 ? 1.0f : 0.0f;
+        EXPECT_EQ(Audio::volume(), clamped) << stored;
+        EXPECT_EQ(slider->value(), clamped) << stored;
+        EXPECT_EQ(SaveData::Instance->GameVolume, stored);
+        slider->SetValue(0.4f);  // the player's own choice is taken as ever
+        EXPECT_EQ(SaveData::Instance->GameVolume, 0.4f);
+        Destroy(panel);
+    }
+    Audio::Clear();
+}
+
 class SocialSharingTest : public MenuTest {
 protected:
     SocialSharing* Sharing(std::function<void(SocialSharing&)> setup = {}) {
