@@ -16,7 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/backend/sdl/MeshData.h"
+#include "engine/backend/gl/MeshData.h"
 
 class GlTexture;
 class ShaderProgram;

@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/WorldRenderer.h"
+#include "engine/backend/gl/WorldRenderer.h"
 
 #include <epoxy/gl.h>
 
@@ -9,8 +9,8 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
 
-#include "engine/backend/sdl/GlTexture.h"
-#include "engine/backend/sdl/ShaderProgram.h"
+#include "engine/backend/gl/GlTexture.h"
+#include "engine/backend/gl/ShaderProgram.h"
 #include "engine/media/Texture.h"
 
 namespace {

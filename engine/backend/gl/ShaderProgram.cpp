@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/ShaderProgram.h"
+#include "engine/backend/gl/ShaderProgram.h"
 
 #include <epoxy/gl.h>
 

@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/GlTexture.h"
+#include "engine/backend/gl/GlTexture.h"
 
 #include <epoxy/gl.h>
 

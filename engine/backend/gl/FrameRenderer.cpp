@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/FrameRenderer.h"
+#include "engine/backend/gl/FrameRenderer.h"
 
 #include <epoxy/gl.h>
 
@@ -6,10 +6,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/backend/sdl/FontAtlas.h"
-#include "engine/backend/sdl/GlTexture.h"
-#include "engine/backend/sdl/RenderAssets.h"
-#include "engine/backend/sdl/UiRenderer.h"
+#include "engine/backend/gl/FontAtlas.h"
+#include "engine/backend/gl/GlTexture.h"
+#include "engine/backend/gl/RenderAssets.h"
+#include "engine/backend/gl/UiRenderer.h"
 #include "engine/input/OnScreenButton.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"

@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/UiRenderer.h"
+#include "engine/backend/gl/UiRenderer.h"
 
 #include <epoxy/gl.h>
 
@@ -6,9 +6,9 @@
 #include <cmath>
 #include <string>
 
-#include "engine/backend/sdl/FontAtlas.h"
-#include "engine/backend/sdl/GlTexture.h"
-#include "engine/backend/sdl/ShaderProgram.h"
+#include "engine/backend/gl/FontAtlas.h"
+#include "engine/backend/gl/GlTexture.h"
+#include "engine/backend/gl/ShaderProgram.h"
 
 namespace {
 
