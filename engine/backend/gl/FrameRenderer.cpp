@@ -1,12 +1,11 @@
 #include "engine/backend/gl/FrameRenderer.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/backend/gl/FontAtlas.h"
+#include "engine/backend/gl/Gl.h"
 #include "engine/backend/gl/GlTexture.h"
 #include "engine/backend/gl/RenderAssets.h"
 #include "engine/backend/gl/UiRenderer.h"
