@@ -10,6 +10,7 @@
 #include "engine/mediation/BannerView.h"
 #include "engine/mediation/MediationSdk.h"
 #include "engine/platform/Reachability.h"
+#include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
 #include "remoteconfig/GameMetaLoader.h"
 

@@ -3,7 +3,7 @@
 // interstitial of its place, as a screen's own step would.
 
 #include "engine/scene/Component.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/RegistryFwd.h"
 #include "core/MainJSONData.h"
 
 class InterstitialAdRequest : public Component {

@@ -8,7 +8,7 @@
 #include "ads/BannerComponents.h"
 #include "ads/BannerShowType.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/RegistryFwd.h"
 #include "core/GameInfo.h"
 
 class Texture;

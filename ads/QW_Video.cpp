@@ -3,6 +3,7 @@
 #include "ads/QuarrowAds.h"
 #include "engine/io/File.h"
 #include "engine/platform/Application.h"
+#include "engine/scene/Registry.h"
 #include "remoteconfig/CreativeFiles.h"
 
 void QW_Video::Register(ClassBinder<QW_Video>& c) {

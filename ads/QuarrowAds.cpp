@@ -6,6 +6,7 @@
 #include "ads/QW_Video.h"
 #include "engine/io/Log.h"
 #include "engine/mediation/BannerView.h"
+#include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
 #include "remoteconfig/GameMetaLoader.h"
 

@@ -9,7 +9,7 @@
 
 #include "core/Singleton.h"
 #include "engine/scene/Handle.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/RegistryFwd.h"
 #include "core/MainJSONData.h"
 
 class Text;

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/EditorAttributes.h"
 #include "core/SaveData.h"
 #include "engine/io/File.h"
 #include "engine/io/Json.h"
@@ -14,9 +15,9 @@
 #include "engine/media/Texture.h"
 #include "engine/net/HttpWait.h"
 #include "engine/platform/Application.h"
+#include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
 #include "remoteconfig/CreativeFiles.h"
-#include "core/EditorAttributes.h"
 #include "remoteconfig/GameMetaLoader.h"
 #include "remoteconfig/MetaExport.h"
 

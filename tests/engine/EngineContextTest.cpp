@@ -9,6 +9,7 @@
 #include "engine/io/Prefs.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Settings.h"
+#include "engine/scene/Registry.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/RoutineScheduler.h"
 #include "remoteconfig/GameMetaLoader.h"

@@ -9,6 +9,7 @@
 #include "engine/io/File.h"
 #include "engine/platform/Application.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/Registry.h"
 #include "engine/ui/Text.h"
 #include "gameplay/AutoDeactive.h"
 #include "gameplay/Autohide.h"

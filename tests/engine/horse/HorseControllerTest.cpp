@@ -8,6 +8,7 @@
 #include "engine/horse/HorseController.h"
 #include "engine/horse/HorseInput.h"
 #include "engine/input/Input.h"
+#include "engine/scene/Registry.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include "engine/io/File.h"
 #include "engine/media/Texture.h"
 #include "engine/media/VideoPlayer.h"
+#include "engine/scene/Registry.h"
 #include "support/EngineFixture.h"
 #include "support/RunGallop.h"
 

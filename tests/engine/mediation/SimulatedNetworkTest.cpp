@@ -7,6 +7,7 @@
 #include "engine/mediation/SimulatedNetwork.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Reachability.h"
+#include "engine/scene/Registry.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "engine/backend/sdl/AdOverlay.h"
 #include "engine/mediation/MediationSdk.h"
 #include "engine/mediation/SimulatedNetwork.h"
+#include "engine/scene/Registry.h"
 #include "support/EngineFixture.h"
 
 namespace {
