@@ -22,20 +22,15 @@
 #include "engine/ui/UILayout.h"
 #include "engine/ui/UIRect.h"
 #include "support/EngineFixture.h"
-#include "support/XvfbDisplay.h"
+#include "support/XvfbTest.h"
 
 namespace {
 
-class BatchingTest : public EngineTest {
+class BatchingTest : public XvfbTest<EngineTest> {
 protected:
-    static void SetUpTestSuite() { display = new XvfbDisplay(); }
-    static void TearDownTestSuite() {
-        delete display;
-        display = nullptr;
-    }
     void SetUp() override {
-        if (!display->available()) GTEST_SKIP() << "window tests skipped: " << display->reason();
-        EngineTest::SetUp();
+        XvfbTest::SetUp();
+        if (IsSkipped()) return;
         UILayout::Reset();
         setenv("DISPLAY", display->name().c_str(), 1);
 #ifdef __SANITIZE_ADDRESS__
@@ -50,7 +45,7 @@ protected:
     }
     void TearDown() override {
         if (!display->available()) return;
-        EngineTest::TearDown();
+        XvfbTest::TearDown();
         Platform::SetBackend(nullptr);
 #ifdef __SANITIZE_ADDRESS__
         __lsan_enable();
@@ -63,11 +58,8 @@ protected:
         return o;
     }
 
-    static XvfbDisplay* display;
     SdlBackend* window = nullptr;
 };
-
-XvfbDisplay* BatchingTest::display = nullptr;
 
 TEST_F(BatchingTest, TheCourseIsOneDrawCallPerMaterialAndOnlyWhatMovesIsUploadedAgain) {
     GameObject* camera = GameObject::Create("Main Camera");
