@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/MainJSONData.h"
 #include "engine/mediation/AdError.h"
 #include "engine/mediation/AdInfo.h"
 #include "engine/mediation/AppOpenAd.h"
@@ -21,7 +22,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/RegistryFwd.h"
-#include "core/MainJSONData.h"
 
 class AdsController : public Component {
 public:

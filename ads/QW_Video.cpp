@@ -4,6 +4,7 @@
 #include "engine/io/File.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Registry.h"
+#include "engine/time/GameHold.h"
 #include "remoteconfig/CreativeFiles.h"
 
 void QW_Video::Register(ClassBinder<QW_Video>& c) {
@@ -21,7 +22,12 @@ void QW_Video::Start() {
     }
 }
 
+void QW_Video::OnDisable() {
+    GameHold::Release(this);  // a view that goes away holds nothing
+}
+
 void QW_Video::OnDestroy() {
+    GameHold::Release(this);
     if (VideoPlayer* p = hooked_.Get()) p->loopPointReached.Remove(this, &QW_Video::VideoComplete);
 }
 
@@ -34,7 +40,9 @@ void QW_Video::ShowVideoAd(const GameInfo& gameInfo) {
     appUrl = gameInfo.gameUrl.value_or("");
     if (GameObject* root = video.Ad.Get()) root->SetActive(true);
     shownGame = gameInfo.gameName.value_or("");
+    GameHold::Hold(this);  // the game stands still while the video is up, its time scale untouched
     if (VideoPlayer* p = player.Get()) {
+        p->realTime = true;  // so the video itself runs while it holds the game
         p->source = VideoSource::Url;
         p->url = *path;
         p->Play();
@@ -42,6 +50,7 @@ void QW_Video::ShowVideoAd(const GameInfo& gameInfo) {
 }
 
 void QW_Video::HideVideoAd() {
+    GameHold::Release(this);
     if (GameObject* root = video.Ad.Get()) root->SetActive(false);
 }
 

@@ -1,15 +1,16 @@
 #pragma once
 // The house video: a panel playing a promoted game's video, followed by the next game's when it ends.
+// While it is up the game is held (engine/time/GameHold.h); the video paces itself by real time.
 
 #include <string>
 
 #include "ads/VideoComponents.h"
+#include "core/GameInfo.h"
 #include "engine/media/VideoPlayer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/RegistryFwd.h"
 #include "engine/ui/Button.h"
-#include "core/GameInfo.h"
 
 class QW_Video : public Component {
 public:
@@ -21,6 +22,7 @@ public:
     static void Register(ClassBinder<QW_Video>& c);
 
     void Start() override;      // hooks VideoComplete to the player's end event
+    void OnDisable() override;  // lets go of the game
     void OnDestroy() override;  // unhooks it
 
     void ShowVideoAd(const GameInfo& gameInfo);

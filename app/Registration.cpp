@@ -30,6 +30,7 @@
 #include "gameplay/Autohide.h"
 #include "gameplay/CharacterSelector.h"
 #include "gameplay/CoinUpdate.h"
+#include "gameplay/CourseBounds.h"
 #include "gameplay/EventTriggereer.h"
 #include "gameplay/GamePlayController.h"
 #include "gameplay/InterFaceController.h"
@@ -72,6 +73,7 @@ void RegisterGameplay() {
     RegisterComponent<Animator>("Animator");
     RegisterComponent<FollowCamera>("FollowCamera");
     RegisterComponent<GamePlayController>("GamePlayController");
+    RegisterComponent<CourseBounds>("CourseBounds");
     RegisterComponent<PlayerBehaviour>("PlayerBehaviour");
     RegisterComponent<UIController>("UIController");
     RegisterComponent<AudioManager>("AudioManager");

@@ -7,6 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Registry.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ButtonShortcut.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LoadingProgressBar.h"
@@ -23,6 +24,7 @@ void RegisterEngineComponents() {
     RegisterComponent<Image>("Image");
     RegisterComponent<RawImage>("RawImage");
     RegisterComponent<Button>("Button");
+    RegisterComponent<ButtonShortcut>("ButtonShortcut");
     RegisterComponent<Slider>("Slider");
     RegisterComponent<LoadingProgressBar>("LoadingProgressBar");
     RegisterComponent<Collider>("Collider");

@@ -4,6 +4,7 @@
 #include "core/GameManager.h"
 #include "engine/horse/Animator.h"
 #include "engine/horse/HorseInput.h"
+#include "engine/io/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Registry.h"
@@ -56,7 +57,7 @@ void PlayerBehaviour::OnTriggerEnter(Collider& other) {
             if (CodePoolManager* pool = CodePoolManager::Instance()) {
                 Handle<Collider> collider(own);
                 // The level may be gone by then; the handle answers null and nothing is touched.
-                pool->Wait(4, [collider] {
+                pool->Wait(kColliderOffSeconds, [collider] {
                     if (Collider* c = collider.Get()) c->SetEnabled(true);
                 });
             }
@@ -78,24 +79,39 @@ void PlayerBehaviour::OnTriggerEnter(Collider& other) {
     }
 }
 
+void PlayerBehaviour::PutBackOnCourse(GameObject* fallback) {
+    if (finished_) return;
+    GameObject* marker = lastCheckPoint.Get();
+    if (!marker) marker = fallback;
+    if (!marker) return;
+    Log::Info("Off the course: back to " + marker->name);
+    MoveRootTo(*marker);
+}
+
 void PlayerBehaviour::OnFinish() {
+    finished_ = true;
     if (HorseInput* input = FindUpwards<HorseInput>()) input->SetEnabled(false);
     if (Animator* animator = FindUpwards<Animator>()) animator->Play("Neigh");
     if (AudioManager* audio = AudioManager::Instance()) audio->StopBgAudio();
     if (GameObject* effects = particles.Get()) effects->SetActive(true);
     if (GameObject* camera = mainCamera.Get()) camera->SetActive(false);
-    if (UIController* hud = UIController::Instance()) hud->DiablePlayerControls();
+    if (UIController* hud = UIController::Instance()) {
+        hud->DiablePlayerControls();
+        hud->StopClock();
+    }
     if (CodePoolManager* pool = CodePoolManager::Instance())
         pool->Wait(2, [] { GameManager::Instance().onLevelComplete.Raise(); });
 }
 
 void PlayerBehaviour::OnPlayerGetDamage() {
-    if (GameObject* marker = lastCheckPoint.Get()) {
-        GameObject* root = gameObject()->root();
-        root->transform.SetWorldPosition(marker->transform.worldPosition());
-        root->transform.SetWorldRotation(marker->transform.worldRotation());
-    }
+    if (GameObject* marker = lastCheckPoint.Get()) MoveRootTo(*marker);
     --playerHealth;
     // The HUD shows the health after this decrease, whichever of us handled the event first.
     if (UIController* hud = UIController::Instance()) hud->ShowPlayerHealth();
+}
+
+void PlayerBehaviour::MoveRootTo(const GameObject& marker) {
+    GameObject* root = gameObject()->root();
+    root->transform.SetWorldPosition(marker.transform.worldPosition());
+    root->transform.SetWorldRotation(marker.transform.worldRotation());
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The rider on a horse: turns what its trigger volume touches (coins, hazards, checkpoints, the
 // finish and the start line) into the hub's events, and owns the rider's health, which is shared by
-// every rider and lasts for the whole run of the program.
+// every rider and lasts for the whole run of the program. A hazard turns the rider's collider off
+// for kColliderOffSeconds, so the courses keep their last checkpoint far enough before the finish.
 
 #include <cstdint>
 
@@ -14,7 +15,8 @@ class GameObject;
 
 class PlayerBehaviour : public Component {
 public:
-    static inline int32_t playerHealth = 3;  // hazards the rider may still survive; never restored
+    static inline int32_t playerHealth = 3;          // hazards the rider may still survive; never restored
+    static constexpr float kColliderOffSeconds = 4;  // after a hazard, before the next contact
 
     Handle<GameObject> lastCheckPoint;       // position marker of the last checkpoint passed
     Handle<GameObject> particles;            // finish effects
@@ -26,11 +28,17 @@ public:
     void OnDisable() override;
     void OnTriggerEnter(Collider& other) override;
 
+    // Off the course: back at the last checkpoint (or at `fallback` before the first one) as a
+    // hazard puts the rider back, but costing no health. Nothing once the rider has finished.
+    void PutBackOnCourse(GameObject* fallback);
+
     static void Register(ClassBinder<PlayerBehaviour>& c);
 
 private:
     void OnPlayerGetDamage();
     void OnFinish();
+    void MoveRootTo(const GameObject& marker);
     template <class T>
     T* FindUpwards() const;  // on the rider's object or one of its parents
+    bool finished_ = false;
 };

@@ -4,11 +4,11 @@
 
 #include <string>
 
+#include "core/MainJSONData.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/RegistryFwd.h"
-#include "core/MainJSONData.h"
 
 class QWV_MainMenu : public Component {
 public:

@@ -98,8 +98,8 @@ TRACK_WIDTH = 7.0
 
 LEVELS = [
     # reward, turns (length of straight, turn in degrees after it), coin rows, hazards
-    dict(reward=50, legs=[(60, 0), (60, 0)], coins=[(20, 0, 5), (70, 0, 5)],
-         checkpoints=[30, 80], hazards=[(50, "block", -1), (100, "block", 1)]),
+    dict(reward=50, legs=[(60, 0), (60, 0)], coins=[(10, 0, 5), (78, 0, 5)],
+         checkpoints=[25, 45], hazards=[(60, "block", -1), (100, "block", 1)]),
     dict(reward=75, legs=[(50, 20), (50, -20), (40, 0)], coins=[(15, 0, 5), (60, 1.5, 4), (105, -1.5, 4)],
          checkpoints=[35, 90], hazards=[(55, "hurdle", 0), (115, "block", 1)]),
     dict(reward=100, legs=[(50, 30), (60, -30), (50, 0)], coins=[(15, 0, 4), (60, -1.5, 4), (120, 1.5, 5)],
@@ -118,6 +118,17 @@ LEVELS = [
 
 COIN_SPACING = 3.0
 START_Z = 4.0  # the start line lies a little ahead of where the horse stands
+
+# A hazard switches the rider's collider off for 4 seconds (PlayerBehaviour) and puts it back at the
+# last checkpoint: a sprint from there must not reach the finish before the collider is back on, so
+# the last checkpoint lies at least this far before the finish, in a straight line (a rider may cut
+# across the grass). HorseController's gallopSpeed is the top speed.
+SPRINT_SPEED = 12.0
+LAST_CHECKPOINT_CLEARANCE = SPRINT_SPEED * 4 + 20
+# Past the finish the track runs on this far to a fence; the course's bounds (CourseBounds) end
+# there and lie this far either side of the centre line. A rider beyond them is put back.
+RUN_OUT = 40
+COURSE_HALF_WIDTH = 20.0
 
 
 def centre_line(legs):
@@ -157,8 +168,12 @@ def make_level(index, course):
     points = centre_line(course["legs"])
     length = len(points) - 1
 
-    xs = [p[0] for p in points]
-    zs = [p[1] for p in points]
+    # The centre line runs on past the finish for the run-out, straight on.
+    fx, fz, fh = points[-1]
+    run_out = [(fx + k * math.sin(math.radians(fh)), fz + k * math.cos(math.radians(fh)), fh)
+               for k in range(1, RUN_OUT + 1)]
+    xs = [p[0] for p in points + run_out]
+    zs = [p[1] for p in points + run_out]
     cx, cz = (min(xs) + max(xs)) / 2, (min(zs) + max(zs)) / 2
     span = max(max(xs) - min(xs), max(zs) - min(zs)) + 80
     o.add("ground", name="Ground", parent=root, pos=(cx, -0.05, cz), scale=(span, 1, span),
@@ -177,6 +192,17 @@ def make_level(index, course):
     # A run-up behind the start line.
     o.add("runup", name="RunUp", parent=track, pos=(0, 0.0, START_Z - 9), scale=(TRACK_WIDTH, 0.04, 20),
           components=[mesh("box", TRACK)])
+    # The run-out past the finish, where a finished horse comes to a stop, closed by a fence.
+    ex, ez, _ = run_out[-1]
+    o.add("runout", name="RunOut", parent=track, pos=((fx + ex) / 2, 0.0, (fz + ez) / 2), rot=(0, fh, 0),
+          scale=(TRACK_WIDTH, 0.04, RUN_OUT + 1.2), components=[mesh("box", TRACK)])
+    fence = o.add("endFence", name="EndFence", parent=root, pos=(ex, 0, ez), rot=(0, fh, 0))
+    for k, height in enumerate((0.5, 1.0)):
+        o.add(f"endFenceRail{k}", name=f"Rail{k}", parent=fence, pos=(0, height, 0),
+              scale=(TRACK_WIDTH + 6, 0.15, 0.15), components=[mesh("box", POST)])
+    for k in range(5):
+        o.add(f"endFencePost{k}", name=f"Post{k}", parent=fence, pos=((k - 2) * (TRACK_WIDTH + 6) / 4, 0.6, 0),
+              scale=(0.25, 1.2, 0.25), components=[mesh("box", POST)])
 
     # Start line: a white stripe with a wide trigger.
     o.add("start", name="Start", parent=root, tag="Start", pos=(0, 0, START_Z),
@@ -197,6 +223,10 @@ def make_level(index, course):
     assert n >= 10, f"level {index} has {n} coins"
 
     # Checkpoints: blue arches across the track; the arch's own place is the respawn point.
+    finish_x, finish_z, _ = points[length]
+    last_x, last_z, _ = at(points, course["checkpoints"][-1])
+    clearance = math.hypot(finish_x - last_x, finish_z - last_z)
+    assert clearance >= LAST_CHECKPOINT_CLEARANCE, f"level {index}: last checkpoint {clearance:.0f} m from the finish"
     for k, distance in enumerate(course["checkpoints"]):
         x, z, heading = at(points, distance)
         cp = o.add(f"checkpoint{k}", name=f"CheckPoint{k}", parent=root, tag="CheckPoint", pos=(x, 0, z),
@@ -245,6 +275,11 @@ def make_level(index, course):
     o.add("finishStripe", name="FinishStripe", parent=gate, pos=(0, 0.03, 0), scale=(TRACK_WIDTH, 0.02, 0.8),
           components=[mesh("box", FINISH)])
 
+    # Where the level may be ridden: from the back of the run-up to the fence, a band either side of
+    # the centre line, one point every ten metres (and at the bends' ends, so the band follows them).
+    line = [(0.0, START_Z - 19, 0.0)] + points[::10] + [points[-1]] + run_out[9::10]
+    o.items[0]["components"] = [{"type": "CourseBounds", "fields": {
+        "path": [r3((x, 0, z)) for x, z, _ in line], "halfWidth": COURSE_HALF_WIDTH, "startPoint": "@start"}}]
     return {"template": f"Level{index}", "objects": o.items}, length
 
 
@@ -427,7 +462,8 @@ def make_scene():
             "levelRewardTxt": "@levelRewardTxt", "totalRewardTxt": "@totalRewardTxt",
             "playerHealthCountTxt": "@playerHealthCountTxt", "pausePanel": "@pausePanel",
             "completePanel": "@completePanel", "failPanel": "@failPanel", "loadingWindow": "@loadingWindow",
-            "positionSavedDlg": "@positionSavedDlg", "playerControls": "@playerControls"}}])
+            "positionSavedDlg": "@positionSavedDlg", "playerControls": "@playerControls",
+            "wallet": "@cointxt", "doubleRewardButton": "@doubleButton", "skipLevelButton": "@skipButton"}}])
     top = o.add("topBar", name="TopBar", parent="canvas", components=[
         rect((0, 1), (1, 1), (0, -120), (0, 0)), image("#00000060"), {"type": "AdjustAnchor"}])
     o.add("timeTxt", parent=top, components=[centred(0.5, 0.5, 400, 100), text("00 : 00", 64)])
@@ -436,8 +472,11 @@ def make_scene():
     o.add("coinTxt", parent=top, components=[offset(0, 0.5, 230, 0, 200, 100), text("0", 60, COIN, 0)])
     o.add("healthIcon", name="HealthIcon", parent=top, components=[offset(1, 0.5, -330, 0, 70, 70), image("#e63946")])
     o.add("playerHealthCountTxt", parent=top, components=[offset(1, 0.5, -200, 0, 160, 100), text("3", 60, "#ffb3b8", 0)])
+    # Esc and a controller's Start ("Pause") press Pause, and Resume while paused.
+    pause_key = {"type": "ButtonShortcut", "fields": {"key": "Pause"}}
     hud_button(o, "pauseButton", "PauseButton", top, 0.95, 0.5, "II", "OnClickPauseButton", "#444444", 110, 100,
                place=offset(1, 0.5, -85, 0, 110, 100))
+    o.items[-2]["components"].append(pause_key)
     o.add("positionSavedDlg", parent="canvas", active=False, components=[
         centred(0.5, 0.72, 700, 110), image("#2e86decc"), text("Position saved", 56),
         {"type": "Autohide", "fields": {"t": 2}}])
@@ -465,6 +504,7 @@ def make_scene():
     pause, at = panel(o, "pausePanel", "Paused", "#1b2a3a", 720, 660)
     hud_button(o, "resumeButton", "ResumeButton", pause, 0, 0, "Resume", "OnClickResumeButton", "#2a9d8f",
                place=at(0.5, 0.58, 360, 110))
+    o.items[-2]["components"].append(dict(pause_key))
     hud_button(o, "pauseRestart", "RestartButton", pause, 0, 0, "Restart", "OnClickRestartButton",
                place=at(0.5, 0.38, 360, 110))
     hud_button(o, "pauseHome", "HomeButton", pause, 0, 0, "Home", "OnClickHomeButton", "#6c757d",
@@ -499,8 +539,9 @@ def make_scene():
     hud_button(o, "failHome", "HomeButton", fail, 0, 0, "Home", "OnClickHomeButton", "#6c757d",
                place=at(0.5, 0.18, 360, 110))
 
+    # Closed to the pointer: a second tap on Next must not reach the panel beneath.
     loading = o.add("loadingWindow", parent="canvas", active=False, components=[
-        rect((0, 0), (1, 1)), image("#000000f0")])
+        rect((0, 0), (1, 1)), {"type": "Image", "fields": {"color": "#000000f0", "raycastTarget": True}}])
     o.add("loadingTxt", name="LoadingTxt", parent=loading, components=[centred(0.5, 0.5, 800, 140),
                                                                         text("Loading...", 80)])
     # Fills over the 3 seconds the longest wait (Next) covers before the scene switch.

@@ -79,6 +79,10 @@ GOLD = "#f2c14e"
 def btn(s, id, parent, label, x, y, w, h, *cs, name=None, color=BTN, size=44, place=None):
     return s.add(id, parent, name=name, comps=[place or rect(x, y, w, h), img(color), button(*cs), text(label, size)])
 
+def back_key(s):
+    # Esc and a controller's Start ("Pause") press the Back button just made, when a tap could.
+    s.objects[-1]["components"].append({"type": "ButtonShortcut", "fields": {"key": "Pause"}})
+
 def modal(s, id, w, h, comps, active=False):
     # A dialog over the menu: the whole screen dimmed (and closed to the pointer), an opaque card in
     # the middle. The dialog's controls stay direct children, placed from the card's centre, so their
@@ -118,6 +122,10 @@ s.add("menuPanel", "canvas", comps=[full(),
 COL = 80 + 260  # the menu column's centre, from the left edge
 s.add("menuTitle", "menuPanel", name="titleTxt", comps=[at(0, 0.86, COL, 0, 600, 180), text("Gallop", 140, GOLD)])
 M = "QWV_MainMenu."; SS = "SocialSharing."
+# The player's coin balance under the title.
+s.add("menuCoinsIcon", "menuPanel", name="coinsIcon", comps=[at(0, 0.745, COL - 70, 0, 50, 50), img(GOLD)])
+s.add("menuCoins", "menuPanel", name="coinsTxt", comps=[at(0, 0.745, COL + 40, 0, 160, 60), text("0", 48, GOLD, 0),
+    {"type": "CoinUpdate", "fields": {"coinText": "@menuCoins"}}])
 btn(s, "menuPlay", "menuPanel", "Play", 0.22, 0.64, 520, 130, ("menuPanel", M + "OnClickPlayButton", None), name="PlayButton", size=64, place=at(0, 0.64, COL, 0, 520, 130))
 btn(s, "menuSettings", "menuPanel", "Settings", 0.22, 0.5, 520, 100, ("menuPanel", M + "OnClickSettingsButton", None), name="SettingsButton", place=at(0, 0.5, COL, 0, 520, 100))
 btn(s, "menuMore", "menuPanel", "More Games", 0.22, 0.39, 520, 100, ("menuPanel", M + "OnClickMoreGamesButton", None), name="MoreGamesButton", place=at(0, 0.39, COL, 0, 520, 100))
@@ -137,11 +145,13 @@ s.add("soundSlider", "settingPanel", comps=[place(0.5, 0.5, 760, 48), img("#3a5a
         "onValueChanged": calls(("settingPanel", "Settings.ChangeVolume", None))}}])
 btn(s, "settingsSave", "settingPanel", "Save", 0.7, 0.18, 340, 100, ("settingPanel", "Settings.SaveSettings", None), name="SaveButton", place=place(0.7, 0.18, 340, 100))
 btn(s, "settingsBack", "settingPanel", "Back", 0.3, 0.18, 340, 100, ("settingPanel", "PanelSwitch.Hide", None), name="BackButton", color=BTN2, place=place(0.3, 0.18, 340, 100))
+back_key(s)
 
 # --- exit
 place = modal(s, "exitPanel", 900, 480, [{"type": "PanelSwitch"}, {"type": "ExitGame"}])
 s.add("exitTxt", "exitPanel", comps=[place(0.5, 0.68, 800, 140), text("Leave Gallop?", 64, GOLD)])
 btn(s, "exitBack", "exitPanel", "Stay", 0.3, 0.25, 320, 110, ("exitPanel", "PanelSwitch.Hide", None), name="BackButton", place=place(0.3, 0.25, 320, 110))
+back_key(s)
 btn(s, "exitQuit", "exitPanel", "Quit", 0.7, 0.25, 320, 110, ("exitPanel", "ExitGame.Quit", None), name="QuitButton", color=BTN2, place=place(0.7, 0.25, 320, 110))
 
 # --- horse selection
@@ -199,6 +209,7 @@ s.add("NextContainer", "horseSelection", comps=[at(0.5, 0.8, 370, 0, 140, 140)])
 btn(s, "NextButton", "NextContainer", ">", 0.5, 0.5, 130, 130, name="NextButton", size=84)
 btn(s, "horsePlay", "horseSelection", "Play", 0.82, 0.12, 360, 120, ("horseSelection", PS + "OnClickPlayButton", None), name="PlayButton", size=60, place=corner(True, 360, 120))
 btn(s, "horseBack", "horseSelection", "Back", 0.12, 0.12, 300, 110, ("horseSelection", PS + "OnClickBackButton", None), name="BackButton", color=BTN2, place=corner(False, 300, 110))
+back_key(s)
 
 # --- mode selection
 s.add("modeSelectionPanel", "canvas", active=False, comps=[full(), img(OPAQUE, raycastTarget=True),
@@ -210,6 +221,7 @@ s.add("modeCardTxt", "modeCard", name="titleTxt", comps=[rect(0.5, 0.7, 600, 100
 s.add("modeCardInfo", "modeCard", name="infoTxt", comps=[rect(0.5, 0.35, 620, 160), text("Ride the courses one after the other. Each finish opens the next.", 32)])
 btn(s, "modePlay", "modeSelectionPanel", "Play", 0.82, 0.12, 360, 120, ("modeSelectionPanel", "ModeSelection.OnClickPlayButton", None), name="PlayButton", size=60, place=corner(True, 360, 120))
 btn(s, "modeBack", "modeSelectionPanel", "Back", 0.12, 0.12, 300, 110, ("modeSelectionPanel", "ModeSelection.OnClickBackButton", None), name="BackButton", color=BTN2, place=corner(False, 300, 110))
+back_key(s)
 
 # --- level selection
 levels = []
@@ -234,6 +246,7 @@ for i in range(8):
 btn(s, "levelPlay", "levelSelectionPanel", "Play", 0.82, 0.1, 360, 120,
     ("levelSelectionPanel", LS + "OnClickPlayButton", None), ("levelSelectionPanel", LS + "OnClickPlay", None), name="PlayButton", size=60, place=corner(True, 360, 120))
 btn(s, "levelBack", "levelSelectionPanel", "Back", 0.12, 0.1, 300, 110, ("levelSelectionPanel", LS + "OnClickBackButton", None), name="BackButton", color=BTN2, place=corner(False, 300, 110))
+back_key(s)
 
 loading_overlay(s, "loadingPanel", "loadingPanel", "canvas", "Get ready...")
 loading_overlay(s, "LoadingScreens", "LoadingScreens", "canvas", "Loading...")
@@ -292,7 +305,7 @@ c.add("acceptButton", "consentPanel", name="AcceptButton", comps=[{"type": "UIRe
     img(BTN), button(("consentManager", "ConsentManager.AcceptPrivacyBtn", None)), text("Accept", 48)])
 c.add("policyButton", "consentPanel", name="PolicyButton", comps=[{"type": "UIRect", "fields": {"anchorMin": [0.08, 0.1], "anchorMax": [0.45, 0.32]}},
     img(BTN2), button(("consentManager", "ConsentManager.OpenPolicyBtn", None)), text("Privacy policy", 36)])
-c.add("loadingScreen", "canvas", name="loadingScreen", active=False, comps=[full(), img("#0b1510f2")])
+c.add("loadingScreen", "canvas", name="loadingScreen", active=False, comps=[full(), img("#0b1510f2", raycastTarget=True)])
 c.add("loadingScreenTxt", "loadingScreen", name="loadingTxt", comps=[{"type": "UIRect", "fields": {"anchorMin": [0.2, 0.45], "anchorMax": [0.8, 0.55]}},
     text("Loading...", 64, GOLD)])
 c.add("consentManager", name="ConsentManager", comps=[{"type": "ConsentManager", "fields": {

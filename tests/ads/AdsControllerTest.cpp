@@ -108,12 +108,13 @@ TEST_F(AdsControllerTest, TheNetworkInterstitialCarriesThePlacementNameAndIsLoad
     ads->ShowInterstitialAds(AdPlacement::canShowAdOnLevelSelectionPlayButton);
     // The opened report comes on a later frame, never inside the call.
     EXPECT_TRUE(Active(ads->interstitialLoadingScreen));
-    EXPECT_EQ(Time::timeScale, 0) << "auto-pause";
+    EXPECT_TRUE(GameHold::IsHeld()) << "auto-pause";
+    EXPECT_EQ(Time::timeScale, 1) << "the time scale stays the game's";
     Seconds(0.1f);
     EXPECT_FALSE(Active(ads->interstitialLoadingScreen));
     EXPECT_EQ(Net(AdFormat::Interstitial).placement, "canShowAdOnLevelSelectionPlayButton");
     ASSERT_TRUE(SimulatedNetwork::CloseShowing());
-    EXPECT_EQ(Time::timeScale, 1);
+    EXPECT_FALSE(GameHold::IsHeld());
     Seconds(0.5f);
     EXPECT_TRUE(Net(AdFormat::Interstitial).loaded);
 }

@@ -21,6 +21,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Reachability.h"
 #include "engine/scene/Resources.h"
+#include "engine/time/GameHold.h"
 #include "remoteconfig/GameMetaLoader.h"
 #include "support/EngineFixture.h"
 #include "support/RunGallop.h"

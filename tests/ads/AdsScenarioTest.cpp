@@ -62,7 +62,8 @@ TEST(AdsScenarioTest, TheNetworkInterstitialShowsClosesAndLoadsAgainAndFocusLoss
     EXPECT_EQ(showing["showing"], true);
     EXPECT_EQ(showing["shows"], 1);
     EXPECT_EQ(showing["placement"], "canShowAdOnMenuPlayButton");
-    EXPECT_EQ(printed[1]["timeScale"], 0) << "auto-pause while the ad is up";
+    EXPECT_EQ(printed[1]["held"], true) << "auto-pause while the ad is up";
+    EXPECT_EQ(printed[1]["timeScale"], 1) << "the time scale stays the game's";
     EXPECT_EQ(printed[2]["interstitial"]["showing"], false);
     EXPECT_EQ(printed[2]["interstitial"]["loaded"], true);
     EXPECT_EQ(printed[3]["interstitial"]["shows"], 2);

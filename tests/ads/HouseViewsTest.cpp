@@ -83,6 +83,37 @@ TEST_F(HouseViewsTest, TheCloseButtonUnlocksAfterFifteenRealTimeWaitsAlsoWhilePa
     EXPECT_EQ(bar->fillAmount(), 0);
 }
 
+// A house ad over a running game holds it as a network ad does: no game time while it is up, the
+// time scale left to the game, and a view that goes away lets go.
+TEST_F(HouseViewsTest, TheHouseInterstitialAndVideoHoldTheGameWhileUpWithoutTouchingTheTimeScale) {
+    File::WriteAllBytes(data_ / "Alpha.mp4", File::ReadAllBytes(GALLOP_TEST_VIDEO));  // plays 3 s
+    struct Case {
+        const char* format;
+        std::function<void()> show, hide;
+    };
+    const Case cases[] = {
+        {"interstitial", [&] { house->ShowInterstitialAd(); }, [&] { house->HideInterstitialAd(); }},
+        {"video", [&] { house->ShowVideoAd(); }, [&] { house->HideVideo(); }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        c.show();
+        ASSERT_TRUE(GameHold::IsHeld());
+        const double shownAt = Time::time;
+        Seconds(1.0f);
+        EXPECT_EQ(Time::time, shownAt) << "game time stands still behind the ad";
+        EXPECT_EQ(Time::timeScale, 1);
+        Time::timeScale = 0.5f;  // the game sets its scale meanwhile
+        c.hide();
+        Seconds(1.0f);
+        EXPECT_NEAR(Time::time - shownAt, 0.5, 1e-4) << "the game runs on at the scale it set";
+        Time::timeScale = 1;
+    }
+    house->ShowInterstitialAd();
+    house->ShowVideoAd();
+    house->gameObject()->SetActive(false);
+    EXPECT_FALSE(GameHold::IsHeld()) << "views that go away hold nothing";
+}
+
 TEST_F(HouseViewsTest, ShowingTheInterstitialAgainRestartsItsTimer) {
     house->ShowInterstitialAd();
     Seconds(2.0f);

@@ -99,8 +99,17 @@ protected:
         for (size_t at = 0; (at = script.find("screenshot ", at)) != std::string::npos; at += 11)
             script.insert(at + 11, dir.path() + "/");
         std::ofstream(dir / "run.script") << script;
-        std::vector<std::string> args{"--data-dir", dir / "data", "--offline",       "--dt",
-                                      "0.05",       "--script",   dir / "run.script"};
+        // A config address nothing listens on: no house ads from a server someone else runs.
+        std::vector<std::string> args{
+            "--data-dir",
+            dir / "data",
+            "--offline",
+            "--config-url",
+            "http://127.0.0.1:" + std::to_string(TestHttpServer::UnusedPort()) + "/x.json",
+            "--dt",
+            "0.05",
+            "--script",
+            dir / "run.script"};
         args.insert(args.end(), extra.begin(), extra.end());
         // Mesa's driver keeps a few allocations until the process ends; the sanitizer build's leak
         // check is for our code, which the headless runs cover.
@@ -341,7 +350,8 @@ TEST_F(WindowTest, AnAdShowsAPlaceholderThatOnlyItsCloseButtonEndsAndShareFillsT
 
     EXPECT_EQ(adsDuring["interstitial"]["showing"], true);
     EXPECT_EQ(adsDuring["interstitial"]["placement"], "canShowAdOnMenuPlayButton");
-    EXPECT_EQ(during["timeScale"], 0);
+    EXPECT_EQ(during["held"], true);
+    EXPECT_EQ(during["timeScale"], 1) << "the ad holds the game without writing its time scale";
     EXPECT_TRUE(active(during, "horseSelection")) << "a click beneath the ad reached the Back button";
     EXPECT_FALSE(active(during, "menuPanel"));
     auto ad = Picture("ad.png");
@@ -356,7 +366,8 @@ TEST_F(WindowTest, AnAdShowsAPlaceholderThatOnlyItsCloseButtonEndsAndShareFillsT
     EXPECT_LT(Measure(*ad, {0, 690, 1280, 30}).Luma(), 30) << "the game is not dimmed";
 
     EXPECT_EQ(adsAfter["interstitial"]["showing"], false);
-    EXPECT_EQ(after["timeScale"], 1) << "the game goes on after the close";
+    EXPECT_EQ(after["held"], false) << "the game goes on after the close";
+    EXPECT_EQ(after["timeScale"], 1);
     EXPECT_TRUE(active(after, "horseSelection"));
     KeepPictures({"ad.png"});
 

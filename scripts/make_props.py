@@ -1,0 +1,207 @@
+#!/usr/bin/env python3
+"""Writes the scenery and course pieces as static glTF 2.0 binaries into assets/models/.
+
+    scripts/make_props.py              # writes assets/models/Pine.glb, Oak.glb, Rock.glb, ...
+
+Each piece stands on y = 0 at its origin, +Z forward (along the track for pieces that cross it),
+metres, vertex-coloured like the horses. A level places many copies of each, so they stay low in
+triangles. Course pieces are drawn to be told apart at a glance: a hurdle is striped red and white
+poles on wings (jump it), a block is a stack of golden hay bales (ride round it), a checkpoint is a
+blue arch with flags, the finish a chequered gate. Python's standard library only.
+"""
+
+import math
+import os
+import random
+
+from modelkit import Mesh, Writer, mix_colour, primitive, save_glb
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+OUT = os.path.join(ROOT, "assets", "models")
+
+WOOD = (0.45, 0.3, 0.17)
+WOOD_DARK = (0.3, 0.19, 0.1)
+BARK = (0.33, 0.22, 0.14)
+WHITE = (0.95, 0.95, 0.93)
+RED = (0.82, 0.12, 0.1)
+BLUE = (0.13, 0.36, 0.78)
+HAY = (0.86, 0.7, 0.32)
+HAY_DARK = (0.66, 0.5, 0.2)
+GOLD = (1.0, 0.8, 0.18)
+GOLD_DARK = (0.75, 0.5, 0.05)
+BLACK = (0.08, 0.08, 0.09)
+
+
+def jitter(rng, c, amount=0.06):
+    f = 1.0 + rng.uniform(-amount, amount)
+    return tuple(min(1.0, v * f) for v in c)
+
+
+def pine(rng):
+    m = Mesh()
+    m.tube([(0, 0, 0), (0, 1.2, 0), (0, 2.0, 0)], [(0.18, 0.18), (0.14, 0.14), (0.1, 0.1)], lambda i: [(0, 1.0)],
+           lambda i, a, p: jitter(rng, BARK), sides=7, up=(0, 0, 1))
+    greens = [(0.12, 0.36, 0.16), (0.15, 0.42, 0.18), (0.19, 0.48, 0.2)]
+    for k, (y, r, h) in enumerate(((1.2, 1.5, 2.2), (2.4, 1.15, 1.9), (3.5, 0.8, 1.7))):
+        m.tube([(0, y, 0), (0, y + 0.15, 0), (0, y + h, 0)], [(r * 0.9, r * 0.9), (r, r), (0.02, 0.02)],
+               lambda i: [(0, 1.0)], lambda i, a, p, k=k: jitter(rng, mix_colour(greens[k], (0.05, 0.2, 0.08),
+                                                                                 0.4 if i == 0 else 0.0), 0.1),
+               sides=9, up=(0, 0, 1))
+    return m
+
+
+def oak(rng):
+    m = Mesh()
+    m.tube([(0, 0, 0), (0, 1.5, 0), (0.1, 2.6, 0)], [(0.26, 0.26), (0.2, 0.2), (0.14, 0.14)], lambda i: [(0, 1.0)],
+           lambda i, a, p: jitter(rng, BARK), sides=7, up=(0, 0, 1))
+    leaf = (0.28, 0.52, 0.18)
+    for cx, cy, cz, r in ((0, 3.4, 0, 1.5), (0.9, 3.0, 0.4, 1.0), (-0.8, 3.1, -0.3, 1.1), (0.2, 4.2, 0.1, 1.0)):
+        ring = [(cx, cy - r, cz), (cx, cy - r * 0.6, cz), (cx, cy, cz), (cx, cy + r * 0.6, cz), (cx, cy + r, cz)]
+        radii = [(0.05, 0.05), (r * 0.8, r * 0.8), (r, r), (r * 0.8, r * 0.8), (0.05, 0.05)]
+        m.tube(ring, radii, lambda i: [(0, 1.0)],
+               lambda i, a, p: jitter(rng, mix_colour(leaf, (0.12, 0.3, 0.08), 0.5 - 0.12 * i), 0.12), sides=10,
+               up=(0, 0, 1))
+    return m
+
+
+def rock(rng):
+    m = Mesh()
+    grey = (0.52, 0.5, 0.47)
+    pts = [(0, -0.1, 0), (0, 0.15, 0), (0, 0.45, 0), (0, 0.7, 0), (0, 0.8, 0)]
+    radii = [(0.6, 0.5), (0.85, 0.7), (0.8, 0.65), (0.5, 0.45), (0.1, 0.1)]
+    bumps = [rng.uniform(0.85, 1.15) for _ in range(12)]
+
+    def colour(i, a, p):
+        return jitter(rng, mix_colour(grey, (0.35, 0.36, 0.3), 0.3 if i < 2 else 0.0), 0.12)
+
+    m.tube(pts, radii, lambda i: [(0, 1.0)], colour, sides=12, up=(0, 0, 1))
+    # Break up the round outline: push each vertex in or out by its angle's bump.
+    for v, p in enumerate(m.positions):
+        a = math.atan2(p[2], p[0])
+        f = bumps[int((a + math.pi) / (2 * math.pi) * 12) % 12]
+        m.positions[v] = (p[0] * f, p[1], p[2] * f)
+    return m
+
+
+def fence(rng):
+    """One fence section, 3 m long along +X: two posts at its ends and two rails."""
+    m = Mesh()
+    for x in (-1.5, 1.5):
+        m.box((x, 0.6, 0), (0.08, 0.6, 0.08), jitter(rng, WOOD_DARK))
+    for y in (0.55, 1.0):
+        m.box((0, y, 0), (1.55, 0.06, 0.04), jitter(rng, WOOD))
+    return m
+
+
+def hurdle(rng):
+    """Across the track (along X, 6 m wide): wings at the sides, two striped poles between them."""
+    m = Mesh()
+    half = 3.1
+    for side in (-1, 1):
+        x = side * half
+        m.box((x, 0.6, 0), (0.12, 0.6, 0.5), WHITE)
+        m.box((x, 1.25, 0), (0.14, 0.06, 0.55), RED)
+    for y in (0.3, 0.62):
+        stripes = 10
+        for k in range(stripes):
+            x0 = -half + 2 * half * k / stripes
+            x1 = -half + 2 * half * (k + 1) / stripes
+            m.tube([(x0, y, 0), (x1, y, 0)], [(0.07, 0.07), (0.07, 0.07)], lambda i: [(0, 1.0)],
+                   lambda i, a, p, k=k: RED if k % 2 == 0 else WHITE, sides=8, up=(0, 1, 0))
+    return m
+
+
+def hay_block(rng):
+    """A wall of hay bales: 1 m deep, about 3.4 m wide and 2.5 m tall, to be ridden round."""
+    m = Mesh()
+    bale = (0.55, 0.4, 0.5)  # half extents
+    for row, (count, y) in enumerate(((3, 0.4), (3, 1.2), (2, 2.0))):
+        for k in range(count):
+            x = (k - (count - 1) / 2) * 1.12 + (0.0 if row % 2 == 0 else 0.05)
+            shade = jitter(rng, mix_colour(HAY, HAY_DARK, rng.uniform(0, 0.4)), 0.05)
+            m.box((x, y, 0), bale, shade, yaw=rng.uniform(-0.04, 0.04))
+            # Twine bands round each bale.
+            for bx in (-0.25, 0.25):
+                m.box((x + bx, y, 0), (0.03, bale[1] + 0.01, bale[2] + 0.01), HAY_DARK)
+    return m
+
+
+def coin(rng):
+    """Upright gold disc, 0.7 m across, its face along Z, with a raised rim."""
+    m = Mesh()
+    r = 0.35
+    m.tube([(0, 0.0, -0.05), (0, 0.0, -0.045), (0, 0.0, 0.045), (0, 0.0, 0.05)],
+           [(r * 0.85, r * 0.85), (r, r), (r, r), (r * 0.85, r * 0.85)], lambda i: [(0, 1.0)],
+           lambda i, a, p: mix_colour(GOLD, GOLD_DARK, 0.5 + 0.5 * math.sin(a)), sides=20, up=(0, 1, 0))
+    m.tube([(0, 0.0, -0.052), (0, 0.0, 0.052)], [(r * 0.55, r * 0.55), (r * 0.55, r * 0.55)], lambda i: [(0, 1.0)],
+           lambda i, a, p: (1.0, 0.9, 0.4), sides=16, up=(0, 1, 0))
+    return m
+
+
+def arch(rng, colour, flag, width=7.0, height=4.2, banner=None):
+    m = Mesh()
+    half = width / 2
+    for side in (-1, 1):
+        m.tube([(side * half, 0, 0), (side * half, height, 0)], [(0.2, 0.2), (0.16, 0.16)], lambda i: [(0, 1.0)],
+               lambda i, a, p: colour, sides=10, up=(0, 0, 1))
+        # A pennant at the top of each post.
+        m.box((side * half + side * 0.35, height + 0.35, 0), (0.3, 0.2, 0.02), flag)
+        m.tube([(side * half, height, 0), (side * half, height + 0.7, 0)], [(0.04, 0.04), (0.03, 0.03)],
+               lambda i: [(0, 1.0)], lambda i, a, p: WHITE, sides=6, up=(0, 0, 1))
+    if banner == "chequer":
+        cells = 14
+        for k in range(cells):
+            for row in range(2):
+                x = -half + (k + 0.5) * width / cells
+                m.box((x, height - 0.2 - row * 0.4, 0), (width / cells / 2, 0.2, 0.08),
+                      BLACK if (k + row) % 2 == 0 else WHITE)
+    else:
+        m.box((0, height - 0.25, 0), (half, 0.25, 0.1), colour)
+    return m
+
+
+def start_gate(rng):
+    return arch(rng, (0.9, 0.9, 0.9), (0.15, 0.6, 0.25))
+
+
+def checkpoint(rng):
+    return arch(rng, BLUE, (1.0, 0.85, 0.2), height=3.8)
+
+
+def finish_gate(rng):
+    return arch(rng, WHITE, RED, height=4.6, banner="chequer")
+
+
+def bush(rng):
+    m = Mesh()
+    green = (0.22, 0.45, 0.16)
+    for cx, cz, r in ((0, 0, 0.6), (0.5, 0.2, 0.45), (-0.45, -0.1, 0.5)):
+        pts = [(cx, 0, cz), (cx, r * 0.5, cz), (cx, r, cz), (cx, r * 1.5, cz), (cx, r * 1.7, cz)]
+        m.tube(pts, [(r * 0.6, r * 0.6), (r, r), (r * 1.05, r * 1.05), (r * 0.7, r * 0.7), (0.05, 0.05)],
+               lambda i: [(0, 1.0)], lambda i, a, p: jitter(rng, green, 0.15), sides=9, up=(0, 0, 1))
+    return m
+
+
+PROPS = {
+    "Pine": pine, "Oak": oak, "Rock": rock, "Bush": bush, "Fence": fence, "Hurdle": hurdle, "HayBlock": hay_block,
+    "Coin": coin, "StartGate": start_gate, "CheckpointArch": checkpoint, "FinishGate": finish_gate,
+}
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    for name, make in PROPS.items():
+        rng = random.Random(f"gallop-prop-{name}")
+        m = make(rng)
+        w = Writer()
+        doc = {"asset": {"version": "2.0", "generator": "Gallop scripts/make_props.py"}, "scene": 0,
+               "scenes": [{"name": name, "nodes": [0]}], "nodes": [{"name": name, "mesh": 0}],
+               "meshes": [{"name": name, "primitives": [primitive(w, m, skinned=False)]}]}
+        path = os.path.join(OUT, name + ".glb")
+        save_glb(path, doc, w)
+        print(f"assets/models/{name}.glb  {len(m.positions):5} vertices {len(m.indices) // 3:5} triangles "
+              f"{os.path.getsize(path) / 1024:6.1f} KiB")
+
+
+if __name__ == "__main__":
+    main()
