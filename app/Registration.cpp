@@ -30,7 +30,15 @@
 #include "gameplay/Autohide.h"
 #include "gameplay/CharacterSelector.h"
 #include "gameplay/CoinUpdate.h"
+#include "gameplay/CheckpointFlag.h"
+#include "gameplay/CompleteCountUp.h"
 #include "gameplay/CourseBounds.h"
+#include "gameplay/CourseProgress.h"
+#include "gameplay/HealthIcons.h"
+#include "gameplay/RideFeedback.h"
+#include "gameplay/ScreenFlash.h"
+#include "gameplay/TouchControls.h"
+#include "gameplay/UIPulse.h"
 #include "gameplay/EventTriggereer.h"
 #include "gameplay/GamePlayController.h"
 #include "gameplay/InterFaceController.h"
@@ -74,6 +82,14 @@ void RegisterGameplay() {
     RegisterComponent<FollowCamera>("FollowCamera");
     RegisterComponent<GamePlayController>("GamePlayController");
     RegisterComponent<CourseBounds>("CourseBounds");
+    RegisterComponent<CourseProgress>("CourseProgress");
+    RegisterComponent<CheckpointFlag>("CheckpointFlag");
+    RegisterComponent<TouchControls>("TouchControls");
+    RegisterComponent<RideFeedback>("RideFeedback");
+    RegisterComponent<UIPulse>("UIPulse");
+    RegisterComponent<ScreenFlash>("ScreenFlash");
+    RegisterComponent<HealthIcons>("HealthIcons");
+    RegisterComponent<CompleteCountUp>("CompleteCountUp");
     RegisterComponent<PlayerBehaviour>("PlayerBehaviour");
     RegisterComponent<UIController>("UIController");
     RegisterComponent<AudioManager>("AudioManager");

@@ -58,7 +58,7 @@ TEST_F(GamePlayTest, TheCompletePanelShowsCoinsRewardAndTotal) {
     Boot(2);
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(Touch("Coin"));
     ASSERT_TRUE(Touch("Finish"));
-    Seconds(2.1);
+    Seconds(3.0);  // the panel opens at 2 s and counts its numbers up for 0.8 s
     const int reward = GamePlayController::Instance()->levels[2].levelReward;
     EXPECT_TRUE(Active("completePanel"));
     EXPECT_EQ(TextOf("totalCoinCollectedTxt"), "4");
@@ -125,11 +125,11 @@ TEST_F(GamePlayTest, ReloadingTheSceneLeavesExactlyOneHandlerOfEachKindOnTheHub)
         Frames(2);
     }
     GameManager& hub = GameManager::Instance();
-    EXPECT_EQ(hub.onCoinCollect.Count(), 1u);
+    EXPECT_EQ(hub.onCoinCollect.Count(), 2u) << "the HUD's and its feedback's";
     EXPECT_EQ(hub.onCheckPointCollected.Count(), 1u);
-    EXPECT_EQ(hub.onGameOver.Count(), 1u);
+    EXPECT_EQ(hub.onGameOver.Count(), 2u) << "the HUD's and its feedback's";
     EXPECT_EQ(hub.onLevelComplete.Count(), 2u) << "the HUD's and the level controller's";
-    EXPECT_EQ(hub.onPlayerGetDamage.Count(), 2u) << "the HUD's and the ridden horse's";
+    EXPECT_EQ(hub.onPlayerGetDamage.Count(), 3u) << "the HUD's, its feedback's and the ridden horse's";
     ASSERT_TRUE(Touch("Coin"));
     EXPECT_EQ(TextOf("coinTxt"), "1");
 }
