@@ -529,11 +529,11 @@ def make_scene():
 
     # The keyboard and gamepad controls, shown the first time a level is ridden.
     hint = o.add("controlsHint", name="controlsHint", parent="canvas", active=False, components=[
-        centred(0.5, 0.3, 1240, 170), image("#000000b0"), {"type": "Autohide", "fields": {"t": 8}}])
+        offset(0.5, 0, 0, 210, 1500, 130), image("#000000b0"), {"type": "Autohide", "fields": {"t": 8}}])
     o.add("controlsHintKeys", name="Keys", parent=hint, components=[
-        rect((0, 0.5), (1, 1)), text("Keys: arrows or WASD ride and steer, Space jumps, Shift sprints, Esc pauses", 38)])
+        rect((0, 0.5), (1, 1)), text("Keys: arrows / WASD ride and steer   Space jump   Shift sprint   Esc pause", 34)])
     o.add("controlsHintPad", name="Gamepad", parent=hint, components=[
-        rect((0, 0), (1, 0.5)), text("Gamepad: left stick rides and steers, A jumps, B sprints, Start pauses", 38)])
+        rect((0, 0), (1, 0.5)), text("Gamepad: left stick rides and steers   A jump   B sprint   Start pause", 34)])
 
     o.add("positionSavedDlg", parent="canvas", active=False, components=[
         centred(0.5, 0.72, 700, 110), image("#2e86decc"), text("Position saved", 56),

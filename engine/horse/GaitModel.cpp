@@ -29,13 +29,19 @@ struct Shape {
     float rock;        // degrees the body rocks fore and aft
 };
 
-// Idle, Walk, Trot, Canter (right lead), Gallop (right lead).
+// Idle, Walk, Trot, Canter (right lead), Gallop (right lead). Each gait's strikes are shifted round
+// the cycle so that no leg is half a cycle from its place in the next gait: blending two strikes
+// half a cycle apart would have no way to go and would flip.
+//   walk    LH .375  LF .625  RH .875  RF .125   four-beat, lateral sequence
+//   trot    LF+RH 0  RF+LH .5                    diagonal pairs
+//   canter  LH .8  LF+RH .1  RF .4               three-beat
+//   gallop  LH .75  RH .85  LF .15  RF .25       four-beat, then suspension
 constexpr std::array<Shape, 5> kShapes = {{
     {{0, 0, 0, 0}, 1.0f, 0, 0, 1.0f, 0, 0, 0},
-    {{0.25f, 0.75f, 0.0f, 0.5f}, 0.65f, 16, 35, 1.0f, 5, 2, 0},
+    {{0.625f, 0.125f, 0.375f, 0.875f}, 0.65f, 16, 35, 1.0f, 5, 2, 0},
     {{0.0f, 0.5f, 0.5f, 0.0f}, 0.42f, 24, 60, 1.6f, 0, 0, 1},
-    {{0.3f, 0.6f, 0.0f, 0.3f}, 0.36f, 32, 70, 2.2f, 9, 1, 5},
-    {{0.4f, 0.5f, 0.0f, 0.1f}, 0.28f, 40, 85, 3.0f, 11, 1, 6},
+    {{0.1f, 0.4f, 0.8f, 0.1f}, 0.36f, 32, 70, 2.2f, 9, 1, 5},
+    {{0.15f, 0.25f, 0.75f, 0.85f}, 0.28f, 40, 85, 3.0f, 11, 1, 6},
 }};
 
 float Smooth(float edge0, float edge1, float x) {
@@ -214,15 +220,18 @@ void GaitModel::Step(const Motion& motion, float dt) {
         stumbleTime_ += dt;
         if (stumbleTime_ >= 0.7f) stumbleTime_ = -1;
     }
-    jumpWeight_ = Ease(jumpWeight_, jumpPhase_ != JumpPhase::None ? 1.0f : 0.0f, 0.06f, dt);
-    rearWeight_ = Ease(rearWeight_, rearing_ ? 1.0f : 0.0f, 0.12f, dt);
-    stumbleWeight_ = Ease(stumbleWeight_, stumbleTime_ >= 0 ? 1.0f : 0.0f, 0.06f, dt);
+    // Overlays come in fast (a jump is quick) and hand back to the stride more gently.
+    auto overlay = [dt](float weight, bool on, float in, float out) { return Ease(weight, on ? 1.0f : 0.0f, on ? in : out, dt); };
+    jumpWeight_ = overlay(jumpWeight_, jumpPhase_ != JumpPhase::None, 0.06f, 0.15f);
+    rearWeight_ = overlay(rearWeight_, rearing_, 0.12f, 0.2f);
+    stumbleWeight_ = overlay(stumbleWeight_, stumbleTime_ >= 0, 0.06f, 0.15f);
 
     // Into a turn the horse leans as a rider would feel it: more the faster and the tighter.
     const float sideways = speed * motion.turnRate * kPi / 180;  // metres a second squared
     const float bank = std::clamp(std::atan(sideways / 9.81f) * 180 / kPi * 0.6f, -18.0f, 18.0f);
     lean_ = Ease(lean_, motion.grounded ? -bank : lean_, 0.15f, dt);
 
+    dt_ = dt;
     Pose(motion);
 }
 
@@ -292,10 +301,13 @@ void GaitModel::Pose(const Motion& motion) {
     // Overlays, each eased in and out over the pose under it.
     if (jumpWeight_ > 1e-4f) {
         Overlay jump(pose_);
+        // Forelegs tucked on the way up, reaching out for the ground on the way down.
+        const float unfold = Smooth(-5.0f, 2.0f, motion.verticalSpeed);
         const float pitch = std::clamp(-2.5f * motion.verticalSpeed, -15.0f, 15.0f);
         switch (jumpPhase_) {
-            case JumpPhase::Gather:
             case JumpPhase::None:
+                break;  // landed: the overlay eases back into the stride under it
+            case JumpPhase::Gather:
                 // Hind legs thrust back, forelegs come up, nose up.
                 jump.Legs(kFore, -40, 90, 0);
                 jump.Legs(kHind, 35, -10, 0);
@@ -304,8 +316,8 @@ void GaitModel::Pose(const Motion& motion) {
                 break;
             case JumpPhase::Flight:
                 // Legs tucked tight under the body, which follows the arc.
-                jump.Legs(kFore, -55, 110, 40);
-                jump.Legs(kHind, -25, 60, 0);
+                jump.Legs(kFore, -55 + 35 * (1 - unfold), 10 + 100 * unfold, 40 * unfold);
+                jump.Legs(kHind, -25, 60 * unfold, 0);
                 jump.Set("Body", pitch);
                 jump.Set("Neck", 10 + 0.5f * pitch);
                 jump.Set("Tail1", 40);
@@ -321,7 +333,15 @@ void GaitModel::Pose(const Motion& motion) {
                 break;
             }
         }
-        jump.BlendInto(pose_, jumpWeight_);
+        // The phases' poses differ a lot; the legs travel between them rather than jump.
+        if (!jumpPosed_) jumpPose_ = pose_;
+        jumpPosed_ = true;
+        for (int i = 0; i < kJoints; ++i)
+            jumpPose_[i].rotation = Lerp(jumpPose_[i].rotation, jump.joints[i].rotation, 1 - std::exp(-dt_ / 0.08f));
+        Overlay eased(jumpPose_);
+        eased.BlendInto(pose_, jumpWeight_);
+    } else {
+        jumpPosed_ = false;
     }
     if (rearWeight_ > 1e-4f) {
         // Up on the hind legs over half a second, pawing the air while it lasts.

@@ -84,4 +84,7 @@ private:
     float speedShare_ = 0;  // speed / gallopSpeed, 0..1
 
     std::array<Joint, kJoints> pose_{};
+    std::array<Joint, kJoints> jumpPose_{};  // the jump's overlay, travelling between its phases
+    bool jumpPosed_ = false;
+    float dt_ = 0;
 };
