@@ -438,7 +438,7 @@ def make_scene():
         {"type": "Camera", "fields": {"fieldOfView": 60, "nearClip": 0.1, "farClip": 600, "fogStart": 80,
                                       "fogEnd": 400}},
         {"type": "FollowCamera", "fields": {"target": "@player", "distance": 8, "height": 3.5,
-                                            "lookHeight": 1.5, "smoothing": 6, "turnSmoothing": 3,
+                                            "lookHeight": 1.5, "smoothing": 6, "turnSmoothing": 4,
                                             "heightSmoothing": 2, "cutDistance": 6, "fadeOut": 0.15,
                                             "fadeIn": 0.45}}])
 
