@@ -41,13 +41,14 @@ void CourseProgress::Bind(GameObject* level) {
     std::vector<GameObject*> finish, checkpoints;
     Collect(level, "Finish", finish);
     Collect(level, "CheckPoint", checkpoints);
-    start_ = bounds->startPoint.Get() ? bounds->Along(bounds->startPoint.Get()->transform.worldPosition()) : 0;
+    start_ =
+        bounds->startPoint.Get() ? bounds->Along(bounds->startPoint.Get()->transform.worldPosition()) : 0;
     finish_ = finish.empty() ? start_ + 1 : bounds->Along(finish.front()->transform.worldPosition());
     const float length = std::max(finish_ - start_, 1.0f);
     std::vector<std::pair<float, GameObject*>> order;
     for (GameObject* cp : checkpoints)
-        order.emplace_back(std::clamp((bounds->Along(cp->transform.worldPosition()) - start_) / length, 0.0f, 1.0f),
-                           cp);
+        order.emplace_back(
+            std::clamp((bounds->Along(cp->transform.worldPosition()) - start_) / length, 0.0f, 1.0f), cp);
     std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (size_t i = 0; i < checkpointMarkers.size(); ++i) {
         GameObject* marker = checkpointMarkers[i].Get();

@@ -32,6 +32,7 @@ void RideFeedback::Update() {
     if (!image) return;
     const FollowCamera* cam = camera.Get();
     image->color.a = cam && cam->isActiveAndEnabled() ? cam->fadeAlpha() : 0;
+    image->SetEnabled(image->color.a > 0);  // nothing to fill the screen with at rest
 }
 
 void RideFeedback::OnCoinCollect() {

@@ -36,5 +36,9 @@ float ScreenFlash::alpha() const {
 }
 
 void ScreenFlash::SetAlpha(float a) {
-    if (Image* image = GetComponent<Image>()) image->color.a = a;
+    // At rest the image is off, so the renderer does not fill the screen with nothing.
+    if (Image* image = GetComponent<Image>()) {
+        image->color.a = a;
+        image->SetEnabled(a > 0);
+    }
 }

@@ -15,9 +15,9 @@
 
 class TouchControls : public Component {
 public:
-    Handle<GameObject> hint;                                             // the keyboard/gamepad note
-    std::string hintPref = "ControlsHintShown";                          // preference key, 1 once shown
-    std::vector<std::string> buttons = {"Jump", "Sprint", "Pause"};      // keys that mean "not touch"
+    Handle<GameObject> hint;                                         // the keyboard/gamepad note
+    std::string hintPref = "ControlsHintShown";                      // preference key, 1 once shown
+    std::vector<std::string> buttons = {"Jump", "Sprint", "Pause"};  // keys that mean "not touch"
     std::vector<std::string> axes = {"Horizontal", "Vertical"};
 
     void Start() override;

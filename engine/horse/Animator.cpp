@@ -84,13 +84,15 @@ void Animator::Bind() {
     }
     static constexpr const char* kUpper[] = {"LegFLUpper", "LegFRUpper", "LegBLUpper", "LegBRUpper"};
     for (size_t i = 0; i < avatar.legs.size() && i < 4; ++i)
-        if (!FindIn(model, kUpper[i])) bind(FindIn(model, avatar.legs[i]), GaitModel::JointIndex(kUpper[i]), false);
+        if (!FindIn(model, kUpper[i]))
+            bind(FindIn(model, avatar.legs[i]), GaitModel::JointIndex(kUpper[i]), false);
     if (!FindIn(model, "Tail1")) bind(FindIn(model, avatar.tail), GaitModel::JointIndex("Tail1"), false);
     if (avatar.neck != "Neck") bind(FindIn(model, avatar.neck), GaitModel::JointIndex("Neck"), false);
     GameObject* root = FindIn(model, "Root");
     if (!root) root = FindIn(model, avatar.body);
     // The lean goes onto the body when it is also a joint of its own, else the body takes the root.
-    bind(root, GaitModel::JointIndex("Root"), root && root->name != "Root" && GaitModel::JointIndex(root->name) >= 0);
+    bind(root, GaitModel::JointIndex("Root"),
+         root && root->name != "Root" && GaitModel::JointIndex(root->name) >= 0);
     bound_ = true;
 }
 

@@ -99,7 +99,8 @@ void FollowCamera::Update() {
         heading_ = std::remainder(heading_ + turn * Follow(turnSmoothing, dt), 360.0f);
         if (grounded) groundY_ += (at.y - groundY_) * Follow(heightSmoothing, dt);
         const float rad = heading_ / kDegrees;
-        const Vec3 wanted{at.x - std::sin(rad) * distance, groundY_ + height, at.z - std::cos(rad) * distance};
+        const Vec3 wanted{at.x - std::sin(rad) * distance, groundY_ + height,
+                          at.z - std::cos(rad) * distance};
         const float k = Follow(smoothing, dt);
         position_ = {position_.x + (wanted.x - position_.x) * k, wanted.y,
                      position_.z + (wanted.z - position_.z) * k};
@@ -121,8 +122,8 @@ void FollowCamera::Update() {
     self.SetWorldPosition(shown);
 
     // Looking at the horse's place at the camera's ground height: the horizon does not move with a jump.
-    const Vec3 lookAt = hold ? Vec3{lastLook_.x, lastLook_.y, lastLook_.z}
-                             : Vec3{at.x, groundY_ + lookHeight, at.z};
+    const Vec3 lookAt =
+        hold ? Vec3{lastLook_.x, lastLook_.y, lastLook_.z} : Vec3{at.x, groundY_ + lookHeight, at.z};
     lastLook_ = lookAt;
     const glm::vec3 look = ToGlm(lookAt) - ToGlm(position_);
     const float flat = std::sqrt(look.x * look.x + look.z * look.z);

@@ -43,7 +43,7 @@ private:
     bool placed_ = false;
     Vec3 position_;  // where the camera is, without the shake
     Vec3 lastTarget_;
-    Vec3 lastLook_;  // the point looked at last frame
+    Vec3 lastLook_;       // the point looked at last frame
     float heading_ = 0;   // degrees the view looks along
     float groundY_ = 0;   // the height the camera rides at, less `height`
     float cutTime_ = -1;  // < 0: no cut

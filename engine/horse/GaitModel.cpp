@@ -10,11 +10,12 @@ constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kTwoPi = 2 * kPi;
 
 constexpr std::array<std::string_view, GaitModel::kJoints> kJointNames = {
-    "Root",           "Body",           "Neck",           "Head",           "EarL",           "EarR",
-    "Tail1",          "Tail2",          "LegFLUpper",     "LegFLLower",     "LegFLHoof",      "LegFRUpper",
-    "LegFRLower",     "LegFRHoof",      "LegBLUpper",     "LegBLLower",     "LegBLHoof",      "LegBRUpper",
-    "LegBRLower",     "LegBRHoof",      "RiderHips",      "RiderTorso",     "RiderHead",      "RiderArmLUpper",
-    "RiderArmLLower", "RiderArmRUpper", "RiderArmRLower", "RiderLegLUpper", "RiderLegLLower", "RiderLegRUpper",
+    "Root",           "Body",           "Neck",           "Head",           "EarL",
+    "EarR",           "Tail1",          "Tail2",          "LegFLUpper",     "LegFLLower",
+    "LegFLHoof",      "LegFRUpper",     "LegFRLower",     "LegFRHoof",      "LegBLUpper",
+    "LegBLLower",     "LegBLHoof",      "LegBRUpper",     "LegBRLower",     "LegBRHoof",
+    "RiderHips",      "RiderTorso",     "RiderHead",      "RiderArmLUpper", "RiderArmLLower",
+    "RiderArmRUpper", "RiderArmRLower", "RiderLegLUpper", "RiderLegLLower", "RiderLegRUpper",
     "RiderLegRLower"};
 
 // One gait's shape. Strikes are the moments in the cycle each hoof lands (FL, FR, BL, BR).
@@ -90,7 +91,8 @@ struct Overlay {
         }
     }
     void BlendInto(std::array<GaitModel::Joint, GaitModel::kJoints>& pose, float weight) const {
-        for (int i = 0; i < GaitModel::kJoints; ++i) pose[i].rotation = Lerp(pose[i].rotation, joints[i].rotation, weight);
+        for (int i = 0; i < GaitModel::kJoints; ++i)
+            pose[i].rotation = Lerp(pose[i].rotation, joints[i].rotation, weight);
     }
 };
 
@@ -221,7 +223,9 @@ void GaitModel::Step(const Motion& motion, float dt) {
         if (stumbleTime_ >= 0.7f) stumbleTime_ = -1;
     }
     // Overlays come in fast (a jump is quick) and hand back to the stride more gently.
-    auto overlay = [dt](float weight, bool on, float in, float out) { return Ease(weight, on ? 1.0f : 0.0f, on ? in : out, dt); };
+    auto overlay = [dt](float weight, bool on, float in, float out) {
+        return Ease(weight, on ? 1.0f : 0.0f, on ? in : out, dt);
+    };
     jumpWeight_ = overlay(jumpWeight_, jumpPhase_ != JumpPhase::None, 0.06f, 0.15f);
     rearWeight_ = overlay(rearWeight_, rearing_, 0.12f, 0.2f);
     stumbleWeight_ = overlay(stumbleWeight_, stumbleTime_ >= 0, 0.06f, 0.15f);
@@ -337,7 +341,8 @@ void GaitModel::Pose(const Motion& motion) {
         if (!jumpPosed_) jumpPose_ = pose_;
         jumpPosed_ = true;
         for (int i = 0; i < kJoints; ++i)
-            jumpPose_[i].rotation = Lerp(jumpPose_[i].rotation, jump.joints[i].rotation, 1 - std::exp(-dt_ / 0.08f));
+            jumpPose_[i].rotation =
+                Lerp(jumpPose_[i].rotation, jump.joints[i].rotation, 1 - std::exp(-dt_ / 0.08f));
         Overlay eased(jumpPose_);
         eased.BlendInto(pose_, jumpWeight_);
     } else {

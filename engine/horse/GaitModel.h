@@ -61,7 +61,7 @@ public:
     const std::array<Joint, kJoints>& pose() const { return pose_; }
     Vec3 Rotation(std::string_view joint) const;  // zero for a name not in the skeleton
 
-    static std::string_view LegName(Leg leg);     // "LF", "RF", "LH", "RH"
+    static std::string_view LegName(Leg leg);       // "LF", "RF", "LH", "RH"
     static int JointIndex(std::string_view joint);  // its place in pose(), -1 for none
 
 private:

@@ -190,9 +190,10 @@ TEST_F(GaitTest, OverAWholeRideNoJointJumpsBetweenFramesAndATurnBanksTheHorseNot
     auto watch = [&](const char* what) {
         for (int j = 0; j < GaitModel::kJoints; ++j) {
             const Vec3 r = gait().pose()[j].rotation;
-            const float step = std::max({std::fabs(r.x - last[j].x), std::fabs(r.y - last[j].y),
-                                         std::fabs(r.z - last[j].z)});
-            if (step > largest) largest = step, where = std::string(what) + " " + std::string(gait().pose()[j].name);
+            const float step = std::max(
+                {std::fabs(r.x - last[j].x), std::fabs(r.y - last[j].y), std::fabs(r.z - last[j].z)});
+            if (step > largest)
+                largest = step, where = std::string(what) + " " + std::string(gait().pose()[j].name);
             last[j] = r;
         }
     };

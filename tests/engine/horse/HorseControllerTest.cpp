@@ -110,7 +110,8 @@ TEST_F(HorseTest, OnSoftGroundTheTopSpeedIsLowerAndComesBackOnTheTrack) {
     EXPECT_NEAR(horse->speed(), horse->canterSpeed * horse->softGroundPace, 0.01f);
     horse->StartSprint();
     Ride(3, 1);
-    EXPECT_NEAR(horse->speed(), horse->gallopSpeed * horse->softGroundPace, 0.01f) << "a sprint does not beat it";
+    EXPECT_NEAR(horse->speed(), horse->gallopSpeed * horse->softGroundPace, 0.01f)
+        << "a sprint does not beat it";
     horse->onSoftGround = false;
     Ride(3, 1);
     EXPECT_FLOAT_EQ(horse->speed(), horse->gallopSpeed);
