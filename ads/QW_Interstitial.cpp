@@ -3,6 +3,7 @@
 #include "ads/CreativePicture.h"
 #include "engine/media/AudioListener.h"
 #include "engine/platform/Application.h"
+#include "engine/time/GameHold.h"
 
 void QW_Interstitial::Register(ClassBinder<QW_Interstitial>& c) {
     c.Field("interstitialAd", &QW_Interstitial::interstitialAd);
@@ -24,6 +25,7 @@ void QW_Interstitial::ShowInterstitial(const GameInfo& gameInfo) {
     if (GameObject* root = ad.Ad.Get()) root->SetActive(true);
     shownGame = gameInfo.gameName.value_or("");
     AudioListener::pause = true;
+    GameHold::Hold(this);  // the game stands still behind the panel, its time scale untouched
     // One close timer at a time: a chain left running by an earlier show would add its own steps
     // and unlock the button early.
     StopAllRoutines();
@@ -34,8 +36,17 @@ void QW_Interstitial::HideInterstitial() {
     Timer = 0;
     if (Image* bar = interstitialAd.closeFillBar.Get()) bar->SetFillAmount(0);
     AudioListener::pause = false;
+    GameHold::Release(this);
     if (GameObject* root = interstitialAd.Ad.Get()) root->SetActive(false);
     shownGame.clear();
+}
+
+void QW_Interstitial::OnDisable() {
+    GameHold::Release(this);  // a view that goes away holds nothing
+}
+
+void QW_Interstitial::OnDestroy() {
+    GameHold::Release(this);
 }
 
 void QW_Interstitial::OpenAd() {

@@ -1,15 +1,15 @@
 #pragma once
 // The house interstitial: a full-screen panel with a promoted game's icon, feature picture, name and
 // description. Its close button unlocks after fifteen 0.2 s waits of real time (3 s, also while the
-// game is paused); game sound is paused while it is up.
+// game is paused); while it is up game sound is paused and the game is held (engine/time/GameHold.h).
 
 #include <memory>
 #include <string>
 
 #include "ads/InterstitialComponents.h"
+#include "core/GameInfo.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Registry.h"
-#include "core/GameInfo.h"
 
 class Texture;
 
@@ -22,6 +22,9 @@ public:
     float Timer = 0;                        // close-timer progress, 0..3 seconds
 
     static void Register(ClassBinder<QW_Interstitial>& c);
+
+    void OnDisable() override;  // lets go of the game
+    void OnDestroy() override;  // so does a view destroyed while inactive
 
     void ShowInterstitial(const GameInfo& gameInfo);
     void HideInterstitial();

@@ -3,6 +3,7 @@
 #include "ads/QuarrowAds.h"
 #include "engine/io/File.h"
 #include "engine/platform/Application.h"
+#include "engine/time/GameHold.h"
 #include "remoteconfig/CreativeFiles.h"
 
 void QW_Video::Register(ClassBinder<QW_Video>& c) {
@@ -14,14 +15,29 @@ void QW_Video::Register(ClassBinder<QW_Video>& c) {
 }
 
 void QW_Video::Start() {
+    Hook();
+}
+
+// Also from ShowVideoAd: a video put up before this view's first frame still reports its failure.
+void QW_Video::Hook() {
+    if (hooked_.Get()) return;
     if (VideoPlayer* p = player.Get()) {
         p->loopPointReached.Add(this, &QW_Video::VideoComplete);
+        p->errorReceived.Add(this, &QW_Video::VideoFailed);
         hooked_ = player;
     }
 }
 
+void QW_Video::OnDisable() {
+    GameHold::Release(this);  // a view that goes away holds nothing
+}
+
 void QW_Video::OnDestroy() {
-    if (VideoPlayer* p = hooked_.Get()) p->loopPointReached.Remove(this, &QW_Video::VideoComplete);
+    GameHold::Release(this);
+    if (VideoPlayer* p = hooked_.Get()) {
+        p->loopPointReached.Remove(this, &QW_Video::VideoComplete);
+        p->errorReceived.Remove(this, &QW_Video::VideoFailed);
+    }
 }
 
 void QW_Video::ShowVideoAd(const GameInfo& gameInfo) {
@@ -33,7 +49,10 @@ void QW_Video::ShowVideoAd(const GameInfo& gameInfo) {
     appUrl = gameInfo.gameUrl.value_or("");
     if (GameObject* root = video.Ad.Get()) root->SetActive(true);
     shownGame = gameInfo.gameName.value_or("");
+    GameHold::Hold(this);  // the game stands still while the video is up, its time scale untouched
+    Hook();
     if (VideoPlayer* p = player.Get()) {
+        p->realTime = true;  // so the video itself runs while it holds the game
         p->source = VideoSource::Url;
         p->url = *path;
         p->Play();
@@ -41,6 +60,7 @@ void QW_Video::ShowVideoAd(const GameInfo& gameInfo) {
 }
 
 void QW_Video::HideVideoAd() {
+    GameHold::Release(this);
     if (GameObject* root = video.Ad.Get()) root->SetActive(false);
 }
 
@@ -49,5 +69,11 @@ void QW_Video::OpenAd() {
 }
 
 void QW_Video::VideoComplete() {
-    if (QuarrowAds* presenter = QuarrowAds::Instance()) presenter->RefreshVideoAd();
+    if (QuarrowAds* presenter = QuarrowAds::Instance()) presenter->VideoCompleted();
+}
+
+// No black panel left up: as if the game had no video, and on to the next game's.
+void QW_Video::VideoFailed() {
+    HideVideoAd();
+    if (QuarrowAds* presenter = QuarrowAds::Instance()) presenter->VideoFailed();
 }

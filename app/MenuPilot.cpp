@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <ostream>
 
+#include "ads/QW_Interstitial.h"
+#include "ads/QW_Video.h"
+#include "ads/QuarrowAds.h"
 #include "app/ScriptRunner.h"
 #include "engine/Engine.h"
 #include "engine/mediation/SimulatedNetwork.h"
@@ -37,6 +40,23 @@ std::string TextAt(const std::string& path) {
     return t ? t->text : "";
 }
 
+// The close button of the house interstitial or video on screen, or null when neither is up.
+Button* HouseAdClose(const char** kind) {
+    QuarrowAds* house = QuarrowAds::Instance();
+    if (!house) return nullptr;
+    if (QW_Interstitial* view = house->interstitial.Get())
+        if (GameObject* ad = view->interstitialAd.Ad.Get(); ad && ad->activeInHierarchy()) {
+            *kind = "house interstitial";
+            return view->interstitialAd.closeButton.Get();
+        }
+    if (QW_Video* view = house->video.Get())
+        if (GameObject* ad = view->video.Ad.Get(); ad && ad->activeInHierarchy()) {
+            *kind = "house video";
+            return view->closeButton.Get();
+        }
+    return nullptr;
+}
+
 std::string LevelButton(int i) {
     char name[48];
     std::snprintf(name, sizeof name, "levelSelectionPanel/Level%02d", (i + 1) % 100);
@@ -66,16 +86,25 @@ void MenuPilot::Step() {
 }
 
 bool MenuPilot::CloseAd() {
-    if (!SimulatedNetwork::IsShowing()) {
+    const char* kind = "";
+    Button* houseClose = HouseAdClose(&kind);
+    if (!SimulatedNetwork::IsShowing() && !houseClose) {
         adSince_ = -1;
         return false;
     }
     if (adSince_ < 0) {
         adSince_ = Time::unscaledTime;
         const auto state = SimulatedNetwork::State(AdFormat::Interstitial);
-        Say(std::string("an ad opened") + (state.showing ? " (" + state.placement + ")" : ""));
+        if (houseClose)
+            Say(std::string("a ") + kind + " opened");
+        else
+            Say(std::string("an ad opened") + (state.showing ? " (" + state.placement + ")" : ""));
     }
-    if (Time::unscaledTime - adSince_ >= kAdSeconds && SimulatedNetwork::CloseShowing()) {
+    if (Time::unscaledTime < adSince_ + kAdSeconds) return true;
+    // The house interstitial's close button unlocks on its own timer; a player taps it then.
+    const bool closed =
+        houseClose ? houseClose->interactable && houseClose->Press() : SimulatedNetwork::CloseShowing();
+    if (closed) {
         Say("ad closed");
         adSince_ = -1;
         nextTap_ = Time::unscaledTime + kThinkSeconds;

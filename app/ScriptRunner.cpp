@@ -22,6 +22,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
+#include "engine/time/GameHold.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -247,6 +248,7 @@ void ScriptRunner::RegisterBuiltins() {
             if (o->activeInHierarchy()) active.push_back(o->Path());
         json line = {{"scene", SceneManager::GetActiveSceneName()},
                      {"timeScale", Float(Time::timeScale)},
+                     {"held", GameHold::IsHeld()},
                      {"active", active}};
         r.PrintLine(line.dump());
     });
@@ -264,7 +266,8 @@ void ScriptRunner::RegisterBuiltins() {
             line["value"] = Float(s->value());
         }
         if (auto* sound = o->GetComponent<AudioSource>())
-            line["audio"] = {{"clip", sound->clip}, {"playing", sound->isPlaying()}, {"plays", sound->playCount()}};
+            line["audio"] = {
+                {"clip", sound->clip}, {"playing", sound->isPlaying()}, {"plays", sound->playCount()}};
         const Vec3& p = o->transform.position;
         line["position"] = json::array({Float(p.x), Float(p.y), Float(p.z)});
         r.PrintLine(line.dump());

@@ -10,6 +10,7 @@
 #include "engine/scene/Lifecycle.h"
 #include "engine/scene/RoutineScheduler.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/time/GameHold.h"
 #include "engine/time/Time.h"
 
 namespace {
@@ -33,7 +34,7 @@ void Engine::Start(const std::string& firstScene) {
 
 void Engine::Step(float realSeconds) {
     SceneManager::SetInFrame(true);
-    Time::BeginFrame(realSeconds);
+    Time::BeginFrame(realSeconds, GameHold::IsHeld());  // full-screen content stops game time
     HttpClient::Instance().Poll();
     SimulatedNetwork::Pump();
     Audio::Sync();  // volume or pause set straight on the listener reaches the output

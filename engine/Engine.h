@@ -1,8 +1,9 @@
 #pragma once
 // The frame loop. One frame, in this order: clocks and input, Start of new components, Update,
 // delayed calls and resumed timed routines, trigger contacts, deferred destruction, a pending scene
-// switch, render. The headless backend steps it with a fixed time step as fast as it can; the
-// desktop backend with the measured frame time.
+// switch, render. While full-screen content holds the game (engine/time/GameHold.h) a frame runs
+// all of these but gives no game time. The headless backend steps it with a fixed time step as fast
+// as it can; the desktop backend with the measured frame time.
 
 #include <functional>
 #include <string>

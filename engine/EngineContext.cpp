@@ -12,6 +12,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/RoutineScheduler.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/time/GameHold.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UILayout.h"
 
@@ -57,6 +58,7 @@ void EngineContext::Reset() {
     HttpClient::Shutdown();  // after the routines: their waits hold its requests
     for (auto& hook : ResetHooks()) hook();
     Time::Reset();
+    GameHold::Reset();
     Prefs::Close();
     Settings::Reset();
     services_ = std::make_unique<Services>();

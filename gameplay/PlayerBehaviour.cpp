@@ -95,7 +95,10 @@ void PlayerBehaviour::OnFinish() {
     if (AudioManager* audio = AudioManager::Instance()) audio->StopBgAudio();
     if (GameObject* effects = particles.Get()) effects->SetActive(true);
     if (GameObject* camera = mainCamera.Get()) camera->SetActive(false);
-    if (UIController* hud = UIController::Instance()) hud->DiablePlayerControls();
+    if (UIController* hud = UIController::Instance()) {
+        hud->DiablePlayerControls();
+        hud->StopClock();
+    }
     if (CodePoolManager* pool = CodePoolManager::Instance())
         pool->Wait(2, [] { GameManager::Instance().onLevelComplete.Raise(); });
 }

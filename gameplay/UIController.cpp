@@ -13,8 +13,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "gameplay/AudioManager.h"
+#include "gameplay/CoinUpdate.h"
 #include "gameplay/PlayerBehaviour.h"
 
 namespace {
@@ -42,6 +44,9 @@ void UIController::Register(ClassBinder<UIController>& c) {
     c.Field("loadingWindow", &UIController::loadingWindow);
     c.Field("positionSavedDlg", &UIController::positionSavedDlg);
     c.Field("playerControls", &UIController::playerControls);
+    c.Field("wallet", &UIController::wallet);
+    c.Field("doubleRewardButton", &UIController::doubleRewardButton);
+    c.Field("skipLevelButton", &UIController::skipLevelButton);
     c.Operation("OnClickPauseButton", &UIController::OnClickPauseButton);
     c.Operation("OnClickResumeButton", &UIController::OnClickResumeButton);
     c.Operation("OnClickRestartButton", &UIController::OnClickRestartButton);
@@ -60,6 +65,8 @@ void UIController::Start() {
     hub.onLevelComplete.Add(this, &UIController::OnLevelComplete);
     hub.onGameOver.Add(this, &UIController::OnGameOver);
     hub.onPlayerGetDamage.Add(this, &UIController::OnPlayerGetDamage);
+    // The rider's health lasts the whole run, so a level after a hit starts below the scene's text.
+    ShowPlayerHealth();
 }
 
 void UIController::OnDisable() {
@@ -80,7 +87,7 @@ std::string UIController::FormatTime(float seconds) {
 }
 
 void UIController::Update() {
-    timeCounter += Time::deltaTime;
+    if (!clockStopped_) timeCounter += Time::deltaTime;
     SetText(timeTxt, FormatTime(timeCounter));
 }
 
@@ -108,6 +115,12 @@ void UIController::OnLevelComplete() {
     SetText(levelRewardTxt, std::to_string(reward));
     SetText(totalRewardTxt, std::to_string(reward + coins));
     SetActive(completePanel, true);
+    // The total the panel shows reaches the wallet, once for this level however often it shows.
+    if (!levelPaid_) {
+        levelPaid_ = true;
+        paidTotal_ = reward + coins;
+        if (CoinUpdate* w = wallet.Get()) w->GiveCoins(paidTotal_);
+    }
     ShowInterstitialAd(AdPlacement::canShowAdOnCompleteScreen);
 }
 
@@ -118,6 +131,10 @@ void UIController::OnGameOver() {
 
 void UIController::DiablePlayerControls() {
     SetActive(playerControls, false);
+}
+
+void UIController::StopClock() {
+    clockStopped_ = true;
 }
 
 void UIController::OnClickPauseButton() {
@@ -160,6 +177,7 @@ void UIController::OnClickNextButton() {
 }
 
 void UIController::OnClickDoubleRewardButton() {
+    if (doublePaid_) return;
     ClickSound();
     ShowRewardedVideo([hud = Handle<UIController>(this)] {
         if (UIController* self = hud.Get()) self->OnVideoAdComplete();
@@ -167,14 +185,24 @@ void UIController::OnClickDoubleRewardButton() {
 }
 
 void UIController::OnClickSkipLevelButton() {
+    if (skipGranted_) return;
     ClickSound();
     ShowRewardedVideo([hud = Handle<UIController>(this)] {
-        if (UIController* self = hud.Get()) self->OnClickNextButton();
+        UIController* self = hud.Get();
+        if (!self || self->skipGranted_) return;
+        self->skipGranted_ = true;
+        if (Button* b = self->skipLevelButton.Get()) b->interactable = false;
+        self->OnClickNextButton();
     });
 }
 
 void UIController::OnVideoAdComplete() {
     SetText(totalRewardTxt, std::to_string((GameManager::Instance().currentLevelReward + coins) * 2));
+    // The doubling pays the difference to the doubled total, once, and only for a level that paid.
+    if (!levelPaid_ || doublePaid_) return;
+    doublePaid_ = true;
+    if (Button* b = doubleRewardButton.Get()) b->interactable = false;
+    if (CoinUpdate* w = wallet.Get()) w->GiveCoins(paidTotal_);
 }
 
 Routine UIController::LoadSceneAsync(std::string sceneName, float delayTime) {

@@ -7,11 +7,13 @@
 #include <functional>
 #include <string>
 
+#include "core/MainJSONData.h"
 #include "core/Singleton.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Registry.h"
-#include "core/MainJSONData.h"
 
+class Button;
+class CoinUpdate;
 class Text;
 
 class UIController : public Singleton<UIController> {
@@ -21,14 +23,17 @@ public:
     Handle<Text> totalCoinCollectedTxt;  // complete panel: coins collected
     Handle<Text> levelRewardTxt;         // complete panel: the level's reward
     Handle<Text> totalRewardTxt;         // complete panel: reward + coins
-    Handle<Text> playerHealthCountTxt;   // the rider's health; the scene supplies the first text
+    Handle<Text> playerHealthCountTxt;   // the rider's health, written from the rider at start
     Handle<GameObject> pausePanel;
     Handle<GameObject> completePanel;
     Handle<GameObject> failPanel;
     Handle<GameObject> loadingWindow;     // shown while a scene change is pending
     Handle<GameObject> positionSavedDlg;  // the checkpoint note
     Handle<GameObject> playerControls;    // the on-screen steering controls
-    float timeCounter = 0;                // game time since the scene started
+    Handle<CoinUpdate> wallet;            // pays the shown totals into the balance (optional)
+    Handle<Button> doubleRewardButton;    // made non-interactable once the doubling is paid (optional)
+    Handle<Button> skipLevelButton;       // made non-interactable once the skip is granted (optional)
+    float timeCounter = 0;                // game time of the ride so far; stands still from the finish
     int32_t coins = 0;                    // coins collected since the scene started
 
     void Start() override;
@@ -44,6 +49,7 @@ public:
     void OnClickSkipLevelButton();
     void OnVideoAdComplete();
     void DiablePlayerControls();
+    void StopClock();  // the ride is over: the time text keeps the time it shows
 
     // Writes the rider's current health into the health text (the rider calls it after its
     // decrease, so the text never lags one hit behind).
@@ -64,4 +70,11 @@ private:
     void ShowInterstitialAd(AdPlacement placement);
     void ShowRewardedVideo(std::function<void()> onReward);
     Routine LoadSceneAsync(std::string sceneName, float delayTime);
+
+    // What this showing of the level has paid, so nothing is paid twice.
+    bool clockStopped_ = false;
+    bool levelPaid_ = false;
+    int32_t paidTotal_ = 0;  // the total the complete panel showed and paid
+    bool doublePaid_ = false;
+    bool skipGranted_ = false;
 };

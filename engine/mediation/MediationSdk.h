@@ -17,7 +17,7 @@ public:
     // The SDK's log tag, its name in square brackets ("[SimulatedNetwork]").
     static std::string LogTag();
 
-    static void SetAutoPauseGame(bool pause);  // pause the game (time scale 0) while a full-screen ad shows
+    static void SetAutoPauseGame(bool pause);  // hold the game (no game time) while a full-screen ad shows
     static void SetGdprConsent(bool consent);  // the user consented to personalised ads
     static void SetCcpaFlag(bool doNotSell);   // the user opted out of the sale of data
     static void SetCoppaFlag(bool childDirected);  // the user is a child

@@ -9,6 +9,7 @@
 #include "engine/mediation/BannerView.h"
 #include "engine/mediation/MediationSdk.h"
 #include "engine/platform/Reachability.h"
+#include "engine/time/GameHold.h"
 #include "engine/time/Time.h"
 
 namespace {
@@ -41,9 +42,7 @@ struct NetState {
     std::array<Slot, 4> slots;  // by AdFormat; the banner slot counts shows only
     std::vector<Pending> queue;
     std::map<uint64_t, BannerView*> banners;
-    bool autoPause = false;
-    bool paused = false;
-    float timeScaleBeforeAd = 1;
+    bool autoPause = false;  // a full-screen ad holds the game while it is up
     bool initialized = false;
 };
 
@@ -83,15 +82,8 @@ void DropTransientState() {
         slot.loaded = slot.loading = slot.showing = false;
         slot.openFailed = false;
     }
-    s.paused = false;
+    GameHold::Release(&s);
     s.initialized = false;
-}
-
-void Unpause() {
-    NetState& s = S();
-    if (!s.paused) return;
-    s.paused = false;
-    Time::timeScale = s.timeScaleBeforeAd;
 }
 
 // Ends the full-screen ad on screen; returns its format, or false when none is up.
@@ -101,7 +93,7 @@ bool EndShow(AdFormat* format) {
         if (s.slots[i].showing) {
             s.slots[i].showing = false;
             *format = static_cast<AdFormat>(i);
-            Unpause();
+            GameHold::Release(&s);
             return true;
         }
     return false;
@@ -192,7 +184,6 @@ const char* SimulatedNetwork::FormatName(AdFormat format) {
 
 void SimulatedNetwork::Reset() {
     NetState& s = S();
-    Unpause();
     DropTransientState();
     s.fill = {true, true, true, true};
     for (Slot& slot : s.slots) slot = Slot{};
@@ -259,11 +250,8 @@ void SimulatedNetwork::Show(FullScreenAd& ad, const std::string& placement) {
     ++slot.shows;
     if (f == AdFormat::Interstitial) slot.placement = placement;
     const uint64_t serial = ++slot.showSerial;
-    if (s.autoPause && !s.paused) {
-        s.paused = true;
-        s.timeScaleBeforeAd = Time::timeScale;
-        Time::timeScale = 0;
-    }
+    // The ad covers the screen: the game stands still behind it, its time scale untouched.
+    if (s.autoPause) GameHold::Hold(&s);
     Later(1, [f, serial, placement] {
         Slot& now = SlotOf(f);
         if (now.showSerial != serial || now.openFailed) return;

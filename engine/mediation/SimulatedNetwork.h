@@ -4,8 +4,8 @@
 // a switch per format (filled by default); a failed load with the retry flag set is tried again
 // after a delay of real time. Every event is queued and raised at the start of a later frame, so
 // no handler ever runs inside the call that caused it. A full-screen ad stays up until the runner
-// (or a test) closes it, rewards it or makes it fail to open; while it is up the game's time scale
-// is 0 if auto-pause is set.
+// (or a test) closes it, rewards it or makes it fail to open; while it is up it holds the game
+// (engine/time/GameHold.h) if auto-pause is set. It never writes the game's time scale.
 
 #include <cstdint>
 #include <functional>

@@ -1,9 +1,9 @@
 #include "engine/time/Time.h"
 
-void Time::BeginFrame(float realSeconds) {
+void Time::BeginFrame(float realSeconds, bool gameHeld) {
     ++frameCount;
     unscaledDeltaTime = realSeconds;
-    deltaTime = realSeconds * timeScale;
+    deltaTime = gameHeld ? 0 : realSeconds * timeScale;
     time += deltaTime;
     unscaledTime += realSeconds;
 }

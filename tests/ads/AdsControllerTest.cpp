@@ -108,12 +108,13 @@ TEST_F(AdsControllerTest, TheNetworkInterstitialCarriesThePlacementNameAndIsLoad
     ads->ShowInterstitialAds(AdPlacement::canShowAdOnLevelSelectionPlayButton);
     // The opened report comes on a later frame, never inside the call.
     EXPECT_TRUE(Active(ads->interstitialLoadingScreen));
-    EXPECT_EQ(Time::timeScale, 0) << "auto-pause";
+    EXPECT_TRUE(GameHold::IsHeld()) << "auto-pause";
+    EXPECT_EQ(Time::timeScale, 1) << "the time scale stays the game's";
     Seconds(0.1f);
     EXPECT_FALSE(Active(ads->interstitialLoadingScreen));
     EXPECT_EQ(Net(AdFormat::Interstitial).placement, "canShowAdOnLevelSelectionPlayButton");
     ASSERT_TRUE(SimulatedNetwork::CloseShowing());
-    EXPECT_EQ(Time::timeScale, 1);
+    EXPECT_FALSE(GameHold::IsHeld());
     Seconds(0.5f);
     EXPECT_TRUE(Net(AdFormat::Interstitial).loaded);
 }
@@ -148,6 +149,25 @@ TEST_F(AdsControllerTest, AFailedBannerBringsTheHouseBannerAndALaterLoadHidesIt)
     EXPECT_EQ(HouseBannerGame(house), "");
     EXPECT_TRUE(Net(AdFormat::Banner).showing);
     EXPECT_EQ(LogCount("[SimulatedNetwork] OnBannerAdLoadedEvent event received"), 1);
+}
+
+// A new request replaces the view that had loaded, so its failure leaves nothing on screen unless
+// the house banner comes up.
+TEST_F(AdsControllerTest, ABannerThatFailsAfterOneHadLoadedBringsTheHouseBanner) {
+    PromoteGames({"Alpha"});
+    AdsController* ads = MakeController();
+    QuarrowAds* house = MakePresenter();
+    ads->RequestAndShowAdmobBanner();
+    Seconds(0.5f);
+    ASSERT_TRUE(ads->isBannerShowing);
+    ASSERT_EQ(HouseBannerGame(house), "");
+
+    SimulatedNetwork::SetFill(AdFormat::Banner, false);
+    ads->RequestAndShowAdmobBanner();  // the main menu again, coming back from a level
+    Seconds(0.5f);
+    EXPECT_FALSE(Net(AdFormat::Banner).showing);
+    EXPECT_FALSE(ads->isBannerShowing);
+    EXPECT_EQ(HouseBannerGame(house), "Alpha");
 }
 
 TEST_F(AdsControllerTest, AHouseInterstitialHidesTheNetworkBannerAndItsCloseRequestsANewOne) {

@@ -62,7 +62,8 @@ TEST(AdsScenarioTest, TheNetworkInterstitialShowsClosesAndLoadsAgainAndFocusLoss
     EXPECT_EQ(showing["showing"], true);
     EXPECT_EQ(showing["shows"], 1);
     EXPECT_EQ(showing["placement"], "canShowAdOnMenuPlayButton");
-    EXPECT_EQ(printed[1]["timeScale"], 0) << "auto-pause while the ad is up";
+    EXPECT_EQ(printed[1]["held"], true) << "auto-pause while the ad is up";
+    EXPECT_EQ(printed[1]["timeScale"], 1) << "the time scale stays the game's";
     EXPECT_EQ(printed[2]["interstitial"]["showing"], false);
     EXPECT_EQ(printed[2]["interstitial"]["loaded"], true);
     EXPECT_EQ(printed[3]["interstitial"]["shows"], 2);
@@ -81,6 +82,11 @@ TEST(AdsScenarioTest, HouseAdsRotateThroughTheDownloadedGames) {
     std::string doc = File::ReadAllText((root / "gameMeta.json").string());
     for (size_t at; (at = doc.find("http://127.0.0.1:8642/")) != std::string::npos;)
         doc.replace(at, std::string("http://127.0.0.1:8642/").size(), server.Url("/"));
+    {  // one house interstitial after another here, with no minimum between them
+        json pacing = json::parse(doc);
+        pacing.erase("minInterstitialIntervalSeconds");
+        doc = pacing.dump(4);
+    }
     server.Reply("/gameMeta.json", 200, doc, "application/json");
     std::vector<std::string> names;
     const json parsed = json::parse(doc);
@@ -114,7 +120,8 @@ TEST(AdsScenarioTest, HouseAdsRotateThroughTheDownloadedGames) {
     ASSERT_TRUE(downloaded);
     game.Send("wait 3.5");  // the ad objects are on
 
-    // ExitButton: canShowAdOnMenuExitButton, served by the house ads in the sample document.
+    // ExitButton: canShowAdOnMenuExitButton, served by the house ads (off in the sample document).
+    game.Send("ad place canShowAdOnMenuExitButton on house");
     for (size_t i = 0; i < names.size() + 1; ++i) {
         SCOPED_TRACE(i);
         game.Send("click ExitButton");

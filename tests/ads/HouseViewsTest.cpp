@@ -2,6 +2,7 @@
 // real time, and pictures read only from inside the data folder.
 #include <gmock/gmock.h>
 
+#include "engine/media/VideoPlugin.h"
 #include "tests/ads/AdsFixture.h"
 
 namespace {
@@ -83,6 +84,37 @@ TEST_F(HouseViewsTest, TheCloseButtonUnlocksAfterFifteenRealTimeWaitsAlsoWhilePa
     EXPECT_EQ(bar->fillAmount(), 0);
 }
 
+// A house ad over a running game holds it as a network ad does: no game time while it is up, the
+// time scale left to the game, and a view that goes away lets go.
+TEST_F(HouseViewsTest, TheHouseInterstitialAndVideoHoldTheGameWhileUpWithoutTouchingTheTimeScale) {
+    File::WriteAllBytes(data_ / "Alpha.mp4", File::ReadAllBytes(GALLOP_TEST_VIDEO));  // plays 3 s
+    struct Case {
+        const char* format;
+        std::function<void()> show, hide;
+    };
+    const Case cases[] = {
+        {"interstitial", [&] { house->ShowInterstitialAd(); }, [&] { house->HideInterstitialAd(); }},
+        {"video", [&] { house->ShowVideoAd(); }, [&] { house->HideVideo(); }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        c.show();
+        ASSERT_TRUE(GameHold::IsHeld());
+        const double shownAt = Time::time;
+        Seconds(1.0f);
+        EXPECT_EQ(Time::time, shownAt) << "game time stands still behind the ad";
+        EXPECT_EQ(Time::timeScale, 1);
+        Time::timeScale = 0.5f;  // the game sets its scale meanwhile
+        c.hide();
+        Seconds(1.0f);
+        EXPECT_NEAR(Time::time - shownAt, 0.5, 1e-4) << "the game runs on at the scale it set";
+        Time::timeScale = 1;
+    }
+    house->ShowInterstitialAd();
+    house->ShowVideoAd();
+    house->gameObject()->SetActive(false);
+    EXPECT_FALSE(GameHold::IsHeld()) << "views that go away hold nothing";
+}
+
 TEST_F(HouseViewsTest, ShowingTheInterstitialAgainRestartsItsTimer) {
     house->ShowInterstitialAd();
     Seconds(2.0f);
@@ -119,13 +151,14 @@ TEST_F(HouseViewsTest, OpenAdOpensTheStorePageOfTheGameShown) {
     EXPECT_EQ(Application::OpenedUrls().back(), "https://example.com/Beta");
 }
 
-TEST_F(HouseViewsTest, EachFinishedVideoIsFollowedByTheNextGamesAndABrokenOneStaysClosable) {
+TEST_F(HouseViewsTest, EachFinishedVideoIsFollowedByTheNextGamesAndABrokenOneIsPassedOver) {
     // The 3-second test video made at build time (tests/CMakeLists.txt), for two of the games.
     for (const char* name : {"Alpha", "Beta"})
         File::Copy(GALLOP_TEST_VIDEO, data_ / (std::string(name) + ".mp4"));
     File::WriteAllText(data_ / "Gamma.mp4", "not a video");
+    File::WriteAllText(data_ / "Delta.mp4", "");
     QW_Video* view = house->video.Get();
-    Seconds(0.1f);  // the view starts and hooks its player's end event
+    Seconds(0.1f);  // the view starts and hooks its player's events
     house->ShowVideoAd();
     EXPECT_EQ(view->shownGame, "Alpha");
     EXPECT_TRUE(Active(view->video.Ad));
@@ -135,10 +168,43 @@ TEST_F(HouseViewsTest, EachFinishedVideoIsFollowedByTheNextGamesAndABrokenOneSta
     Seconds(0.2f);
     EXPECT_EQ(view->shownGame, "Beta");
     Seconds(3.1f);
-    EXPECT_EQ(view->shownGame, "Gamma");
-    Seconds(5);
-    EXPECT_EQ(view->shownGame, "Gamma") << "a file that does not decode never ends";
+    // Gamma's and Delta's files do not open: as if they had no video, and on to Alpha's.
+    EXPECT_EQ(view->shownGame, "Alpha");
+    EXPECT_TRUE(Active(view->video.Ad));
+    EXPECT_TRUE(view->player.Get()->isPlaying());
+    EXPECT_TRUE(house->isShowingVideo());
+    Seconds(6.2f);
+    EXPECT_EQ(view->shownGame, "Alpha") << "the broken ones are passed over again";
     EXPECT_TRUE(view->closeButton.Get()->Press());
     EXPECT_FALSE(Active(view->video.Ad));
     EXPECT_FALSE(house->isShowingVideo());
+}
+
+TEST_F(HouseViewsTest, WhenNoGamesVideoPlaysThePanelClosesAndTheHouseVideoStops) {
+    struct Restore {
+        ~Restore() { VideoPlugin::SetPathForTests(""); }
+    } restore;
+    for (bool plugin : {true, false}) {
+        SCOPED_TRACE(plugin ? "junk files" : "no video plug-in");
+        for (const char* name : {"Alpha", "Beta", "Gamma", "Delta"})
+            if (plugin)
+                File::WriteAllText(data_ / (std::string(name) + ".mp4"), "not a video");
+            else
+                File::Copy(GALLOP_TEST_VIDEO, data_ / (std::string(name) + ".mp4"));
+        VideoPlugin::SetPathForTests(plugin ? "" : data_ / "gallop-video.so");
+        Log::Clear();
+        QW_Video* view = house->video.Get();
+        house->ShowVideoAd();
+        EXPECT_FALSE(Active(view->video.Ad));
+        EXPECT_FALSE(house->isShowingVideo());
+        int stops = 0;
+        for (const LogLine& l : Log::Lines())
+            stops += l.text == "No house video could be played; the house video stops.";
+        EXPECT_EQ(stops, 1);
+        Seconds(1);
+        EXPECT_FALSE(Active(view->video.Ad));
+        // A later show tries the rotation again.
+        house->ShowVideoAd();
+        EXPECT_FALSE(house->isShowingVideo());
+    }
 }

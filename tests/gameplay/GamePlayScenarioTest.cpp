@@ -7,6 +7,7 @@
 
 #include "engine/io/File.h"
 #include "support/RunGallop.h"
+#include "support/TestHttpServer.h"
 
 using json = nlohmann::json;
 using ::testing::HasSubstr;
@@ -63,6 +64,42 @@ TEST(GamePlayScenario, ALevelRiddenWithTheInputLayerCollectsCoinsHitsAHazardAndF
     EXPECT_EQ(lines[6]["active"], true);
     EXPECT_EQ(lines[7]["text"], "10");
     EXPECT_EQ(lines[8]["audio"]["playing"], false);
+}
+
+TEST(GamePlayScenario, NetworkAdsAtPauseRestartAndHomeHoldTheGameAndLeaveTheTimeScaleTheHudSet) {
+    TempDir data;
+    GallopRun run =
+        RunGallop({"--headless", "--data-dir", data.path(), "--config-url",
+                   "http://127.0.0.1:" + std::to_string(TestHttpServer::UnusedPort()) + "/gameMeta.json",
+                   "--script", std::string(GALLOP_TESTS_DIR) + "/scenarios/hud_ads.script"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto lines = JsonLines(run.out);
+    ASSERT_EQ(lines.size(), 14u) << run.out;
+    auto panelUp = [](const json& scene) {
+        for (const json& path : scene["active"])
+            if (path == "Canvas/pausePanel") return true;
+        return false;
+    };
+    // Pause.
+    EXPECT_EQ(lines[0]["interstitial"]["placement"], "canShowAdOnPauseScreen");
+    EXPECT_EQ(lines[1]["held"], true);
+    EXPECT_EQ(lines[3]["text"], lines[2]["text"]) << "the game stands still behind the ad";
+    EXPECT_EQ(lines[4]["timeScale"], 0) << "still paused after the close";
+    EXPECT_EQ(lines[4]["held"], false);
+    EXPECT_TRUE(panelUp(lines[4]));
+    EXPECT_EQ(lines[5]["text"], lines[2]["text"]) << "the clock stands under the pause panel";
+    // Restart.
+    EXPECT_EQ(lines[6]["interstitial"]["placement"], "canShowAdOnRestartButton");
+    EXPECT_EQ(lines[7]["active"], true) << "no reload behind the ad";
+    EXPECT_EQ(lines[8]["timeScale"], 1);
+    EXPECT_FALSE(panelUp(lines[8]));
+    EXPECT_EQ(lines[9]["text"], "00 : 00") << "the level was loaded again";
+    EXPECT_EQ(lines[10]["text"], "00 : 01") << "and runs";
+    // Home.
+    EXPECT_EQ(lines[11]["interstitial"]["placement"], "canShowAdOnHomeButton");
+    EXPECT_EQ(lines[12]["scene"], "MainMenu");
+    EXPECT_EQ(lines[12]["timeScale"], 1);
+    EXPECT_EQ(lines[13]["scene"], "GamePlay") << "the menu's Play still leads to a level";
 }
 
 TEST(GamePlayScenario, TheAutopilotFinishesTwoLevelsNarratesThemAndLeavesTheSecondLevelUnlocked) {

@@ -2,6 +2,8 @@
 // the hub's handlers across scene reloads.
 #include <gmock/gmock.h>
 
+#include <nlohmann/json.hpp>
+
 #include "ads/AdsController.h"
 #include "core/CodePoolManager.h"
 #include "engine/io/File.h"
@@ -64,7 +66,7 @@ TEST_F(GamePlayTest, TheCompletePanelShowsCoinsRewardAndTotal) {
     EXPECT_EQ(TextOf("totalCoinCollectedTxt"), "4");
     EXPECT_EQ(TextOf("levelRewardTxt"), std::to_string(reward));
     EXPECT_EQ(TextOf("totalRewardTxt"), std::to_string(reward + 4));
-    EXPECT_EQ(SaveData::Instance->Coins, 5) << "collecting coins pays nothing into the balance";
+    EXPECT_EQ(SaveData::Instance->Coins, 5 + reward + 4) << "the shown total is paid";
 
     // Each completed double-reward video writes the same doubled total.
     auto* hud = UIController::Instance();
@@ -137,22 +139,196 @@ TEST_F(GamePlayTest, ReloadingTheSceneLeavesExactlyOneHandlerOfEachKindOnTheHub)
 namespace {
 
 // The network ad controller as the first scene leaves it: kept across loads, every format loaded.
-AdsController* MakeAdsController() {
+AdsController* MakeAdsController(bool autoPause = false) {
     GameObject* o = GameObject::Create("AdsController");
     o->SetActive(false);
     auto* ads = o->AddComponent<AdsController>();
     GameObject* loading = GameObject::Create("interstitialLoadingScreen", o);
     loading->SetActive(false);
     ads->interstitialLoadingScreen = Handle<GameObject>(loading);
-    ads->autoPauseGame = false;
+    ads->autoPauseGame = autoPause;
     DontDestroyOnLoad(o);
     o->SetActive(true);
     return ads;
 }
 
+// Every place asks the network for its interstitial, except those in `off`.
+void NetworkAdsEverywhereBut(std::initializer_list<AdPlacement> off = {}) {
+    MainJSONData& doc = *SaveData::Instance->mainJSON;
+    for (int p = 0; p < 14; ++p) doc.Placement(static_cast<AdPlacement>(p)) = AdPlacements{};
+    for (AdPlacement p : off) doc.Placement(p)->canUse = false;
+}
+
+int SavedCoins(const TempDir& data) {
+    return nlohmann::json::parse(File::ReadAllText(data / "SavedGame.json"))["Coins"].get<int>();
+}
+
 }  // namespace
 
-TEST_F(GamePlayTest, DoubleRewardTwiceShowsTheSameDoubledTotalAndSkipLevelRunsTheNextSteps) {
+// The HUD and the network ad controller as the game has them, every ad filled: an ad asked for by
+// Pause, Home or Restart holds the game while it is up, and its close leaves the time scale the HUD
+// set. (The pause ad of the Home and Restart cases is off: the HUD's own 0 is then what the ad sees.)
+TEST_F(GamePlayTest, ANetworkAdAtPauseHomeOrRestartLeavesTheGameAtTheTimeScaleTheHudSet) {
+    enum class Press { Pause, Home, Restart };
+    for (Press press : {Press::Pause, Press::Home, Press::Restart}) {
+        SCOPED_TRACE(static_cast<int>(press));
+        SetUp();
+        [&] {  // a failed ASSERT ends this case only
+            SimulatedNetwork::Reset();
+            Boot(0);
+            if (press == Press::Pause)
+                NetworkAdsEverywhereBut();
+            else
+                NetworkAdsEverywhereBut({AdPlacement::canShowAdOnPauseScreen});
+            MakeAdsController(true);
+            Seconds(2);  // the controller has loaded every format
+            const uint64_t loads = SceneManager::LoadCount();
+            Click("PauseButton");
+            if (press == Press::Home) Click("pausePanel/HomeButton");
+            if (press == Press::Restart) Click("pausePanel/RestartButton");
+            Frames(1);
+            ASSERT_TRUE(SimulatedNetwork::IsShowing());
+            const float clock = UIController::Instance()->timeCounter;
+            Seconds(3);
+            ASSERT_EQ(SceneManager::LoadCount(), loads) << "no scene change behind the ad";
+            EXPECT_EQ(UIController::Instance()->timeCounter, clock) << "the game stands still behind the ad";
+            ASSERT_TRUE(SimulatedNetwork::CloseShowing());
+            Seconds(1.5);
+            switch (press) {
+                case Press::Pause:
+                    EXPECT_EQ(Time::timeScale, 0);
+                    EXPECT_TRUE(Active("pausePanel"));
+                    EXPECT_EQ(UIController::Instance()->timeCounter, clock) << "paused under the panel";
+                    Click("pausePanel/ResumeButton");
+                    Seconds(1);
+                    EXPECT_GT(UIController::Instance()->timeCounter, clock + 0.9f);
+                    break;
+                case Press::Home:
+                    EXPECT_EQ(Time::timeScale, 1);
+                    EXPECT_EQ(SceneManager::GetActiveSceneName(), "MainMenu");
+                    break;
+                case Press::Restart:
+                    EXPECT_EQ(Time::timeScale, 1);
+                    EXPECT_EQ(SceneManager::LoadCount(), loads + 1) << "the level was loaded again";
+                    EXPECT_FALSE(Active("pausePanel"));
+                    Seconds(1);
+                    EXPECT_GT(UIController::Instance()->timeCounter, 0.9f) << "the reloaded level runs";
+                    break;
+            }
+        }();
+        TearDown();
+    }
+}
+
+// A won level pays its shown total into the wallet once; a completed doubling pays the difference
+// to the doubled total once and its button is spent; Home pays nothing more, and the menu shows it.
+TEST_F(GamePlayTest, WinningLevelOneDoublingItAndGoingHomeSavesTheDoubledTotalExactlyOnce) {
+    SimulatedNetwork::Reset();
+    Boot(0);
+    NetworkAdsEverywhereBut();
+    MakeAdsController(true);
+    Seconds(2);
+    const int start = SaveData::Instance->Coins;
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(Touch("Coin"));
+    ASSERT_TRUE(Touch("Finish"));
+    Seconds(2.1);
+    ASSERT_TRUE(Active("completePanel"));
+    // The panel counts its numbers up once the interstitial over it has gone.
+    const int total = GameManager::Instance().currentLevelReward + 3;
+    EXPECT_EQ(SavedCoins(data), start + total) << "the shown total is paid when the panel shows";
+    GameManager::Instance().onLevelComplete.Raise();  // the panel shown a second time
+    EXPECT_EQ(SaveData::Instance->Coins, start + total);
+    ASSERT_TRUE(SimulatedNetwork::CloseShowing());  // the complete screen's interstitial
+    Seconds(3);
+    EXPECT_EQ(TextOf("totalRewardTxt"), std::to_string(total));
+
+    Click("DoubleRewardButton");
+    Seconds(0.2);
+    ASSERT_TRUE(SimulatedNetwork::RewardShowing());
+    Seconds(0.2);
+    EXPECT_EQ(TextOf("totalRewardTxt"), std::to_string(total * 2));
+    EXPECT_EQ(SavedCoins(data), start + total * 2) << "the difference to the doubled total";
+    Seconds(3);  // another video has loaded
+    EXPECT_FALSE(Find("DoubleRewardButton")->GetComponent<Button>()->Press()) << "spent once paid";
+    UIController::Instance()->OnClickDoubleRewardButton();
+    Seconds(0.2);
+    EXPECT_FALSE(SimulatedNetwork::IsShowing()) << "no second doubling video";
+    UIController::Instance()->OnVideoAdComplete();
+    EXPECT_EQ(SaveData::Instance->Coins, start + total * 2);
+
+    Click("completePanel/HomeButton");
+    Seconds(0.2);
+    SimulatedNetwork::CloseShowing();  // Home's interstitial
+    Seconds(1.5);
+    ASSERT_EQ(SceneManager::GetActiveSceneName(), "MainMenu");
+    Frames(2);
+    EXPECT_EQ(SavedCoins(data), start + total * 2) << "exactly once";
+    EXPECT_EQ(TextOf("menuPanel/coinsTxt"), std::to_string(start + total * 2))
+        << "the menu shows the balance";
+}
+
+TEST_F(GamePlayTest, RestartAfterAWinPaysNothingMoreAndTheSkipButtonIsSpentOnceGranted) {
+    SimulatedNetwork::Reset();
+    Boot(1, 8, 2);
+    NetworkAdsEverywhereBut({AdPlacement::canShowAdOnCompleteScreen, AdPlacement::canShowAdOnRestartButton,
+                             AdPlacement::canShowAdOnFailScreen, AdPlacement::canShowAdOnNextLevelButton});
+    MakeAdsController(true);
+    Seconds(2);
+    const int start = SaveData::Instance->Coins;
+    ASSERT_TRUE(Touch("Finish"));
+    Seconds(3);  // the panel and its count
+    const int total = std::stoi(TextOf("totalRewardTxt"));
+    EXPECT_EQ(total, GameManager::Instance().currentLevelReward);
+    const uint64_t loads = SceneManager::LoadCount();
+    Click("completePanel/RestartButton");
+    Seconds(1.5);
+    EXPECT_EQ(SceneManager::LoadCount(), loads + 1);
+    EXPECT_EQ(SaveData::Instance->Coins, start + total) << "Restart pays nothing";
+
+    PlayerBehaviour::playerHealth = 0;
+    ASSERT_TRUE(Touch("FailTrigger"));
+    ASSERT_TRUE(Active("failPanel"));
+    Click("failPanel/SkipLevelButton");
+    Seconds(0.2);
+    ASSERT_TRUE(SimulatedNetwork::RewardShowing());
+    Seconds(0.2);
+    EXPECT_EQ(SaveData::Instance->LastSelectedLevel, 2);
+    EXPECT_FALSE(Find("failPanel/SkipLevelButton")->GetComponent<Button>()->interactable);
+    UIController::Instance()->OnClickSkipLevelButton();
+    Seconds(0.2);
+    EXPECT_FALSE(SimulatedNetwork::IsShowing()) << "no second skip";
+    EXPECT_EQ(SaveData::Instance->LastSelectedLevel, 2);
+    EXPECT_EQ(SaveData::Instance->Coins, start + total) << "a skip pays no coins";
+}
+
+// The health text is the rider's health from the first frame: a level started or restarted after
+// a hit shows what is left, not the scene's 3.
+TEST_F(GamePlayTest, TheHealthTextIsTheRidersHealthAtStartAfterEachHitAndAfterRestart) {
+    PlayerBehaviour::playerHealth = 2;  // a hit in an earlier level
+    Boot(0);
+    EXPECT_EQ(TextOf("playerHealthCountTxt"), "2");
+    ASSERT_TRUE(Touch("FailTrigger"));
+    EXPECT_EQ(TextOf("playerHealthCountTxt"), "1");
+    const uint64_t loads = SceneManager::LoadCount();
+    Click("PauseButton");
+    Click("pausePanel/RestartButton");
+    Seconds(1.2);
+    ASSERT_EQ(SceneManager::LoadCount(), loads + 1);
+    EXPECT_EQ(TextOf("playerHealthCountTxt"), "1");
+    EXPECT_EQ(TextOf("playerHealthCountTxt"), std::to_string(PlayerBehaviour::playerHealth));
+}
+
+TEST_F(GamePlayTest, TheClockStopsAtTheFinish) {
+    Boot(0);
+    Seconds(5);
+    ASSERT_TRUE(Touch("Finish"));
+    const std::string shown = TextOf("timeTxt");
+    Seconds(10);
+    EXPECT_EQ(TextOf("timeTxt"), shown);
+    EXPECT_EQ(shown, "00 : 05");
+}
+
+TEST_F(GamePlayTest, DoubleRewardShowsTheDoubledTotalAndSkipLevelRunsTheNextSteps) {
     SimulatedNetwork::Reset();
     Boot(3);
     SaveData::Instance->mainJSON->Placement(AdPlacement::canShowAdOnNextLevelButton) = AdPlacements{};
@@ -164,14 +340,12 @@ TEST_F(GamePlayTest, DoubleRewardTwiceShowsTheSameDoubledTotalAndSkipLevelRunsTh
     SimulatedNetwork::CloseShowing();  // the complete screen's interstitial
     Seconds(3);
     const int reward = GameManager::Instance().currentLevelReward;
-    for (int video = 0; video < 2; ++video) {
-        Click("DoubleRewardButton");
-        Seconds(0.2);
-        ASSERT_TRUE(SimulatedNetwork::RewardShowing()) << video;
-        Seconds(0.2);
-        EXPECT_EQ(TextOf("totalRewardTxt"), std::to_string((reward + 2) * 2)) << video;
-        Seconds(3);  // the next video loads
-    }
+    Click("DoubleRewardButton");
+    Seconds(0.2);
+    ASSERT_TRUE(SimulatedNetwork::RewardShowing());
+    Seconds(0.2);
+    EXPECT_EQ(TextOf("totalRewardTxt"), std::to_string((reward + 2) * 2));
+    Seconds(3);  // the next video loads
 
     // Skip level: on the reward, the Next steps run with their own interstitial request.
     UIController::Instance()->OnClickSkipLevelButton();

@@ -6,6 +6,7 @@
 #include "engine/io/File.h"
 #include "gameplay/GamePlayController.h"
 #include "gameplay/GamePlayFixture.h"
+#include "gameplay/UIController.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ TEST_F(GamePlayTest, LevelCompleteUnlocksALockedSuccessorOnceAndLeavesAnUnlocked
         Boot(k.level, k.entries, k.unlocked);
         const std::string path = data / "SavedGame.json";
         File::Delete(path);
+        UIController::Instance()->wallet = {};  // the controller's own saving, without the HUD's payment
         GameManager::Instance().onLevelComplete.Raise();
         EXPECT_EQ(File::Exists(path), k.saves) << k.what;
         if (k.level + 1 < k.entries) {

@@ -106,7 +106,7 @@ TEST_F(SimulatedNetworkTest, OfflineLoadsFail) {
     EXPECT_THAT(listener->Take(), testing::ElementsAre("load failed code -1009: No internet connection"));
 }
 
-TEST_F(SimulatedNetworkTest, AFullScreenAdPausesTheGameOnlyWithAutoPause) {
+TEST_F(SimulatedNetworkTest, AFullScreenAdHoldsGameTimeOnlyWithAutoPauseAndNeverWritesTheTimeScale) {
     for (bool autoPause : {false, true}) {
         SCOPED_TRACE(autoPause);
         MediationSdk::SetAutoPauseGame(autoPause);
@@ -114,9 +114,19 @@ TEST_F(SimulatedNetworkTest, AFullScreenAdPausesTheGameOnlyWithAutoPause) {
         MediationSdk::Interstitial().Load();
         Frames(5);
         MediationSdk::Interstitial().Show("x");
-        EXPECT_EQ(Time::timeScale, autoPause ? 0.0f : 0.5f);
+        const double before = Time::time;
+        const double realBefore = Time::unscaledTime;
+        Frames(10);
+        EXPECT_NEAR(Time::time - before, autoPause ? 0.0 : 0.5, 1e-6) << "game time behind the ad";
+        EXPECT_NEAR(Time::unscaledTime - realBefore, 1.0, 1e-6) << "real time runs on";
+        EXPECT_EQ(Time::timeScale, 0.5f);
+        // The game sets its own scale while the ad is up (a pause button pressed as it opened).
+        Time::timeScale = 0;
         SimulatedNetwork::CloseShowing();
-        EXPECT_EQ(Time::timeScale, 0.5f) << "the scale from before the ad comes back";
+        EXPECT_EQ(Time::timeScale, 0.0f) << "the close keeps what the game last set";
+        Time::timeScale = 1;
+        Frames(1);
+        EXPECT_FLOAT_EQ(Time::deltaTime, 0.1f) << "game time runs again after the close";
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/backend/sdl/AdOverlay.h"
 #include "engine/mediation/MediationSdk.h"
 #include "engine/mediation/SimulatedNetwork.h"
+#include "engine/time/GameHold.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -62,7 +63,7 @@ TEST_F(AdOverlayTest, TheCloseButtonClosesOnAPressAndReleaseOverItAndTheGameGoes
     Show(MediationSdk::Interstitial(), std::string("canShowAdOnMenuPlayButton"));
     ASSERT_TRUE(Update(1));
     EXPECT_EQ(overlay.format(), AdFormat::Interstitial);
-    EXPECT_EQ(Time::timeScale, 0);
+    EXPECT_TRUE(GameHold::IsHeld());
 
     // A press that began off the button, released over it, is no click; nor is one released elsewhere.
     overlay.Pointer({640, 360}, true);
@@ -75,6 +76,7 @@ TEST_F(AdOverlayTest, TheCloseButtonClosesOnAPressAndReleaseOverItAndTheGameGoes
     overlay.Pointer(CloseButton(), false);
     EXPECT_FALSE(SimulatedNetwork::IsShowing());
     EXPECT_FALSE(overlay.up());
+    EXPECT_FALSE(GameHold::IsHeld());
     EXPECT_EQ(Time::timeScale, 1);
     Frames(1);
     EXPECT_THAT(journal->Take(), testing::ElementsAre("closed"));
