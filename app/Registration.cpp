@@ -23,6 +23,7 @@
 #include "engine/horse/HorseInput.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/VideoPlayer.h"
+#include "engine/render/Particles.h"
 #include "engine/scene/Registry.h"
 #include "gameplay/AdjustAnchor.h"
 #include "gameplay/AudioManager.h"
@@ -37,6 +38,7 @@
 #include "gameplay/EventTriggereer.h"
 #include "gameplay/GamePlayController.h"
 #include "gameplay/HealthIcons.h"
+#include "gameplay/HoofDust.h"
 #include "gameplay/InterFaceController.h"
 #include "gameplay/MaterialOffest.h"
 #include "gameplay/PlayerBehaviour.h"
@@ -90,6 +92,8 @@ void RegisterGameplay() {
     RegisterComponent<ScreenFlash>("ScreenFlash");
     RegisterComponent<HealthIcons>("HealthIcons");
     RegisterComponent<CompleteCountUp>("CompleteCountUp");
+    RegisterComponent<HoofDust>("HoofDust");
+    RegisterComponent<Particles>("Particles");
     RegisterComponent<PlayerBehaviour>("PlayerBehaviour");
     RegisterComponent<UIController>("UIController");
     RegisterComponent<AudioManager>("AudioManager");

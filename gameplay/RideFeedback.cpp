@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "engine/horse/FollowCamera.h"
+#include "engine/render/Particles.h"
 #include "engine/ui/Image.h"
 #include "gameplay/ScreenFlash.h"
 #include "gameplay/UIPulse.h"
@@ -11,6 +12,8 @@ void RideFeedback::Register(ClassBinder<RideFeedback>& c) {
     c.Field("hitFlash", &RideFeedback::hitFlash);
     c.Field("fade", &RideFeedback::fade);
     c.Field("camera", &RideFeedback::camera);
+    c.Field("coinBurst", &RideFeedback::coinBurst);
+    c.Field("coinBurstCount", &RideFeedback::coinBurstCount);
 }
 
 void RideFeedback::Start() {
@@ -37,6 +40,7 @@ void RideFeedback::Update() {
 
 void RideFeedback::OnCoinCollect() {
     if (UIPulse* pulse = coinPulse.Get()) pulse->Pulse();
+    if (Particles* sparkle = coinBurst.Get()) sparkle->Emit(coinBurstCount);
 }
 
 void RideFeedback::OnHit() {

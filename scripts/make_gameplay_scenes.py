@@ -422,6 +422,7 @@ def make_scene():
         {"type": "HorseInput"},
         {"type": "HorseController"},
         {"type": "Animator", "fields": {"avatar": avatar(0, HORSES[0])}},
+        {"type": "HoofDust", "fields": {"dust": "@hoofDust/Particles", "minSpeed": 3, "puffPerSpeed": 0.25}},
         {"type": "SprintHorseManual", "fields": {
             "keyCode": "Sprint",
             "onDown": [{"target": "@player", "call": "HorseController.StartSprint"}],
@@ -455,9 +456,21 @@ def make_scene():
               pos=(3 * math.cos(math.radians(angle)), 5 + (k % 3), 3 * math.sin(math.radians(angle))),
               rot=(angle, angle * 2, 0), scale=(0.3, 0.05, 0.3),
               components=[mesh("box", confetti[k % len(confetti)]), {"type": "AutoDeactive"}])
+    o.add("confettiBurst", name="ConfettiBurst", parent=fx, pos=(0, 3, 0), components=[
+        {"type": "Particles", "fields": {"colors": confetti, "poolSize": 48, "burstOnEnable": 48, "lifetime": 3,
+                                         "speed": 8, "spread": 0.7, "gravity": 4, "size": 0.22}}])
+    # Dust the hooves kick up (HoofDust on the player emits it), loose in the world.
+    o.add("hoofDust", name="hoofDust", components=[
+        {"type": "Particles", "fields": {"colors": ["#c9a877", "#b8956a", "#d8bf94"], "poolSize": 40,
+                                         "lifetime": 0.7, "speed": 1.6, "spread": 0.8, "gravity": 2,
+                                         "size": 0.2}}])
     o.add("coinEffect", name="coinEffect", active=False, components=[
         {"type": "Autohide", "fields": {"t": 1}},
         {"type": "EventTriggereer", "fields": {"useDelay": False}}])
+    # Each coin's sparkle (RideFeedback emits it) rides with the horse, so it bursts where it was taken.
+    o.add("coinBurst", name="coinBurst", parent=player, pos=(0, 1.6, 0.8), components=[
+        {"type": "Particles", "fields": {"colors": [COIN, "#fff3b0"], "poolSize": 24, "lifetime": 0.6,
+                                         "speed": 4, "spread": 0.9, "gravity": 8, "size": 0.12}}])
 
     # Sounds.
     audio = o.add("audio", name="AudioManager", components=[
@@ -479,7 +492,8 @@ def make_scene():
         rect((0, 0), (1, 1)), image("#d7263d00"), {"type": "ScreenFlash", "fields": {"peak": 0.55, "seconds": 0.5}}])
     o.add("rideFeedback", name="RideFeedback", parent="canvas", components=[
         {"type": "RideFeedback", "fields": {"coinPulse": "@coinTxt/UIPulse", "hitFlash": "@hitFlash/ScreenFlash",
-                                            "fade": "@screenFade/Image", "camera": "@mainCamera/FollowCamera"}}])
+                                            "fade": "@screenFade/Image", "camera": "@mainCamera/FollowCamera",
+                                            "coinBurst": "@coinBurst/Particles", "coinBurstCount": 10}}])
     o.add("hud", name="HUD", parent="canvas", components=[
         rect((0, 0), (1, 1)),
         {"type": "UIController", "fields": {

@@ -12,6 +12,7 @@
 #include "engine/horse/HorseController.h"
 #include "engine/input/Input.h"
 #include "engine/io/Prefs.h"
+#include "engine/render/Particles.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UILayout.h"
 #include "engine/ui/UIRect.h"
@@ -191,6 +192,25 @@ TEST_F(FeelTest, TheCompletePanelCountsItsNumbersUpThenShowsTheStarsEarned) {
     const std::string doubled = TextOf("totalRewardTxt");
     Ride(1);
     EXPECT_EQ(TextOf("totalRewardTxt"), doubled);
+}
+
+TEST_F(FeelTest, HoovesRaiseDustAtAPaceNotStandingACoinSparklesAndTheFinishThrowsConfetti) {
+    Boot(0);
+    const Particles* sparkle = Find("coinBurst")->GetComponent<Particles>();
+    EXPECT_EQ(sparkle->alive(), 0);
+    ASSERT_TRUE(Touch("Coin"));
+    EXPECT_EQ(sparkle->alive(), 10);
+    Ride(1);
+    EXPECT_EQ(sparkle->alive(), 0) << "gone after their lifetime";
+
+    const Particles* dust = Find("hoofDust")->GetComponent<Particles>();
+    EXPECT_EQ(dust->alive(), 0) << "standing";
+    Input::SetAxis("Vertical", 1);
+    Ride(3);
+    EXPECT_GT(dust->alive(), 3) << "at a canter";
+
+    ASSERT_TRUE(Touch("Finish"));
+    EXPECT_GT(Find("ConfettiBurst")->GetComponent<Particles>()->alive(), 20);
 }
 
 }  // namespace
