@@ -41,6 +41,10 @@ void TouchControls::Update() {
     if (keys) Show(false);
 }
 
+void TouchControls::OnDisable() {
+    if (GameObject* note = hint.Get()) note->SetActive(false);
+}
+
 bool TouchControls::HeldOnScreen() const {
     for (GameObject* child : gameObject()->children())
         if (auto* control = child->GetComponent<OnScreenButton>(); control && control->held()) return true;

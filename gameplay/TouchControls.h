@@ -4,7 +4,8 @@
 // them again; they start hidden. Presses that the on-screen controls themselves make are not keys.
 //
 // The first time a level is ridden it also shows `hint`, a short note of the keyboard and gamepad
-// controls, and remembers in the preference store (`hintPref`) that it was shown. Touch hides it.
+// controls, and remembers in the preference store (`hintPref`) that it was shown. Touch hides it,
+// and so does the end of the ride (the HUD switching the controls off).
 
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ public:
 
     void Start() override;
     void Update() override;
+    void OnDisable() override;  // the controls go at the finish, and the hint with them
 
     bool touchInUse() const { return touch_; }
 

@@ -104,6 +104,14 @@ TEST_F(FeelTest, TheTouchButtonsShowAtTheFirstTouchAndHideOnAKeyPressAndTheKeysH
     SceneManager::LoadSceneNow("GamePlay");
     Ride(0.1);
     EXPECT_FALSE(Active("controlsHint")) << "shown once, remembered";
+
+    // On a device that never saw it, the finish takes the note away with the controls.
+    Prefs::DeleteKey("ControlsHintShown");
+    SceneManager::LoadSceneNow("GamePlay");
+    Ride(0.1);
+    ASSERT_TRUE(Active("controlsHint"));
+    ASSERT_TRUE(Touch("Finish"));
+    EXPECT_FALSE(Active("controlsHint"));
 }
 
 TEST_F(FeelTest, AHitFlashesRedDimsAHeartStumblesTheHorseAndFadesTheViewToTheCheckpoint) {
