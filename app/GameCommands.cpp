@@ -6,8 +6,8 @@
 
 #include "app/ScriptRunner.h"
 #include "core/SaveData.h"
-#include "engine/horse/Animator.h"
-#include "engine/horse/HorseController.h"
+#include "packages/horse/Animator.h"
+#include "packages/horse/HorseController.h"
 #include "engine/input/Input.h"
 #include "engine/io/Json.h"
 #include "engine/physics/Collider.h"

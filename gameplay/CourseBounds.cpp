@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/horse/HorseController.h"
+#include "packages/horse/HorseController.h"
 #include "engine/scene/GameObject.h"
 #include "gameplay/GamePlayController.h"
 #include "gameplay/PlayerBehaviour.h"

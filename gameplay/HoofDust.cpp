@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/horse/Animator.h"
-#include "engine/horse/HorseController.h"
+#include "packages/horse/Animator.h"
+#include "packages/horse/HorseController.h"
 #include "engine/render/Particles.h"
 #include "engine/scene/GameObject.h"
 

@@ -1,7 +1,7 @@
 #include "gameplay/RideFeedback.h"
 
 #include "core/GameManager.h"
-#include "engine/horse/FollowCamera.h"
+#include "packages/horse/FollowCamera.h"
 #include "engine/render/Particles.h"
 #include "engine/ui/Image.h"
 #include "gameplay/ScreenFlash.h"

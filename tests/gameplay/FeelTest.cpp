@@ -7,9 +7,9 @@
 
 #include "engine/backend/Platform.h"
 #include "engine/backend/headless/HeadlessBackend.h"
-#include "engine/horse/Animator.h"
-#include "engine/horse/FollowCamera.h"
-#include "engine/horse/HorseController.h"
+#include "packages/horse/Animator.h"
+#include "packages/horse/FollowCamera.h"
+#include "packages/horse/HorseController.h"
 #include "engine/input/Input.h"
 #include "engine/io/Prefs.h"
 #include "engine/render/Particles.h"
@@ -37,16 +37,16 @@ protected:
         GamePlayTest::TearDown();
     }
     static void Ride(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kDt + 0.5); ++i) Platform::RunFrame();
+        for (int i = 0; i < static_cast<int>(seconds / kDt + 0.5); ++i) Engine::RunFrame();
     }
     static GameObject* Player() { return Find("Player"); }
     static HorseController* Horse() { return Player()->GetComponent<HorseController>(); }
     static float Alpha(const std::string& path) { return Find(path)->GetComponent<Image>()->color.a; }
     static void Tap(Vec2 at) {
         Input::SetPointer(at, true);
-        Platform::RunFrame();
+        Engine::RunFrame();
         Input::SetPointer(at, false);
-        Platform::RunFrame();
+        Engine::RunFrame();
     }
 };
 
@@ -56,7 +56,7 @@ TEST_F(FeelTest, OffTheTrackTheHorseIsSlowerAndBackOnItRegainsItsPace) {
     Player()->transform.position.x = 10;
     Input::SetAxis("Vertical", 1);
     float fastest = 0;
-    for (int i = 0; i < 60 * 4; ++i) Platform::RunFrame(), fastest = std::max(fastest, Horse()->speed());
+    for (int i = 0; i < 60 * 4; ++i) Engine::RunFrame(), fastest = std::max(fastest, Horse()->speed());
     EXPECT_TRUE(Horse()->onSoftGround);
     EXPECT_LT(fastest, 0.6f * Horse()->canterSpeed);
     EXPECT_NEAR(Player()->transform.position.x, 10, 0.01f) << "still on the course, not put back";
@@ -90,14 +90,14 @@ TEST_F(FeelTest, TheTouchButtonsShowAtTheFirstTouchAndHideOnAKeyPressAndTheKeysH
     Ride(0.1);
 
     Input::SetButton("Jump", true);  // a key
-    Platform::RunFrame();
+    Engine::RunFrame();
     Input::SetButton("Jump", false);
-    Platform::RunFrame();
+    Engine::RunFrame();
     EXPECT_FALSE(Active("playerControls/GasButton"));
     Tap({640, 300});
     EXPECT_TRUE(Active("playerControls/GasButton"));
     Input::SetAxis("Horizontal", 1);  // a stick or the arrow keys
-    Platform::RunFrame();
+    Engine::RunFrame();
     EXPECT_FALSE(Active("playerControls/GasButton"));
     Input::SetAxis("Horizontal", 0);
 
@@ -127,7 +127,7 @@ TEST_F(FeelTest, AHitFlashesRedDimsAHeartStumblesTheHorseAndFadesTheViewToTheChe
     EXPECT_FLOAT_EQ(Alpha("HealthIcon1"), 1);
     EXPECT_TRUE(Find("mainCamera")->GetComponent<FollowCamera>()->cutting());
     float darkest = 0;
-    for (int i = 0; i < 20; ++i) Platform::RunFrame(), darkest = std::max(darkest, Alpha("screenFade"));
+    for (int i = 0; i < 20; ++i) Engine::RunFrame(), darkest = std::max(darkest, Alpha("screenFade"));
     EXPECT_FLOAT_EQ(darkest, 1) << "dark while the camera moves to the checkpoint";
     Ride(1);
     EXPECT_EQ(Alpha("screenFade"), 0);
