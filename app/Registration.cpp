@@ -18,7 +18,6 @@
 #include "core/Note.h"
 #include "engine/Engine.h"
 #include "engine/EngineComponents.h"
-#include "engine/render/Particles.h"
 #include "engine/scene/Registry.h"
 #include "gameplay/AdjustAnchor.h"
 #include "gameplay/AudioManager.h"
@@ -85,7 +84,6 @@ void RegisterGameplay() {
     RegisterComponent<HealthIcons>("HealthIcons");
     RegisterComponent<CompleteCountUp>("CompleteCountUp");
     RegisterComponent<HoofDust>("HoofDust");
-    RegisterComponent<Particles>("Particles");
     RegisterComponent<PlayerBehaviour>("PlayerBehaviour");
     RegisterComponent<UIController>("UIController");
     RegisterComponent<AudioManager>("AudioManager");

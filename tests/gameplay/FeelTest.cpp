@@ -7,9 +7,6 @@
 
 #include "engine/backend/Platform.h"
 #include "engine/backend/headless/HeadlessBackend.h"
-#include "packages/horse/Animator.h"
-#include "packages/horse/FollowCamera.h"
-#include "packages/horse/HorseController.h"
 #include "engine/input/Input.h"
 #include "engine/io/Prefs.h"
 #include "engine/render/Particles.h"
@@ -21,6 +18,9 @@
 #include "gameplay/GamePlayController.h"
 #include "gameplay/GamePlayFixture.h"
 #include "gameplay/UIController.h"
+#include "packages/horse/Animator.h"
+#include "packages/horse/FollowCamera.h"
+#include "packages/horse/HorseController.h"
 
 namespace {
 
