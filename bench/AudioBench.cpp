@@ -24,6 +24,7 @@
 #include "engine/media/AudioSource.h"
 #include "engine/platform/Assets.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Registry.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 

@@ -16,7 +16,11 @@ void HorseSounds::Register(ClassBinder<HorseSounds>& c) {
 AudioSource* HorseSounds::HoovesFor() const {
     const HorseController* horse = GetComponent<HorseController>();
     if (!horse || !horse->isActiveAndEnabled() || !horse->grounded()) return nullptr;
-    switch (horse->gait()) {
+    // The gait the legs are seen moving in, where an animator draws them; else the speed's.
+    const Animator* animator = GetComponent<Animator>();
+    const HorseGait gait =
+        animator && animator->isActiveAndEnabled() ? animator->gait().gait() : horse->gait();
+    switch (gait) {
         case HorseGait::Walk:
             return walk.Get();
         case HorseGait::Trot:

@@ -2,6 +2,7 @@
 
 #include "engine/media/Audio.h"
 #include "engine/media/AudioOut.h"
+#include "engine/scene/Registry.h"
 #include "engine/scene/Transform.h"
 
 void AudioSource::Register(ClassBinder<AudioSource>& c) {

@@ -11,6 +11,7 @@
 #include "engine/media/AudioSource.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Registry.h"
 #include "engine/time/GameHold.h"
 #include "support/EngineFixture.h"
 
