@@ -1,8 +1,8 @@
 #pragma once
 // The horse's own sounds, on the rider's root beside its controller and animator: the hoof loop of
-// the gait its legs move in (the animator's gait model; none standing or in the air), the take-off and the landing of a jump,
-// and the neigh when the animator plays "Neigh" (at the finish). The sources are the authors';
-// spatial ones sound from the horse.
+// the gait its legs move in (the animator's gait model; none standing or in the air), the take-off
+// and the landing of a jump, and the neigh when the animator plays "Neigh" (at the finish). The
+// sources are the authors'; spatial ones sound from the horse.
 
 #include "engine/media/AudioSource.h"
 #include "engine/scene/Component.h"
