@@ -9,12 +9,12 @@ namespace {
 }  // namespace
 
 void InterstitialPacing::Shown() {
-    lastShown = Time::unscaledTime;
+    lastShown = Time::unscaledTime();
 }
 
 std::optional<double> InterstitialPacing::SecondsSinceLast() {
-    if (!lastShown || Time::unscaledTime < *lastShown) return std::nullopt;  // none yet, or a new clock
-    return Time::unscaledTime - *lastShown;
+    if (!lastShown || Time::unscaledTime() < *lastShown) return std::nullopt;  // none yet, or a new clock
+    return Time::unscaledTime() - *lastShown;
 }
 
 void InterstitialPacing::Reset() {

@@ -57,7 +57,7 @@ void Autopilot::Step() {
 }
 
 void Autopilot::Say(const std::string& line) {
-    const double t = Time::time;
+    const double t = Time::time();
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "[%7.2f] ", t);
     out_ << stamp << line << std::endl;
@@ -171,7 +171,7 @@ bool Autopilot::AnswerPanels() {
     Input::SetAxis("Horizontal", 0);
     Input::SetButton("Jump", false);
     if (panelSince_ < 0) {
-        panelSince_ = Time::time;
+        panelSince_ = Time::time();
         if (complete) {
             ++levelsFinished_;
             lastLevel_ = level_;
@@ -183,7 +183,7 @@ bool Autopilot::AnswerPanels() {
         }
     }
     // A player reads the panel for a moment before tapping.
-    if (!panelAnswered_ && Time::time - panelSince_ >= 1.0) {
+    if (!panelAnswered_ && Time::time() - panelSince_ >= 1.0) {
         panelAnswered_ = true;
         // Home goes back through the menus (the menu pilot picks the level just opened), Next rides on.
         const bool home = homeByTurns && levelsFinished_ % 2 == 1;

@@ -250,11 +250,11 @@ int RunGame(const CommandLine& cl) {
             status = runner.RunFile(cl.script);
         } else {
             const bool toCount = cl.autoplay && cl.levels > 0;
-            const double started = Time::unscaledTime;
+            const double started = Time::unscaledTime();
             Platform::Run(cl.seconds ? *cl.seconds : -1, [&] {
                 return interrupted != 0 || (toCount && autopilot.levelsFinished() >= cl.levels);
             });
-            if (toCount) PrintSummary(autopilot, cl.levels, Time::unscaledTime - started);
+            if (toCount) PrintSummary(autopilot, cl.levels, Time::unscaledTime() - started);
         }
         if (window && !cl.screenshot.empty()) window->SaveScreenshot(cl.screenshot);
         Engine::Quit();

@@ -58,7 +58,7 @@ void MenuPilot::Step() {
         load_ = SceneManager::LoadCount();
         loadingSaid_ = horseChosen_ = levelChosen_ = false;
         horsePresses_ = 0;
-        nextTap_ = Time::unscaledTime + kThinkSeconds;
+        nextTap_ = Time::unscaledTime() + kThinkSeconds;
         if (scene == "Consent" || scene == "MainMenu") Say("scene " + scene);
     }
     if (scene == "Consent") Consent();
@@ -73,21 +73,21 @@ bool MenuPilot::CloseAd() {
         return false;
     }
     if (adSince_ < 0) {
-        adSince_ = Time::unscaledTime;
+        adSince_ = Time::unscaledTime();
         const auto state = SimulatedNetwork::State(AdFormat::Interstitial);
         if (houseClose)
             Say(std::string("a ") + kind + " opened");
         else
             Say(std::string("an ad opened") + (state.showing ? " (" + state.placement + ")" : ""));
     }
-    if (Time::unscaledTime < adSince_ + kAdSeconds) return true;
+    if (Time::unscaledTime() < adSince_ + kAdSeconds) return true;
     // The house interstitial's close button unlocks on its own timer; a player taps it then.
     const bool closed =
         houseClose ? houseClose->interactable && houseClose->Press() : SimulatedNetwork::CloseShowing();
     if (closed) {
         Say("ad closed");
         adSince_ = -1;
-        nextTap_ = Time::unscaledTime + kThinkSeconds;
+        nextTap_ = Time::unscaledTime() + kThinkSeconds;
     }
     return true;
 }
@@ -155,11 +155,11 @@ void MenuPilot::Menu() {
 }
 
 bool MenuPilot::Ready() {
-    return Time::unscaledTime >= nextTap_;
+    return Time::unscaledTime() >= nextTap_;
 }
 
 bool MenuPilot::Press(const std::string& path) {
-    nextTap_ = Time::unscaledTime + kThinkSeconds;
+    nextTap_ = Time::unscaledTime() + kThinkSeconds;
     GameObject* o = paths_.TryFind(path);
     Button* b = o ? o->GetComponent<Button>() : nullptr;
     if (b && b->Press()) return true;
@@ -169,6 +169,6 @@ bool MenuPilot::Press(const std::string& path) {
 
 void MenuPilot::Say(const std::string& line) {
     char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "[%7.2f] ", Time::time);
+    std::snprintf(stamp, sizeof stamp, "[%7.2f] ", Time::time());
     out_ << stamp << line << std::endl;
 }

@@ -235,7 +235,7 @@ void ScriptRunner::RegisterBuiltins() {
         for (GameObject* o : AllObjects())
             if (o->activeInHierarchy()) active.push_back(o->Path());
         json line = {{"scene", SceneManager::GetActiveSceneName()},
-                     {"timeScale", Float(Time::timeScale)},
+                     {"timeScale", Float(Time::timeScale())},
                      {"held", GameHold::IsHeld()},
                      {"active", active}};
         r.PrintLine(line.dump());

@@ -31,7 +31,7 @@ public:
     bool steer = true;  // false: the benchmark moves it (contact phase alone)
     static void Register(ClassBinder<Rider>&) {}
     void Update() override {
-        if (steer) transform().position.z += kSpeed * Time::deltaTime;
+        if (steer) transform().position.z += kSpeed * Time::deltaTime();
     }
     void OnTriggerEnter(Collider&) override { ++entries; }
 };

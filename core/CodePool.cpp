@@ -59,7 +59,7 @@ Routine CodePool::ExecuteActionWhileDuration(Action action, float delay, float d
     co_await WaitSeconds(delay);
     for (;;) {
         if (stopPlayingLoop) co_return;
-        elapsedTime += Time::deltaTime;
+        elapsedTime += Time::deltaTime();
         if (myVariableResult) myVariableResult(elapsedTime / duration);
         if (action) action();
         co_await NextFrame();

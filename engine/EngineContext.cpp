@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Backend.h"
+#include "engine/base/ServiceSlot.h"
 #include "engine/input/Input.h"
 #include "engine/io/Log.h"
 #include "engine/io/Prefs.h"
@@ -11,7 +12,6 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Assets.h"
-#include "engine/platform/ServiceSlot.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/Share.h"
 #include "engine/scene/Lifecycle.h"
@@ -21,6 +21,17 @@
 #include "engine/time/GameHold.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UILayout.h"
+
+// What outlives the game's reset hooks, lowest first: everything logs; settings are found under the
+// asset root; the clocks and the hold are read by the teardown of every scene.
+struct EngineContext::Foundation {
+    std::unique_ptr<ServiceOwner> log = Log::MakeState();
+    std::unique_ptr<ServiceOwner> assets = Assets::MakeState();
+    std::unique_ptr<ServiceOwner> settings = Settings::MakeState();
+    std::unique_ptr<ServiceOwner> prefs = Prefs::MakeState();
+    ServiceSlot<Time::Clocks>::Owner clocks;
+    std::unique_ptr<ServiceOwner> hold = GameHold::MakeState();
+};
 
 // Dependency order, lowest first; destroyed from the bottom up. The scenes go before the lists
 // their objects' hooks still use while they are torn down.
@@ -59,11 +70,13 @@ std::vector<std::unique_ptr<ServiceOwner> (*)()>& PackageServices() {
 
 }  // namespace
 
-EngineContext::EngineContext() : services_(std::make_unique<Services>()) {}
+EngineContext::EngineContext()
+    : foundation_(std::make_unique<Foundation>()), services_(std::make_unique<Services>()) {}
 
 EngineContext::~EngineContext() {
     services_.reset();  // the scenes' teardown still reaches the packages' services
     while (!packages_.empty()) packages_.pop_back();
+    foundation_.reset();
 }
 
 EngineContext& EngineContext::Current() {
@@ -76,12 +89,8 @@ void EngineContext::Reset() {
     while (!packages_.empty()) packages_.pop_back();  // the last added goes first
     HttpClient::Shutdown();                           // after the routines: their waits hold its requests
     for (auto& hook : ResetHooks()) hook();
-    Time::Reset();
-    GameHold::Reset();
-    Prefs::Close();
-    Settings::Reset();
-    Assets::SetRoot({});
-    Log::Clear();
+    foundation_.reset();
+    foundation_ = std::make_unique<Foundation>();
     services_ = std::make_unique<Services>();
     for (auto make : PackageServices()) packages_.push_back(make());
 }

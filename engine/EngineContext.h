@@ -1,16 +1,18 @@
 #pragma once
 // The one owner of the engine's state. Every engine service that lives from frame to frame is a
-// member of EngineContext::Services (EngineContext.cpp), declared in dependency order: each may use
-// the ones declared before it. They are created in that order and destroyed in reverse, and a reset
-// does both, so the process starts over as it began. A module reaches its own service through
-// ServiceSlot<T>::Get() and never sees this header, so includes keep pointing down. A package
-// (code above the engine, such as the simulated ad network) adds its services with AddService
-// from its registration: they are made after the engine's and torn down before them.
+// member of EngineContext::Foundation or EngineContext::Services (EngineContext.cpp), declared in
+// dependency order: each may use the ones declared before it. They are created in that order and
+// destroyed in reverse, and a reset does both, so the process starts over as it began. A module
+// reaches its own service through ServiceSlot<T>::Get() (engine/base/ServiceSlot.h) and never sees
+// this header, so includes keep pointing down. A package (code above the engine, such as the
+// simulated ad network) adds its services with AddService from its registration: they are made after
+// the engine's and torn down before them.
 //
-// Adding a service: one member in Services (the module gives a MakeState()). The clocks, which the
-// game reads as plain variables, and the pieces the game's reset hooks may still use (the HTTP
-// client, preferences, settings, the asset root, the log) are the exceptions: one line each in
-// Reset's order, after the hooks.
+// The foundation holds what the game's reset hooks may still use (the log, the asset root, settings,
+// preferences, the clocks, the game hold): it is made first and torn down last, after the hooks.
+// Adding a service: one member in Services, or in Foundation when a reset hook needs it (the module
+// gives a MakeState()). The HTTP client is the one exception left: it shuts down by its own line in
+// Reset, after the routines whose waits hold its requests.
 
 #include <functional>
 #include <memory>
@@ -49,7 +51,9 @@ private:
     EngineContext();
     ~EngineContext();
 
+    struct Foundation;
     struct Services;
+    std::unique_ptr<Foundation> foundation_;
     std::unique_ptr<Services> services_;
     std::vector<std::unique_ptr<ServiceOwner>> packages_;  // in the order added
 };

@@ -11,6 +11,6 @@ void AutoDeactive::OnEnable() {
 }
 
 void AutoDeactive::Update() {
-    time += Time::deltaTime;
+    time += Time::deltaTime();
     if (time > 6) gameObject()->SetActive(false);
 }

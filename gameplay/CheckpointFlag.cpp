@@ -24,7 +24,7 @@ void CheckpointFlag::Start() {
 void CheckpointFlag::Update() {
     GameObject* flag = cloth.Get();
     if (!flag) return;
-    const float dt = Time::deltaTime;
+    const float dt = Time::deltaTime();
     time_ += dt;
     if (raise_ < 0) {
         GameObject* cp = checkPoint.Get();

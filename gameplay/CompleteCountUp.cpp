@@ -46,7 +46,7 @@ void CompleteCountUp::OnEnable() {
 
 void CompleteCountUp::Update() {
     if (time_ < 0) return;
-    time_ += Time::deltaTime;
+    time_ += Time::deltaTime();
     const float share = seconds > 0 ? std::min(time_ / seconds, 1.0f) : 1.0f;
     const float eased = 1 - (1 - share) * (1 - share);
     for (size_t i = 0; i < counted_.size() && i < texts.size(); ++i) {

@@ -12,5 +12,5 @@ void MaterialOffest::Start() {
 }
 
 void MaterialOffest::Update() {
-    if (MeshRenderer* r = mat.Get()) r->material.textureOffset.x += offSetValue * Time::deltaTime;
+    if (MeshRenderer* r = mat.Get()) r->material.textureOffset.x += offSetValue * Time::deltaTime();
 }

@@ -21,7 +21,7 @@ void ScreenFlash::Flash() {
 
 void ScreenFlash::Update() {
     if (time_ < 0) return;
-    time_ += Time::deltaTime;
+    time_ += Time::deltaTime();
     const float left = seconds > 0 ? 1 - time_ / seconds : 0;
     if (left <= 0) {
         time_ = -1;

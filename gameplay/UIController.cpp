@@ -88,7 +88,7 @@ std::string UIController::FormatTime(float seconds) {
 }
 
 void UIController::Update() {
-    if (!clockStopped_) timeCounter += Time::deltaTime;
+    if (!clockStopped_) timeCounter += Time::deltaTime();
     SetText(timeTxt, FormatTime(timeCounter));
 }
 
@@ -142,26 +142,26 @@ void UIController::OnClickPauseButton() {
     ShowInterstitialAd(AdPlacement::canShowAdOnPauseScreen);
     ClickSound();
     SetActive(pausePanel, true);
-    Time::timeScale = 0;
+    Time::SetTimeScale(0);
 }
 
 void UIController::OnClickResumeButton() {
     ClickSound();
     SetActive(pausePanel, false);
-    Time::timeScale = 1;
+    Time::SetTimeScale(1);
 }
 
 void UIController::OnClickRestartButton() {
     ShowInterstitialAd(AdPlacement::canShowAdOnRestartButton);
     ClickSound();
-    Time::timeScale = 1;
+    Time::SetTimeScale(1);
     StartRoutine(LoadSceneAsync(SceneManager::GetActiveSceneName(), 1));
 }
 
 void UIController::OnClickHomeButton() {
     ShowInterstitialAd(AdPlacement::canShowAdOnHomeButton);
     ClickSound();
-    Time::timeScale = 1;
+    Time::SetTimeScale(1);
     StartRoutine(LoadSceneAsync("MainMenu", 1));
 }
 

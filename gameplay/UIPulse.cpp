@@ -29,7 +29,7 @@ void UIPulse::Pulse() {
 
 void UIPulse::Update() {
     if (time_ < 0) return;
-    time_ += Time::deltaTime;
+    time_ += Time::deltaTime();
     if (time_ >= seconds) {
         time_ = -1;
         Apply(1);

@@ -25,7 +25,7 @@ void camorbit::Start() {
 }
 
 void camorbit::Update() {
-    const float degrees = Time::deltaTime * 20 * speedMod;
+    const float degrees = Time::deltaTime() * 20 * speedMod;
     if (degrees == 0) return;
     const glm::quat turn = glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0));
     Transform& self = gameObject()->transform;

@@ -62,7 +62,7 @@ void ConsentManager::OnDisable() {
 
 void ConsentManager::AcceptPrivacyBtn() {
     Prefs::SetInt(kConsentKey, 1);
-    Time::timeScale = 1;
+    Time::SetTimeScale(1);
     PanelSwitch::SetActive(ConsentPanel, false);
     BeginLoad();
 }

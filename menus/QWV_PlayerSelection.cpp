@@ -174,7 +174,7 @@ void QWV_PlayerSelection::LerpStats() {
     // A scene without horses has nothing to glide towards.
     if (currentPlayer < 0 || currentPlayer >= static_cast<int>(Players.size())) return;
     const PlayerInfo& stats = Players[currentPlayer].PlayerInfo;
-    float t = std::clamp(Time::deltaTime * 3.0f, 0.0f, 1.0f);
+    float t = std::clamp(Time::deltaTime() * 3.0f, 0.0f, 1.0f);
     for (const Bar& bar : kBars) {
         Image* image = (this->*bar.image).Get();
         if (!image) continue;

@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 
 // Top to bottom: app -> ads, menus, gameplay -> remoteconfig -> core -> packages (the horse, the ad
 // SDK) -> engine/backend -> engine (the top-level engine/*.h: frame loop, context, registration) ->
-// engine's subfolders -> engine/io, engine/platform. "engine" means the files directly in engine/;
+// engine's subfolders -> engine/io, engine/platform -> engine/base (where a module finds its service
+// in the context). "engine" means the files directly in engine/;
 // every other engine module is its subfolder, and every package is its folder under packages/. No
 // engine module names a game folder or a package, and nothing but app/ names a backend. Every edge
 // listed is used: an unused one would let a new include slip up the layers unnoticed.
@@ -45,28 +46,30 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
     // The horse reads the rider's input; its camera follows it.
     {"packages/horse", {"engine/input", "engine/scene", "engine/time", "engine/io"}},
     // The ad SDK adds its state to the engine context and its pump to the frame.
-    {"packages/mediation", {"engine", "engine/scene", "engine/time", "engine/platform"}},
+    {"packages/mediation", {"engine", "engine/base", "engine/scene", "engine/time", "engine/platform"}},
     // A backend calls the frame loop and feeds input, draw data and sound to the devices; the
     // desktop's shows the simulated network's full-screen ad and ends it when the player closes it.
     {"engine/backend",
-     {"engine", "engine/input", "engine/io", "engine/media", "engine/platform", "engine/render",
-      "engine/scene", "engine/time", "engine/ui", "engine/net", "packages/mediation"}},
+     {"engine", "engine/base", "engine/input", "engine/io", "engine/media", "engine/platform",
+      "engine/render", "engine/scene", "engine/time", "engine/ui", "engine/net", "packages/mediation"}},
     // The frame loop and the engine context own every service below them.
     {"engine",
-     {"engine/input", "engine/io", "engine/media", "engine/net", "engine/physics", "engine/platform",
-      "engine/render", "engine/scene", "engine/time", "engine/ui"}},
+     {"engine/base", "engine/input", "engine/io", "engine/media", "engine/net", "engine/physics",
+      "engine/platform", "engine/render", "engine/scene", "engine/time", "engine/ui"}},
     // Particles fly in game time.
     {"engine/render", {"engine/scene", "engine/time"}},
-    {"engine/ui", {"engine/scene", "engine/time", "engine/input", "engine/platform"}},
-    {"engine/physics", {"engine/scene", "engine/io", "engine/platform"}},
-    {"engine/scene", {"engine/time", "engine/io", "engine/platform"}},
-    {"engine/input", {"engine/scene", "engine/platform"}},
+    {"engine/ui", {"engine/scene", "engine/time", "engine/input", "engine/base"}},
+    {"engine/physics", {"engine/scene", "engine/io", "engine/base"}},
+    {"engine/scene", {"engine/time", "engine/io", "engine/platform", "engine/base"}},
+    {"engine/input", {"engine/scene", "engine/base"}},
     {"engine/net", {"engine/time", "engine/media", "engine/platform"}},
     // Pictures, sound and video: the players are components, and a video draws into a raw image.
-    {"engine/media", {"engine/ui", "engine/scene", "engine/time", "engine/io", "engine/platform"}},
-    {"engine/time", {}},
-    {"engine/platform", {"engine/io"}},
-    {"engine/io", {}},
+    {"engine/media",
+     {"engine/ui", "engine/scene", "engine/time", "engine/io", "engine/platform", "engine/base"}},
+    {"engine/time", {"engine/base"}},
+    {"engine/platform", {"engine/io", "engine/base"}},
+    {"engine/io", {"engine/base"}},
+    {"engine/base", {}},
 };
 
 // Libraries only engine/ may name: game folders and packages reach the platform through engine/ headers.

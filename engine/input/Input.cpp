@@ -5,7 +5,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/platform/ServiceSlot.h"
+#include "engine/base/ServiceSlot.h"
 
 namespace {
 

@@ -3,18 +3,34 @@
 #include <cstdio>
 #include <mutex>
 
+#include "engine/base/ServiceSlot.h"
+
 namespace {
-// Tools with worker threads (the config server) log too, so the buffers are guarded.
+// Worker threads may log while the context lives, so the buffers are guarded. The guard is not
+// state: it outlives every context.
 std::mutex logMutex;
-bool enabled = true;
-bool keepLog = false;
-bool echo = true;
-LogLevel echoLevel = LogLevel::Info;
-std::FILE* file = nullptr;
-std::vector<LogLine> pending;
-std::vector<LogLine> kept;
 // A long windowed session must not grow the test buffer without end.
 constexpr size_t keptCap = 100000;
+
+struct LogState {
+    bool enabled = true;
+    bool keepLog = false;
+    bool echo = true;
+    LogLevel echoLevel = LogLevel::Info;
+    std::FILE* file = nullptr;
+    std::vector<LogLine> pending;
+    std::vector<LogLine> kept;
+
+    LogState() = default;
+    LogState(const LogState&) = delete;
+    LogState& operator=(const LogState&) = delete;
+    ~LogState() {
+        if (file) std::fclose(file);
+    }
+};
+LogState& S() {
+    return ServiceSlot<LogState>::Get();
+}
 
 const char* LevelName(LogLevel level) {
     switch (level) {
@@ -28,22 +44,27 @@ const char* LevelName(LogLevel level) {
     return "info";
 }
 
+void Print(std::FILE* to, LogLevel level, std::string_view text) {
+    std::fprintf(to, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
+    std::fflush(to);
+}
+
 void Write(LogLevel level, std::string_view text) {
     std::lock_guard lock(logMutex);
-    if (file) {
-        std::fprintf(file, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
-        std::fflush(file);
-    }
-    if (!enabled && !keepLog) return;
-    if (echo && level >= echoLevel) {
-        std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
-        std::fflush(stderr);
-    }
-    pending.push_back({level, std::string(text)});
-    if (kept.size() >= keptCap) kept.erase(kept.begin(), kept.begin() + keptCap / 2);
-    kept.push_back({level, std::string(text)});
+    if (!ServiceSlot<LogState>::Installed()) return Print(stderr, level, text);
+    LogState& s = S();
+    if (s.file) Print(s.file, level, text);
+    if (!s.enabled && !s.keepLog) return;
+    if (s.echo && level >= s.echoLevel) Print(stderr, level, text);
+    s.pending.push_back({level, std::string(text)});
+    if (s.kept.size() >= keptCap) s.kept.erase(s.kept.begin(), s.kept.begin() + keptCap / 2);
+    s.kept.push_back({level, std::string(text)});
 }
 }  // namespace
+
+std::unique_ptr<ServiceOwner> Log::MakeState() {
+    return ServiceSlot<LogState>::Make();
+}
 
 void Log::Info(std::string_view text) {
     Write(LogLevel::Info, text);
@@ -59,51 +80,53 @@ void Log::Error(std::string_view text) {
 
 void Log::SetEnabled(bool on) {
     std::lock_guard lock(logMutex);
-    enabled = on;
+    S().enabled = on;
 }
 
 bool Log::IsEnabled() {
     std::lock_guard lock(logMutex);
-    return enabled;
+    return S().enabled;
 }
 
 void Log::SetKeepLog(bool keep) {
     std::lock_guard lock(logMutex);
-    keepLog = keep;
+    S().keepLog = keep;
 }
 
 void Log::SetEcho(bool on) {
     std::lock_guard lock(logMutex);
-    echo = on;
+    S().echo = on;
 }
 
 void Log::SetEchoLevel(LogLevel lowest) {
     std::lock_guard lock(logMutex);
-    echoLevel = lowest;
+    S().echoLevel = lowest;
 }
 
 bool Log::OpenFile(const std::string& path) {
     std::lock_guard lock(logMutex);
-    if (file) std::fclose(file);
-    file = path.empty() ? nullptr : std::fopen(path.c_str(), "w");
-    return file != nullptr;
+    LogState& s = S();
+    if (s.file) std::fclose(s.file);
+    s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "w");
+    return s.file != nullptr;
 }
 
 std::vector<LogLine> Log::TakeLines() {
     std::lock_guard lock(logMutex);
     std::vector<LogLine> lines;
-    lines.swap(pending);
+    lines.swap(S().pending);
     return lines;
 }
 
 const std::vector<LogLine>& Log::Lines() {
-    return kept;
+    return S().kept;
 }
 
 void Log::Clear() {
     std::lock_guard lock(logMutex);
-    pending.clear();
-    kept.clear();
-    enabled = true;
-    keepLog = false;
+    LogState& s = S();
+    s.pending.clear();
+    s.kept.clear();
+    s.enabled = true;
+    s.keepLog = false;
 }

@@ -2,11 +2,16 @@
 // The engine log. Lines go to stderr (unless echo is off; only from a level up when the terminal is
 // quiet), to the log file when one is open, and into buffers that the scripted runner and the tests
 // read back. The consent gate switches logging off, as the device build does; the --keep-log flag
-// keeps it on for development. The file takes every line, the switch notwithstanding.
+// keeps it on for development. The file takes every line, the switch notwithstanding. The log is a
+// service of the engine context, the first made and the last torn down; a line written while there
+// is no context (static initialisation, process exit) goes to stderr only.
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class ServiceOwner;
 
 enum class LogLevel { Info, Warning, Error };
 
@@ -45,4 +50,6 @@ public:
     static const std::vector<LogLine>& Lines();
     // Drops both buffers and resets the switch to on and keep-log to off.
     static void Clear();
+    // The log as the engine context holds it: switch on, echo on from Info, no file, no lines.
+    static std::unique_ptr<ServiceOwner> MakeState();
 };

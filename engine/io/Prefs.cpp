@@ -3,21 +3,28 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
+#include "engine/base/ServiceSlot.h"
 #include "engine/io/File.h"
 #include "engine/io/Json.h"
 #include "engine/io/Log.h"
 #include "engine/io/Paths.h"
 
 namespace {
-// Keys in the order they were first set, so the file and `print prefs` read the same every run.
-nlohmann::ordered_json store = nlohmann::ordered_json::object();
-std::string storeFolder;
+struct PrefsState {
+    // Keys in the order they were first set, so the file and `print prefs` read the same every run.
+    nlohmann::ordered_json store = nlohmann::ordered_json::object();
+    std::string folder;
+};
+PrefsState& S() {
+    return ServiceSlot<PrefsState>::Get();
+}
 
 std::string StorePath() {
-    return Path::Combine(storeFolder, "prefs.json");
+    return Path::Combine(S().folder, "prefs.json");
 }
 
 const nlohmann::ordered_json* Find(std::string_view key) {
+    auto& store = S().store;
     auto it = store.find(key);
     return it == store.end() ? nullptr : &*it;
 }
@@ -35,6 +42,7 @@ void SaveChange() {
 
 // Only a change is written: a start that sets what is already there must not need the disk.
 void Set(std::string_view key, nlohmann::ordered_json value) {
+    auto& store = S().store;
     auto it = store.find(key);
     // 1 read from the file and 1 set in code are one value; 1 and 1.0 are not (the type is kept).
     if (it != store.end() && it->is_number_integer() == value.is_number_integer() && *it == value) return;
@@ -101,8 +109,13 @@ std::string KeepAside(const std::string& path) {
 }
 }  // namespace
 
+std::unique_ptr<ServiceOwner> Prefs::MakeState() {
+    return ServiceSlot<PrefsState>::Make();
+}
+
 void Prefs::Open(std::string folder) {
-    storeFolder = std::move(folder);
+    auto& store = S().store;
+    S().folder = std::move(folder);
     store = nlohmann::ordered_json::object();
     std::string path = StorePath();
     if (!File::Exists(path)) return;
@@ -125,8 +138,7 @@ void Prefs::Open(std::string folder) {
 }
 
 void Prefs::Close() {
-    storeFolder.clear();
-    store = nlohmann::ordered_json::object();
+    S() = PrefsState{};
 }
 
 bool Prefs::HasKey(std::string_view key) {
@@ -167,20 +179,21 @@ void Prefs::SetString(std::string_view key, std::string_view value) {
 }
 
 void Prefs::DeleteKey(std::string_view key) {
-    if (store.erase(std::string(key)) > 0) SaveChange();
+    if (S().store.erase(std::string(key)) > 0) SaveChange();
 }
 
 void Prefs::DeleteAll() {
+    auto& store = S().store;
     if (store.empty()) return;
     store = nlohmann::ordered_json::object();
     SaveChange();
 }
 
 void Prefs::Save() {
-    if (storeFolder.empty()) return;
-    File::WriteAllText(StorePath(), JsonScalar::Dump(store, true) + "\n");
+    if (S().folder.empty()) return;
+    File::WriteAllText(StorePath(), JsonScalar::Dump(S().store, true) + "\n");
 }
 
 std::string Prefs::ToJsonText() {
-    return JsonScalar::Dump(store, false);
+    return JsonScalar::Dump(S().store, false);
 }

@@ -4,8 +4,11 @@
 // setting the value a key already holds writes nothing. A write that fails is logged and the store
 // goes on in memory; the next change writes it whole.
 
+#include <memory>
 #include <string>
 #include <string_view>
+
+class ServiceOwner;
 
 class Prefs {
 public:
@@ -38,4 +41,6 @@ public:
     static void Save();
     // The store as one line of JSON, e.g. {"Consent":1,"MainJSONVersion":3}.
     static std::string ToJsonText();
+    // The store as the engine context holds it: empty, no folder (nothing written to disk).
+    static std::unique_ptr<ServiceOwner> MakeState();
 };

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "engine/base/ServiceSlot.h"
 #include "engine/io/Json.h"
 #include "engine/media/AudioListener.h"
 #include "engine/media/AudioOut.h"
 #include "engine/media/AudioSource.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FramePhases.h"
-#include "engine/platform/ServiceSlot.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/GameHold.h"
@@ -76,7 +76,7 @@ void Audio::Sync() {
 
 bool Audio::silenced() {
     const bool unfocused = ServiceSlot<Application::State>::Installed() && !Application::isFocused();
-    return AudioListener::pause || GameHold::IsHeld() || Time::timeScale == 0 || unfocused;
+    return AudioListener::pause || GameHold::IsHeld() || Time::timeScale() == 0 || unfocused;
 }
 
 void Audio::PlaceListener(Vec3 position, Vec3 forward, Vec3 up) {

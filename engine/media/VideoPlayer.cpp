@@ -66,7 +66,7 @@ void VideoPlayer::OnDisable() {
 
 void VideoPlayer::Update() {
     if (!playing_ || !decoder_) return;
-    clock_ += realTime ? Time::unscaledDeltaTime : Time::deltaTime;
+    clock_ += realTime ? Time::unscaledDeltaTime() : Time::deltaTime();
     // Decode one frame ahead; show it once the clock reaches its time.
     for (;;) {
         if (!pendingFrame_) {

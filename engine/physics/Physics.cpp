@@ -7,10 +7,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/ServiceSlot.h"
 #include "engine/io/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/platform/ServiceSlot.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 

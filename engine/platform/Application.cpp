@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "engine/base/ServiceSlot.h"
 #include "engine/io/File.h"
 #include "engine/io/Log.h"
 #include "engine/io/Paths.h"
-#include "engine/platform/ServiceSlot.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/UrlScheme.h"
 

@@ -3,11 +3,17 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/base/ServiceSlot.h"
 #include "engine/io/File.h"
 #include "engine/io/Paths.h"
 
 namespace {
-std::string fixedRoot;
+struct AssetRoot {
+    std::string fixed;  // empty: search
+};
+std::string& Fixed() {
+    return ServiceSlot<AssetRoot>::Get().fixed;
+}
 
 std::string Search() {
     if (const char* env = std::getenv("GALLOP_ASSET_DIR"); env && *env) return env;
@@ -23,8 +29,12 @@ std::string Search() {
 }
 }  // namespace
 
+std::unique_ptr<ServiceOwner> Assets::MakeState() {
+    return ServiceSlot<AssetRoot>::Make();
+}
+
 std::string Assets::Root() {
-    if (!fixedRoot.empty()) return fixedRoot;
+    if (const std::string& fixed = Fixed(); !fixed.empty()) return fixed;
     return Search();
 }
 
@@ -33,5 +43,5 @@ std::string Assets::PathOf(std::string_view relative) {
 }
 
 void Assets::SetRoot(std::string path) {
-    fixedRoot = std::move(path);
+    Fixed() = std::move(path);
 }

@@ -2,19 +2,29 @@
 
 #include <stdexcept>
 
+#include "engine/base/ServiceSlot.h"
 #include "engine/io/File.h"
 #include "engine/platform/Assets.h"
 
 namespace {
-nlohmann::ordered_json loaded;
-nlohmann::ordered_json overrides = nlohmann::ordered_json::object();
-std::string loadedPath;
-bool isLoaded = false;
+struct SettingsState {
+    nlohmann::ordered_json loaded;
+    nlohmann::ordered_json overrides = nlohmann::ordered_json::object();
+    std::string loadedPath;
+    bool isLoaded = false;
+};
+SettingsState& S() {
+    return ServiceSlot<SettingsState>::Get();
+}
 
 void EnsureLoaded() {
-    if (!isLoaded) Settings::Load(Assets::PathOf("config/settings.json"));
+    if (!S().isLoaded) Settings::Load(Assets::PathOf("config/settings.json"));
 }
 }  // namespace
+
+std::unique_ptr<ServiceOwner> Settings::MakeState() {
+    return ServiceSlot<SettingsState>::Make();
+}
 
 void Settings::Load(const std::string& path) {
     nlohmann::ordered_json parsed;
@@ -24,37 +34,33 @@ void Settings::Load(const std::string& path) {
         throw std::runtime_error("cannot load settings " + path + ": " + e.what());
     }
     if (!parsed.is_object()) throw std::runtime_error("settings " + path + " is not a JSON object");
-    loaded = std::move(parsed);
-    loadedPath = path;
-    isLoaded = true;
+    SettingsState& s = S();
+    s.loaded = std::move(parsed);
+    s.loadedPath = path;
+    s.isLoaded = true;
 }
 
 const nlohmann::ordered_json* Settings::Find(std::string_view key) {
     EnsureLoaded();
-    if (auto it = overrides.find(key); it != overrides.end()) return &*it;
-    if (auto it = loaded.find(key); it != loaded.end()) return &*it;
+    SettingsState& s = S();
+    if (auto it = s.overrides.find(key); it != s.overrides.end()) return &*it;
+    if (auto it = s.loaded.find(key); it != s.loaded.end()) return &*it;
     return nullptr;
 }
 
 std::string Settings::GetString(std::string_view key) {
     const auto* value = Find(key);
-    if (!value) throw std::runtime_error("setting '" + std::string(key) + "' is missing in " + loadedPath);
+    const std::string& file = S().loadedPath;
+    if (!value) throw std::runtime_error("setting '" + std::string(key) + "' is missing in " + file);
     if (!value->is_string())
-        throw std::runtime_error("setting '" + std::string(key) + "' in " + loadedPath + " is not a text");
+        throw std::runtime_error("setting '" + std::string(key) + "' in " + file + " is not a text");
     return value->get<std::string>();
 }
 
 void Settings::Override(std::string_view key, nlohmann::ordered_json value) {
-    overrides[std::string(key)] = std::move(value);
-}
-
-void Settings::Reset() {
-    loaded = nlohmann::ordered_json();
-    overrides = nlohmann::ordered_json::object();
-    loadedPath.clear();
-    isLoaded = false;
+    S().overrides[std::string(key)] = std::move(value);
 }
 
 const std::string& Settings::FilePath() {
-    return loadedPath;
+    return S().loadedPath;
 }

@@ -2,9 +2,12 @@
 // The game's settings file (assets/config/settings.json): web addresses, names, the version string.
 // Loaded on first use from the asset folder unless Load named another file.
 
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+
+class ServiceOwner;
 
 class Settings {
 public:
@@ -16,8 +19,8 @@ public:
     static std::string GetString(std::string_view key);
     // Replaces key's value for the rest of the run, e.g. mainJsonFileUrl from --config-url.
     static void Override(std::string_view key, nlohmann::ordered_json value);
-    // Forgets the loaded file and the overrides (tests).
-    static void Reset();
     // The file the settings came from ("" before the first load).
     static const std::string& FilePath();
+    // The settings as the engine context holds them: nothing loaded, no overrides.
+    static std::unique_ptr<ServiceOwner> MakeState();
 };

@@ -1,7 +1,7 @@
 #include "engine/platform/Share.h"
 
+#include "engine/base/ServiceSlot.h"
 #include "engine/io/Log.h"
-#include "engine/platform/ServiceSlot.h"
 
 namespace {
 struct ShareState {

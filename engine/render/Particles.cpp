@@ -72,7 +72,7 @@ void Particles::EmitAt(const Vec3& from, int count) {
 }
 
 void Particles::Update() {
-    const float dt = Time::deltaTime;
+    const float dt = Time::deltaTime();
     if (dt <= 0) return;
     for (Bit& bit : bits_) {
         if (bit.age < 0) continue;

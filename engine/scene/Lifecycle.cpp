@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <tuple>
 
+#include "engine/base/ServiceSlot.h"
 #include "engine/io/Log.h"
-#include "engine/platform/ServiceSlot.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RoutineScheduler.h"
 #include "engine/scene/Scene.h"

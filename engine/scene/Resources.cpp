@@ -1,8 +1,8 @@
 #include "engine/scene/Resources.h"
 
+#include "engine/base/ServiceSlot.h"
 #include "engine/io/File.h"
 #include "engine/platform/Assets.h"
-#include "engine/platform/ServiceSlot.h"
 #include "engine/scene/LoadContext.h"
 
 using json = nlohmann::ordered_json;

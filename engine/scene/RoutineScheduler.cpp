@@ -2,8 +2,8 @@
 
 #include <iterator>
 
+#include "engine/base/ServiceSlot.h"
 #include "engine/io/Log.h"
-#include "engine/platform/ServiceSlot.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Registry.h"
 #include "engine/time/Time.h"
@@ -108,7 +108,7 @@ void RoutineScheduler::ResumeDue() {
                 Free(e);
             } else {
                 auto& promise = e.handle.promise();
-                bool parkedNow = promise.parkedFrame >= Time::frameCount;
+                bool parkedNow = promise.parkedFrame >= Time::frameCount();
                 if (!parkedNow && (!promise.waitingOn || promise.waitingOn->Ready())) Step(e);
             }
         }
@@ -120,7 +120,7 @@ void RoutineScheduler::ResumeDue() {
 
 void RoutineScheduler::Invoke(Component& owner, std::string operation, float delay) {
     State& s = S();
-    InvokeSlot& i = s.invokes.emplace_back(InvokeSlot{&owner, std::move(operation), Time::time + delay});
+    InvokeSlot& i = s.invokes.emplace_back(InvokeSlot{&owner, std::move(operation), Time::time() + delay});
     i.self = std::prev(s.invokes.end());
     Link(owner.invokes_, &i);
 }
@@ -142,7 +142,7 @@ void RoutineScheduler::RunDueInvokes() {
     State& s = S();
     for (auto it = s.invokes.begin(); it != s.invokes.end();) {
         auto next = std::next(it);
-        if (Time::time + 1e-6 >= it->due) {
+        if (Time::time() + 1e-6 >= it->due) {
             it->inDue = true;
             s.due.splice(s.due.end(), s.invokes, it);  // moves the node: no allocation
         }

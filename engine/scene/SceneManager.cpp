@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "engine/base/ServiceSlot.h"
 #include "engine/io/Log.h"
-#include "engine/platform/ServiceSlot.h"
 #include "engine/scene/Lifecycle.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneBuilder.h"
@@ -18,7 +18,7 @@ SceneManager::State& S() {
 
 // The frame a request belongs to: the running one, or between frames the one about to run.
 uint64_t CurrentFrame() {
-    return S().inFrame ? Time::frameCount : Time::frameCount + 1;
+    return S().inFrame ? Time::frameCount() : Time::frameCount() + 1;
 }
 
 }  // namespace
@@ -109,7 +109,7 @@ std::vector<Scene*> SceneManager::LoadedScenes() {
 
 void SceneManager::ApplyPendingLoad() {
     State& s = S();
-    if (!s.pending || Time::frameCount < s.pending->dueFrame) return;
+    if (!s.pending || Time::frameCount() < s.pending->dueFrame) return;
     State::PendingLoad load = std::move(*s.pending);
     s.pending.reset();
     LoadSceneNow(load.name);

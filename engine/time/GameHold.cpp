@@ -3,27 +3,31 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/base/ServiceSlot.h"
+
 namespace {
-std::vector<const void*>& Holders() {
-    static std::vector<const void*> holders;
-    return holders;
+struct Holders {
+    std::vector<const void*> list;
+};
+std::vector<const void*>& List() {
+    return ServiceSlot<Holders>::Get().list;
 }
 }  // namespace
 
+std::unique_ptr<ServiceOwner> GameHold::MakeState() {
+    return ServiceSlot<Holders>::Make();
+}
+
 void GameHold::Hold(const void* holder) {
-    auto& holders = Holders();
+    auto& holders = List();
     if (std::find(holders.begin(), holders.end(), holder) == holders.end()) holders.push_back(holder);
 }
 
 void GameHold::Release(const void* holder) {
-    auto& holders = Holders();
+    auto& holders = List();
     holders.erase(std::remove(holders.begin(), holders.end(), holder), holders.end());
 }
 
 bool GameHold::IsHeld() {
-    return !Holders().empty();
-}
-
-void GameHold::Reset() {
-    Holders().clear();
+    return !List().empty();
 }

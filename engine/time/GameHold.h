@@ -9,11 +9,16 @@
 // A holder is any address that identifies it (the ad's slot, the view); holding twice is holding
 // once, and letting go of what is not held does nothing.
 
+#include <memory>
+
+class ServiceOwner;
+
 class GameHold {
 public:
     static void Hold(const void* holder);
     static void Release(const void* holder);
     static bool IsHeld();  // some holder holds the game
 
-    static void Reset();  // nobody holds (a fresh start)
+    // The holders as the engine context holds them: nobody holds.
+    static std::unique_ptr<ServiceOwner> MakeState();
 };

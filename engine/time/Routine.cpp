@@ -28,15 +28,15 @@ std::coroutine_handle<Routine::promise_type> Routine::Release() noexcept {
 void RoutineWait::await_suspend(std::coroutine_handle<> routine) {
     auto& promise = std::coroutine_handle<Routine::promise_type>::from_address(routine.address()).promise();
     promise.waitingOn = this;
-    promise.parkedFrame = Time::frameCount;
+    promise.parkedFrame = Time::frameCount();
 }
 
-WaitSeconds::WaitSeconds(float seconds) : until_(Time::time + seconds) {}
+WaitSeconds::WaitSeconds(float seconds) : until_(Time::time() + seconds) {}
 bool WaitSeconds::Ready() {
-    return Time::time + kEpsilon >= until_;
+    return Time::time() + kEpsilon >= until_;
 }
 
-WaitRealSeconds::WaitRealSeconds(float seconds) : until_(Time::unscaledTime + seconds) {}
+WaitRealSeconds::WaitRealSeconds(float seconds) : until_(Time::unscaledTime() + seconds) {}
 bool WaitRealSeconds::Ready() {
-    return Time::unscaledTime + kEpsilon >= until_;
+    return Time::unscaledTime() + kEpsilon >= until_;
 }

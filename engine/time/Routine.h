@@ -58,7 +58,7 @@ private:
     std::coroutine_handle<promise_type> handle_{};
 };
 
-// Waits s seconds of game time (Time::deltaTime summed): ends at the first frame at which s seconds
+// Waits s seconds of game time (Time::deltaTime() summed): ends at the first frame at which s seconds
 // have passed since the wait began.
 class WaitSeconds : public RoutineWait {
 public:
@@ -70,7 +70,7 @@ private:
     double until_;
 };
 
-// Waits s seconds of real time (Time::unscaledDeltaTime summed), whatever the time scale.
+// Waits s seconds of real time (Time::unscaledDeltaTime() summed), whatever the time scale.
 class WaitRealSeconds : public RoutineWait {
 public:
     explicit WaitRealSeconds(float seconds);

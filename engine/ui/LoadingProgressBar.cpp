@@ -16,7 +16,7 @@ void LoadingProgressBar::OnEnable() {
 }
 
 void LoadingProgressBar::Update() {
-    elapsed_ += Time::unscaledDeltaTime;
+    elapsed_ += Time::unscaledDeltaTime();
     progress_ = expectedSeconds > 0 ? std::clamp(elapsed_ / expectedSeconds, 0.0f, 1.0f) : 1.0f;
     if (auto* image = GetComponent<Image>()) image->SetFillAmount(progress_);
 }

@@ -5,8 +5,8 @@
 #include <typeinfo>
 #include <unordered_map>
 
+#include "engine/base/ServiceSlot.h"
 #include "engine/input/Input.h"
-#include "engine/platform/ServiceSlot.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 #include "engine/ui/Button.h"

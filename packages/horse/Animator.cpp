@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "packages/horse/HorseController.h"
 #include "engine/io/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Registry.h"
 #include "engine/time/Time.h"
+#include "packages/horse/HorseController.h"
 
 namespace {
 
@@ -98,7 +98,7 @@ void Animator::Bind() {
 }
 
 void Animator::Update() {
-    const float dt = Time::deltaTime;
+    const float dt = Time::deltaTime();
     stateTime += dt;
     if (!bound_ || !modelObject_.Get() || !modelObject_.Get()->activeInHierarchy()) Bind();
 

@@ -5,10 +5,10 @@
 #include <glm/gtc/quaternion.hpp>
 #include <numbers>
 
-#include "packages/horse/HorseController.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Registry.h"
 #include "engine/time/Time.h"
+#include "packages/horse/HorseController.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ void FollowCamera::Snap(const Vec3& at, float heading) {
 void FollowCamera::Update() {
     GameObject* t = target.Get();
     if (!t) return;
-    const float dt = Time::deltaTime;
+    const float dt = Time::deltaTime();
     const Vec3 at = t->transform.worldPosition();
     const float heading = HeadingOf(t->transform.Forward());
     const HorseController* horse = t->GetComponent<HorseController>();

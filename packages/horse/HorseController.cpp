@@ -4,10 +4,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "packages/horse/HorseInput.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Registry.h"
 #include "engine/time/Time.h"
+#include "packages/horse/HorseInput.h"
 
 void HorseController::Register(ClassBinder<HorseController>& c) {
     c.Field("walkSpeed", &HorseController::walkSpeed);
@@ -30,7 +30,7 @@ void HorseController::Register(ClassBinder<HorseController>& c) {
 }
 
 void HorseController::Update() {
-    const float dt = Time::deltaTime;
+    const float dt = Time::deltaTime();
     if (dt <= 0) return;
     HorseInput* input = GetComponent<HorseInput>();
     const bool steered = input && input->isActiveAndEnabled();

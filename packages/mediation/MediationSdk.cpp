@@ -1,6 +1,6 @@
 #include "packages/mediation/MediationSdk.h"
 
-#include "engine/platform/ServiceSlot.h"
+#include "engine/base/ServiceSlot.h"
 #include "packages/mediation/SimulatedNetwork.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/EngineContext.h"
+#include "engine/base/ServiceSlot.h"
 #include "engine/platform/FramePhases.h"
 #include "engine/platform/Reachability.h"
-#include "engine/platform/ServiceSlot.h"
 #include "engine/time/GameHold.h"
 #include "engine/time/Time.h"
 #include "packages/mediation/BannerView.h"
@@ -303,11 +303,11 @@ void SimulatedNetwork::Initialize() {
 
 void SimulatedNetwork::Later(int frames, std::function<void()> action) {
     S().queue.push_back(
-        Pending{Time::frameCount + static_cast<uint64_t>(std::max(frames, 1)), 0, std::move(action)});
+        Pending{Time::frameCount() + static_cast<uint64_t>(std::max(frames, 1)), 0, std::move(action)});
 }
 
 void SimulatedNetwork::LaterReal(float seconds, std::function<void()> action) {
-    S().queue.push_back(Pending{Time::frameCount + 1, Time::unscaledTime + seconds, std::move(action)});
+    S().queue.push_back(Pending{Time::frameCount() + 1, Time::unscaledTime() + seconds, std::move(action)});
 }
 
 void SimulatedNetwork::Pump() {
@@ -315,7 +315,7 @@ void SimulatedNetwork::Pump() {
     std::vector<Pending> due;
     auto& queue = S().queue;
     for (auto it = queue.begin(); it != queue.end();) {
-        if (it->dueFrame <= Time::frameCount && it->dueReal <= Time::unscaledTime) {
+        if (it->dueFrame <= Time::frameCount() && it->dueReal <= Time::unscaledTime()) {
             due.push_back(std::move(*it));
             it = queue.erase(it);
         } else {

@@ -35,7 +35,6 @@ protected:
     void TearDown() override {
         AdsTest::TearDown();
         HttpClient::Shutdown();
-        Settings::Reset();
     }
 
     // From start-up to the main menu with both ad controllers on and their ads loaded.

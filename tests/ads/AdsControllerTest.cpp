@@ -109,7 +109,7 @@ TEST_F(AdsControllerTest, TheNetworkInterstitialCarriesThePlacementNameAndIsLoad
     // The opened report comes on a later frame, never inside the call.
     EXPECT_TRUE(Active(ads->interstitialLoadingScreen));
     EXPECT_TRUE(GameHold::IsHeld()) << "auto-pause";
-    EXPECT_EQ(Time::timeScale, 1) << "the time scale stays the game's";
+    EXPECT_EQ(Time::timeScale(), 1) << "the time scale stays the game's";
     Seconds(0.1f);
     EXPECT_FALSE(Active(ads->interstitialLoadingScreen));
     EXPECT_EQ(Net(AdFormat::Interstitial).placement, "canShowAdOnLevelSelectionPlayButton");

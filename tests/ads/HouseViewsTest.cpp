@@ -53,15 +53,15 @@ TEST_F(HouseViewsTest, EachBannerTypeUsesOnlyItsLayoutAndHideTakesBothDown) {
 TEST_F(HouseViewsTest, TheBannerShowsThreeMoreGamesInSixtySecondsAndStandsStillWhilePaused) {
     house->ShowBanner();
     EXPECT_THAT(BannerGamesOver(60.05f), testing::ElementsAre("Alpha", "Beta", "Gamma", "Delta"));
-    Time::timeScale = 0;
+    Time::SetTimeScale(0);
     EXPECT_THAT(BannerGamesOver(60), testing::ElementsAre("Delta"));
-    Time::timeScale = 1;
+    Time::SetTimeScale(1);
     house->HideBanner();
     EXPECT_THAT(BannerGamesOver(30), testing::ElementsAre("")) << "a hidden banner has no timer";
 }
 
 TEST_F(HouseViewsTest, TheCloseButtonUnlocksAfterFifteenRealTimeWaitsAlsoWhilePaused) {
-    Time::timeScale = 0;
+    Time::SetTimeScale(0);
     house->ShowInterstitialAd();
     Button* close = interstitial->interstitialAd.closeButton.Get();
     Image* bar = interstitial->interstitialAd.closeFillBar.Get();
@@ -99,15 +99,15 @@ TEST_F(HouseViewsTest, TheHouseInterstitialAndVideoHoldTheGameWhileUpWithoutTouc
         SCOPED_TRACE(c.format);
         c.show();
         ASSERT_TRUE(GameHold::IsHeld());
-        const double shownAt = Time::time;
+        const double shownAt = Time::time();
         Seconds(1.0f);
-        EXPECT_EQ(Time::time, shownAt) << "game time stands still behind the ad";
-        EXPECT_EQ(Time::timeScale, 1);
-        Time::timeScale = 0.5f;  // the game sets its scale meanwhile
+        EXPECT_EQ(Time::time(), shownAt) << "game time stands still behind the ad";
+        EXPECT_EQ(Time::timeScale(), 1);
+        Time::SetTimeScale(0.5f);  // the game sets its scale meanwhile
         c.hide();
         Seconds(1.0f);
-        EXPECT_NEAR(Time::time - shownAt, 0.5, 1e-4) << "the game runs on at the scale it set";
-        Time::timeScale = 1;
+        EXPECT_NEAR(Time::time() - shownAt, 0.5, 1e-4) << "the game runs on at the scale it set";
+        Time::SetTimeScale(1);
     }
     house->ShowInterstitialAd();
     house->ShowVideoAd();

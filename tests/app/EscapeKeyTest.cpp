@@ -34,10 +34,10 @@ TEST_F(EscapeKeyTest, EscapePausesTheRideAndResumesItButDoesNothingOverTheComple
     Engine::RunFrame();
     PressEscape();
     EXPECT_TRUE(Active("pausePanel"));
-    EXPECT_EQ(Time::timeScale, 0);
+    EXPECT_EQ(Time::timeScale(), 0);
     PressEscape();
     EXPECT_FALSE(Active("pausePanel")) << "the same key resumes";
-    EXPECT_EQ(Time::timeScale, 1);
+    EXPECT_EQ(Time::timeScale(), 1);
 
     ASSERT_TRUE(Touch("Finish"));
     Seconds(2.5);
@@ -45,7 +45,7 @@ TEST_F(EscapeKeyTest, EscapePausesTheRideAndResumesItButDoesNothingOverTheComple
     Engine::RunFrame();
     PressEscape();
     EXPECT_FALSE(Active("pausePanel")) << "the pause button lies under the complete panel";
-    EXPECT_EQ(Time::timeScale, 1);
+    EXPECT_EQ(Time::timeScale(), 1);
 }
 
 TEST_F(EscapeKeyTest, EscapeOnAMenuPanelGoesBackWhereItHasABackButtonAndNotUnderAnOverlay) {

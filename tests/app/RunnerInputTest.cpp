@@ -41,7 +41,7 @@ TEST_F(RunnerInputTest, KeyDownAndUpAreSeenByTheNextFrames) {
     EXPECT_TRUE(Input::GetButtonUp("Jump"));
 
     ASSERT_EQ(Run("wait 1\n"), 0);  // four steps of the backend's 0.25 s
-    EXPECT_EQ(Time::frameCount, 7u);
+    EXPECT_EQ(Time::frameCount(), 7u);
 
     EXPECT_EQ(Run("key down\n"), 2);
     EXPECT_NE(err.str().find("usage: key down NAME"), std::string::npos) << err.str();

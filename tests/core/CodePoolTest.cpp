@@ -39,7 +39,7 @@ protected:
 
     // Steps frames of 0.1 s up to the last frame at or before game time t.
     static void RunUntil(double t) {
-        while (Time::time + 0.1 <= t + 1e-6) Engine::Step(0.1f);
+        while (Time::time() + 0.1 <= t + 1e-6) Engine::Step(0.1f);
     }
 };
 
@@ -56,9 +56,9 @@ TEST_F(CodePoolTest, MembersAreMadeInTheFirstFrameAndRequestsInOneFrameTakeTheLo
 
 TEST_F(CodePoolTest, WaitRunsItsActionAtTheDelayAndKeepsTheMemberBusyUntilTwiceTheDelayPlusPointEight) {
     MakePool(2);
-    double start = Time::time;
+    double start = Time::time();
     double ranAt = -1;
-    manager->Wait(4, [&] { ranAt = Time::time; });
+    manager->Wait(4, [&] { ranAt = Time::time(); });
     RunUntil(start + 3.95);
     EXPECT_LT(ranAt, 0);
     RunUntil(start + 4.0);
@@ -74,9 +74,9 @@ TEST_F(CodePoolTest, AnExhaustedPoolMakesAnExtraMemberThatIsNeverHandedOutAgain)
     std::vector<int> ran;
     for (int i = 0; i < 3; ++i) manager->Wait(0.5f, [&ran, i] { ran.push_back(i); });
     EXPECT_THAT(Busy(), ElementsAre(true, true, true));
-    RunUntil(Time::time + 0.5);
+    RunUntil(Time::time() + 0.5);
     EXPECT_THAT(ran, ElementsAre(0, 1, 2));  // the extra member's action ran on time too
-    RunUntil(Time::time + 1.3);
+    RunUntil(Time::time() + 1.3);
     EXPECT_THAT(Busy(), ElementsAre(false, false, false));
 
     for (int i = 0; i < 3; ++i) manager->Wait(0.5f, nullptr);
@@ -92,22 +92,22 @@ TEST_F(CodePoolTest, APausedGameHoldsPendingActionsAndProgress) {
         0, 1, [&](float p) { progress.push_back(p); }, nullptr, nullptr);
     Frames(1);
     size_t before = progress.size();
-    Time::timeScale = 0;
+    Time::SetTimeScale(0);
     Frames(30);
     EXPECT_FALSE(ran);
     for (size_t i = before; i < progress.size(); ++i) EXPECT_FLOAT_EQ(progress[i], progress[before - 1]);
-    Time::timeScale = 1;
+    Time::SetTimeScale(1);
     Frames(2);
     EXPECT_TRUE(ran);
 }
 
 TEST_F(CodePoolTest, ADurationRunFollowsItsTimeline) {
     MakePool(1);
-    double start = Time::time;
+    double start = Time::time();
     std::map<std::string, double> at;
     std::vector<float> progress;
     int perFrame = 0;
-    auto mark = [&](const char* what) { return [&at, &start, what] { at[what] = Time::time - start; }; };
+    auto mark = [&](const char* what) { return [&at, &start, what] { at[what] = Time::time() - start; }; };
     manager->Executer(
         1, 2, [&](float p) { progress.push_back(p); }, mark("start"), [&] { ++perFrame; }, mark("half"),
         mark("after"));

@@ -8,6 +8,7 @@
 #include "core/SaveData.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/input/Input.h"
+#include "engine/io/File.h"
 #include "engine/io/Prefs.h"
 #include "engine/media/Audio.h"
 #include "engine/media/AudioListener.h"
@@ -20,6 +21,7 @@
 #include "engine/scene/Registry.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/RoutineScheduler.h"
+#include "engine/time/GameHold.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UILayout.h"
 #include "packages/mediation/MediationPackage.h"
@@ -77,7 +79,7 @@ TEST_F(EngineContextTest, ResetTearsDownEveryServiceAndTheGameSingletons) {
     Settings::Override("productName", "Elsewhere");
     Prefs::Open(dir.path());
     Prefs::SetInt("MainJSONVersion", 3);
-    Time::timeScale = 0.5f;
+    Time::SetTimeScale(0.5f);
     Engine::OnBeforeFirstScene([] {});
     Frames(3);
     ASSERT_EQ(RoutineScheduler::RunningCount(), 2u);
@@ -91,8 +93,8 @@ TEST_F(EngineContextTest, ResetTearsDownEveryServiceAndTheGameSingletons) {
     EXPECT_EQ(RoutineScheduler::RunningCount(), 0u);
     EXPECT_FALSE(SceneManager::IsRegistered("Test"));
     EXPECT_EQ(Resources::Load("Made"), nullptr);
-    EXPECT_EQ(Time::frameCount, 0u);
-    EXPECT_EQ(Time::timeScale, 1.0f);
+    EXPECT_EQ(Time::frameCount(), 0u);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_EQ(SaveData::Instance, nullptr);
     EXPECT_EQ(GameManager::Instance().currentLevelReward, 0);
     EXPECT_EQ(GameManager::Instance().onCoinCollect.Count(), 0u);
@@ -116,6 +118,7 @@ TEST_F(EngineContextTest, ResetTearsDownEveryServiceAndTheGameSingletons) {
 TEST_F(EngineContextTest, ResetBringsEveryServiceBackToItsDefault) {
     RegisterMediation();
     RegisterComponent<Witness>("Witness");
+    TempDir dir;
     const std::string assetRoot = Assets::Root();
     auto backend = std::make_unique<HeadlessBackend>(0.5f);
     Engine::SetBackend(std::move(backend));
@@ -123,6 +126,18 @@ TEST_F(EngineContextTest, ResetBringsEveryServiceBackToItsDefault) {
     Audio::SetPause(true);
     AudioListener::volume = 0.2f;
     Log::Info("from before the reset");
+    ASSERT_TRUE(Log::OpenFile(dir / "before.log"));
+    Log::SetEnabled(false);
+    Log::SetKeepLog(true);
+    Log::SetEchoLevel(LogLevel::Error);
+    File::WriteAllText(dir / "settings.json", R"({"productName": "Elsewhere"})");
+    Settings::Load(dir / "settings.json");
+    Settings::Override("onlyOverridden", "Someone");
+    Prefs::Open(dir.path());
+    Prefs::SetInt("MainJSONVersion", 3);
+    const int holder = 0;
+    GameHold::Hold(&holder);
+    Time::SetTimeScale(0.5f);
     Share::SetHandler([](const ShareRequest&) {});
     Intent send;
     send.setAction(Intent::ACTION_SEND).setType("text/plain").putExtra(Intent::EXTRA_TEXT, "hi");
@@ -155,6 +170,25 @@ TEST_F(EngineContextTest, ResetBringsEveryServiceBackToItsDefault) {
     EXPECT_TRUE(Audio::PlayedClips().empty());
     EXPECT_TRUE(Log::Lines().empty());
     EXPECT_TRUE(Log::TakeLines().empty());
+    EXPECT_TRUE(Log::IsEnabled());
+    // The old run's file is closed, and echo is back on from the lowest level.
+    testing::internal::CaptureStderr();
+    Log::Info("after the reset");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[info] after the reset\n");
+    EXPECT_EQ(File::ReadAllText(dir / "before.log").find("after the reset"), std::string::npos);
+    Log::SetEcho(false);
+    EXPECT_EQ(Settings::FilePath(), "");
+    EXPECT_EQ(Settings::Find("onlyOverridden"), nullptr);
+    EXPECT_NE(Settings::GetString("productName"), "Elsewhere");
+    EXPECT_FALSE(Prefs::HasKey("MainJSONVersion"));
+    Prefs::SetInt("Written", 1);  // the old folder is forgotten: nothing lands there
+    EXPECT_EQ(File::ReadAllText(dir / "prefs.json").find("Written"), std::string::npos);
+    EXPECT_FALSE(GameHold::IsHeld());
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_EQ(Time::frameCount(), 0u);
+    EXPECT_EQ(Time::time(), 0.0);
+    EXPECT_EQ(Time::unscaledTime(), 0.0);
+    EXPECT_EQ(Time::deltaTime(), 0.0f);
     EXPECT_TRUE(Share::Requests().empty());
     const MediationSdk::Consent consent = MediationSdk::consent();
     EXPECT_FALSE(consent.gdpr || consent.ccpaDoNotSell || consent.coppaChild);

@@ -32,13 +32,13 @@ TEST_F(GamePlayTest, TheTimeTextRunsWithGameTimeAndPauseFreezesItAndTheTimerPool
     CodePoolManager::Instance()->Wait(1, [&] { ran = true; });
     Click("PauseButton");
     EXPECT_TRUE(Active("pausePanel"));
-    EXPECT_EQ(Time::timeScale, 0);
+    EXPECT_EQ(Time::timeScale(), 0);
     Seconds(10);
     EXPECT_EQ(TextOf("timeTxt"), "01 : 15");
     EXPECT_FALSE(ran);
     Click("pausePanel/ResumeButton");
     EXPECT_FALSE(Active("pausePanel"));
-    EXPECT_EQ(Time::timeScale, 1);
+    EXPECT_EQ(Time::timeScale(), 1);
     Seconds(1.1);
     EXPECT_TRUE(ran);
     EXPECT_EQ(TextOf("timeTxt"), "01 : 16");
@@ -48,7 +48,7 @@ TEST_F(GamePlayTest, HomeWhilePausedLoadsTheMenuAfterOneSecondAtTimeScaleOne) {
     Boot();
     Click("PauseButton");
     Click("pausePanel/HomeButton");
-    EXPECT_EQ(Time::timeScale, 1);
+    EXPECT_EQ(Time::timeScale(), 1);
     EXPECT_TRUE(Active("loadingWindow"));
     Seconds(0.9);
     EXPECT_EQ(SceneManager::GetActiveSceneName(), "GamePlay");
@@ -197,7 +197,7 @@ TEST_F(GamePlayTest, ANetworkAdAtPauseHomeOrRestartLeavesTheGameAtTheTimeScaleTh
             Seconds(1.5);
             switch (press) {
                 case Press::Pause:
-                    EXPECT_EQ(Time::timeScale, 0);
+                    EXPECT_EQ(Time::timeScale(), 0);
                     EXPECT_TRUE(Active("pausePanel"));
                     EXPECT_EQ(UIController::Instance()->timeCounter, clock) << "paused under the panel";
                     Click("pausePanel/ResumeButton");
@@ -205,11 +205,11 @@ TEST_F(GamePlayTest, ANetworkAdAtPauseHomeOrRestartLeavesTheGameAtTheTimeScaleTh
                     EXPECT_GT(UIController::Instance()->timeCounter, clock + 0.9f);
                     break;
                 case Press::Home:
-                    EXPECT_EQ(Time::timeScale, 1);
+                    EXPECT_EQ(Time::timeScale(), 1);
                     EXPECT_EQ(SceneManager::GetActiveSceneName(), "MainMenu");
                     break;
                 case Press::Restart:
-                    EXPECT_EQ(Time::timeScale, 1);
+                    EXPECT_EQ(Time::timeScale(), 1);
                     EXPECT_EQ(SceneManager::LoadCount(), loads + 1) << "the level was loaded again";
                     EXPECT_FALSE(Active("pausePanel"));
                     Seconds(1);

@@ -53,7 +53,7 @@ protected:
 TEST_F(SceneBehavioursTest, AutohideSwitchesOffAfterFiveRealSecondsAlsoWhilePausedAndRestartsOnEachEnabling) {
     GameObject* note = nullptr;
     Make<Autohide>("note", &note);
-    Time::timeScale = 0;
+    Time::SetTimeScale(0);
     Frames(49);
     EXPECT_TRUE(note->activeSelf());
     Frames(2);
@@ -73,10 +73,10 @@ TEST_F(SceneBehavioursTest, AutoDeactiveCountsScaledTimeFromEachEnablingAndGoesO
     GameObject* fx = nullptr;
     Make<AutoDeactive>("fx", &fx);
     Frames(20, 0.25f);  // 5 s
-    Time::timeScale = 0;
+    Time::SetTimeScale(0);
     Frames(100, 0.25f);
     EXPECT_TRUE(fx->activeSelf()) << "paused: the count stands still";
-    Time::timeScale = 1;
+    Time::SetTimeScale(1);
     fx->SetActive(false);
     fx->SetActive(true);
     Frames(24, 0.25f);  // exactly 6 s

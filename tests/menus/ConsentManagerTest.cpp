@@ -112,12 +112,12 @@ TEST_F(ConsentTest, ThePolicyButtonOpensThePageAndChangesNothingElse) {
 }
 
 TEST_F(ConsentTest, CreationKeepsTheScreenOnSilencesTheLogAndAcceptanceRestoresTheClock) {
-    Time::timeScale = 0;
+    Time::SetTimeScale(0);
     Gate(false);
     EXPECT_EQ(Application::ScreenSleep(), SleepTimeout::NeverSleep);
     EXPECT_FALSE(Log::IsEnabled());
     gate->AcceptPrivacyBtn();
-    EXPECT_EQ(Time::timeScale, 1.0f);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
     Seconds(2.2f);  // would stand still at time scale 0
     EXPECT_EQ(Scene(), "MainMenu");
 }

@@ -164,10 +164,10 @@ TEST_F(LevelSelectionTest, TheWaitStandsStillWhileTheGameIsPaused) {
     Screen(8);
     Show();
     screen->OnClickPlay();
-    Time::timeScale = 0;
+    Time::SetTimeScale(0);
     Seconds(10);
     EXPECT_EQ(SceneManager::GetActiveSceneName(), "Test");
-    Time::timeScale = 1;
+    Time::SetTimeScale(1);
     Seconds(5.2f);
     EXPECT_EQ(SceneManager::GetActiveSceneName(), "GamePlay");
 }

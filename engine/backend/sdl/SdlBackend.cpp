@@ -19,11 +19,11 @@
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/backend/sdl/ShareNote.h"
 #include "engine/backend/sdl/SilentAudioOut.h"
+#include "engine/base/ServiceSlot.h"
 #include "engine/io/File.h"
 #include "engine/io/Log.h"
 #include "engine/media/Texture.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/ServiceSlot.h"
 #include "engine/platform/Share.h"
 #include "engine/time/Time.h"
 
@@ -122,7 +122,7 @@ SdlBackend::SdlBackend(const Options& options) : impl_(std::make_unique<Impl>())
             Log::Warning(std::string("Share: the clipboard refused the text: ") + SDL_GetError());
             return;
         }
-        impl_->shareNote.Show(Time::unscaledTime);
+        impl_->shareNote.Show(Time::unscaledTime());
     });
 }
 
@@ -141,8 +141,8 @@ void SdlBackend::PollEvents() {
     AdOverlay& overlay = impl_->adOverlay;
     // The devices stay away from the game for the whole frame an ad is up at its start, even when
     // one of this frame's events closes it.
-    bool adUp = overlay.Update(Time::unscaledTime, width, height);
-    impl_->shareNote.Update(Time::unscaledTime);
+    bool adUp = overlay.Update(Time::unscaledTime(), width, height);
+    impl_->shareNote.Update(Time::unscaledTime());
     if (adUp && !impl_->adUpLastFrame) impl_->input->ReleaseGamePointer();
     impl_->adUpLastFrame = adUp;
     w.PollEvents([&](const SDL_Event& e) {
@@ -186,8 +186,8 @@ Vec2 SdlBackend::ScreenSize() const {
 void SdlBackend::Impl::Draw() {
     int w = window->drawableWidth(), h = window->drawableHeight();
     // As the network stands now: an ad put up in this frame shows in it, one closed does not.
-    adOverlay.Update(Time::unscaledTime, w, h);
-    shareNote.Update(Time::unscaledTime);
+    adOverlay.Update(Time::unscaledTime(), w, h);
+    shareNote.Update(Time::unscaledTime());
     renderer->Draw(w, h, [&](UiRenderer& ui) {
         adOverlay.Draw(ui);
         shareNote.Draw(ui, w, h);

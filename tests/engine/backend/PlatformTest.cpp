@@ -56,7 +56,7 @@ using PlatformTest = EngineTest;
 TEST_F(PlatformTest, RunCountsFrameTimeAndStopsOnQuitOrRequest) {
     Platform::SetBackend(std::make_unique<HeadlessBackend>(0.1f));
     EXPECT_EQ(Platform::Run(1.0), 10);  // ten steps of 0.1 make a second, not eleven
-    EXPECT_NEAR(Time::unscaledTime, 1.0, 1e-5);
+    EXPECT_NEAR(Time::unscaledTime(), 1.0, 1e-5);
     int calls = 0;
     EXPECT_EQ(Platform::Run(-1, [&] { return ++calls > 4; }), 4);
     EXPECT_EQ(Platform::Run(0), 0);

@@ -117,7 +117,7 @@ TEST_F(AudioTest, TheOutputHoldsTheSoundsWhileTheGameStandsStillOrIsOutOfFocus) 
         {"the listener's pause", [] { Audio::SetPause(true); }, [] { Audio::SetPause(false); }},
         {"full-screen content holds the game", [&] { GameHold::Hold(&holder); },
          [&] { GameHold::Release(&holder); }},
-        {"time scale 0 behind the pause panel", [] { Time::timeScale = 0; }, [] { Time::timeScale = 1; }},
+        {"time scale 0 behind the pause panel", [] { Time::SetTimeScale(0); }, [] { Time::SetTimeScale(1); }},
         {"the application loses focus", [] { Engine::SetFocus(false); }, [] { Engine::SetFocus(true); }},
     };
     for (const Case& c : cases) {

@@ -6,8 +6,8 @@
 #include "engine/media/Texture.h"
 #include "engine/media/VideoDecoder.h"
 #include "engine/media/VideoPlayer.h"
-#include "engine/scene/Registry.h"
 #include "engine/media/VideoPlugin.h"
+#include "engine/scene/Registry.h"
 #include "support/EngineFixture.h"
 #include "support/RunGallop.h"
 
@@ -77,7 +77,7 @@ TEST_F(VideoPlayerTest, TheEndEventComesAtTheRealEndOfTheStream) {
 TEST_F(VideoPlayerTest, GameTimePacingStandsStillWhilePausedUnlessRealTimeIsAsked) {
     player->url = "file://" + video_;
     player->Play();
-    Time::timeScale = 0;
+    Time::SetTimeScale(0);
     Frames(80, 0.05f);
     EXPECT_EQ(counter->ends, 0);
     player->realTime = true;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/Engine.h"
 #include "engine/io/File.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Assets.h"
@@ -8,7 +9,7 @@
 
 class SettingsTest : public ::testing::Test {
 protected:
-    void TearDown() override { Settings::Reset(); }
+    void TearDown() override { Engine::Reset(); }
     static std::string Message(const std::function<void()>& f) {
         try {
             f();

@@ -32,7 +32,7 @@ public:
     static void Register(ClassBinder<Mover>&) {}
     void Start() override { tick.Add(this, &Mover::Hear); }
     void Update() override {
-        transform().position.x += Time::deltaTime;
+        transform().position.x += Time::deltaTime();
         if (raises) tick.Raise();
     }
     void OnDisable() override { tick.Remove(this, &Mover::Hear); }

@@ -23,23 +23,23 @@ public:
 
     Routine GameWait(float s) {
         co_await WaitSeconds(s);
-        frames.push_back(Time::frameCount);
+        frames.push_back(Time::frameCount());
     }
     Routine RealWait(float s) {
         co_await WaitRealSeconds(s);
-        frames.push_back(Time::frameCount);
+        frames.push_back(Time::frameCount());
     }
     Routine EveryFrame() {
         Guard g{&localDestroyed};
         for (;;) {
-            frames.push_back(Time::frameCount);
+            frames.push_back(Time::frameCount());
             co_await NextFrame();
         }
     }
     Routine SwitchSelfOff() {
         co_await NextFrame();
         gameObject()->SetActive(false);
-        frames.push_back(Time::frameCount);  // runs on to the next wait
+        frames.push_back(Time::frameCount());  // runs on to the next wait
         co_await NextFrame();
         frames.push_back(999);  // never
     }
@@ -77,11 +77,11 @@ TEST_F(RoutineTest, TimeScaleZeroFreezesGameTimeWaitsButNotRealTimeWaits) {
     Waiter* real = GameObject::Create("R")->AddComponent<Waiter>();
     game->StartRoutine(game->GameWait(0.5f));
     real->StartRoutine(real->RealWait(0.5f));
-    Time::timeScale = 0;
+    Time::SetTimeScale(0);
     Frames(20);
     EXPECT_TRUE(game->frames.empty());
     EXPECT_EQ(real->frames, std::vector<uint64_t>{5});
-    Time::timeScale = 1;
+    Time::SetTimeScale(1);
     Frames(5);
     EXPECT_EQ(game->frames, std::vector<uint64_t>{25});
 }
@@ -143,9 +143,9 @@ TEST_F(RoutineTest, InvokeCallsTheNamedOperationAfterItsDelayInGameTime) {
     Frames(1);
     TakeJournal();
     p->Invoke("Poke", 0.3f);
-    Time::timeScale = 0;
+    Time::SetTimeScale(0);
     Frames(5);
-    Time::timeScale = 1;
+    Time::SetTimeScale(1);
     Frames(2);
     EXPECT_THAT(TakeJournal(), ::testing::Not(::testing::Contains("P.Poke")));
     Frames(1);

@@ -18,12 +18,12 @@ TEST_F(LoadingProgressBarTest, FillsOverItsSecondsInRealTimeAndRestartsWhenShown
     progress->expectedSeconds = 2;
     EXPECT_TRUE(image->filled);
     Frames(1);
-    Time::timeScale = 0;  // a paused game's loading screen still moves
-    Frames(9);            // 1 s of frames
+    Time::SetTimeScale(0);  // a paused game's loading screen still moves
+    Frames(9);              // 1 s of frames
     EXPECT_NEAR(image->fillAmount(), 0.5f, 0.06f);
     Frames(20);
     EXPECT_FLOAT_EQ(image->fillAmount(), 1);
-    Time::timeScale = 1;
+    Time::SetTimeScale(1);
     bar->SetActive(false);
     bar->SetActive(true);
     EXPECT_FLOAT_EQ(image->fillAmount(), 0);

@@ -4,11 +4,11 @@
 
 #include "engine/platform/Application.h"
 #include "engine/platform/Reachability.h"
+#include "engine/scene/Registry.h"
 #include "packages/mediation/BannerView.h"
 #include "packages/mediation/MediationPackage.h"
 #include "packages/mediation/MediationSdk.h"
 #include "packages/mediation/SimulatedNetwork.h"
-#include "engine/scene/Registry.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -110,23 +110,23 @@ TEST_F(SimulatedNetworkTest, AFullScreenAdHoldsGameTimeOnlyWithAutoPauseAndNever
     for (bool autoPause : {false, true}) {
         SCOPED_TRACE(autoPause);
         MediationSdk::SetAutoPauseGame(autoPause);
-        Time::timeScale = 0.5f;
+        Time::SetTimeScale(0.5f);
         MediationSdk::Interstitial().Load();
         Frames(5);
         MediationSdk::Interstitial().Show("x");
-        const double before = Time::time;
-        const double realBefore = Time::unscaledTime;
+        const double before = Time::time();
+        const double realBefore = Time::unscaledTime();
         Frames(10);
-        EXPECT_NEAR(Time::time - before, autoPause ? 0.0 : 0.5, 1e-6) << "game time behind the ad";
-        EXPECT_NEAR(Time::unscaledTime - realBefore, 1.0, 1e-6) << "real time runs on";
-        EXPECT_EQ(Time::timeScale, 0.5f);
+        EXPECT_NEAR(Time::time() - before, autoPause ? 0.0 : 0.5, 1e-6) << "game time behind the ad";
+        EXPECT_NEAR(Time::unscaledTime() - realBefore, 1.0, 1e-6) << "real time runs on";
+        EXPECT_EQ(Time::timeScale(), 0.5f);
         // The game sets its own scale while the ad is up (a pause button pressed as it opened).
-        Time::timeScale = 0;
+        Time::SetTimeScale(0);
         SimulatedNetwork::CloseShowing();
-        EXPECT_EQ(Time::timeScale, 0.0f) << "the close keeps what the game last set";
-        Time::timeScale = 1;
+        EXPECT_EQ(Time::timeScale(), 0.0f) << "the close keeps what the game last set";
+        Time::SetTimeScale(1);
         Frames(1);
-        EXPECT_FLOAT_EQ(Time::deltaTime, 0.1f) << "game time runs again after the close";
+        EXPECT_FLOAT_EQ(Time::deltaTime(), 0.1f) << "game time runs again after the close";
     }
 }
 

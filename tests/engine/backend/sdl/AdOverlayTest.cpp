@@ -56,7 +56,7 @@ protected:
 }  // namespace
 
 TEST_F(AdOverlayTest, TheCloseButtonClosesOnAPressAndReleaseOverItAndTheGameGoesOn) {
-    Time::timeScale = 1;
+    Time::SetTimeScale(1);
     EXPECT_FALSE(Update(0));
     Show(MediationSdk::Interstitial(), std::string("canShowAdOnMenuPlayButton"));
     ASSERT_TRUE(Update(1));
@@ -75,7 +75,7 @@ TEST_F(AdOverlayTest, TheCloseButtonClosesOnAPressAndReleaseOverItAndTheGameGoes
     EXPECT_FALSE(SimulatedNetwork::IsShowing());
     EXPECT_FALSE(overlay.up());
     EXPECT_FALSE(GameHold::IsHeld());
-    EXPECT_EQ(Time::timeScale, 1);
+    EXPECT_EQ(Time::timeScale(), 1);
     Frames(1);
     EXPECT_THAT(journal->Take(), testing::ElementsAre("closed"));
     EXPECT_FALSE(Update(2));
