@@ -58,7 +58,12 @@ public:
         int batchesUploaded = 0;  // world batches whose vertices went to the GPU
     };
     FrameStats lastFrame() const;  // of the last presented frame
-    int drawCalls() const;         // of the last frame: world and UI
+    struct PictureStats {
+        int made = 0;     // GPU textures made for run-time pictures (downloaded pictures, video frames)
+        int updated = 0;  // uploads of pictures rewritten in place (each new video frame)
+    };
+    PictureStats pictures() const;  // since the window opened
+    int drawCalls() const;          // of the last frame: world and UI
 
 private:
     struct Impl;
