@@ -476,6 +476,93 @@ TEST_F(WindowTest, TheNetworksAdsShowTheirTestCreativesOnlyTheCloseButtonEndsOne
               "https://play.google.com/store/apps/details?id=com.quarrow.gallop\n");
 }
 
+// The house video in the window: the remote document promotes two games, their videos downloaded
+// from a loopback server; the More Games panel plays the first game's, its picture moving on screen,
+// until the video ends and the next game's follows; the close button stops it and lets the game go.
+TEST_F(WindowTest, TheHouseVideoPlaysOnScreenHandsOverToTheNextGamesAtItsEndAndItsCloseButtonStopsIt) {
+    std::ifstream file(GALLOP_TEST_VIDEO, std::ios::binary);
+    if (!file) GTEST_SKIP() << "no test video (ffmpeg could not make it)";
+    const std::string video{std::istreambuf_iterator<char>(file), {}};
+    TestHttpServer server;
+    const std::vector<uint8_t> png = Texture(8, 8).EncodePNG();
+    nlohmann::json games = nlohmann::json::array();
+    for (std::string name : {"Alpha", "Beta"}) {
+        server.Reply("/" + name + "/video.mp4", 200, video, "video/mp4");
+        server.Reply("/" + name + "/icon.png", 200, std::string(png.begin(), png.end()), "image/png");
+        server.Reply("/" + name + "/feature.png", 200, std::string(png.begin(), png.end()), "image/png");
+        games.push_back({{"gameName", name},
+                         {"gameNameOnVideo", name + " - the video"},
+                         {"gameUrl", "https://example.com/" + name},
+                         {"iconUrl", server.Url("/" + name + "/icon.png")},
+                         {"featureUrl", server.Url("/" + name + "/feature.png")},
+                         {"videoUrl", server.Url("/" + name + "/video.mp4")}});
+    }
+    server.Reply("/gameMeta.json", 200,
+                 nlohmann::json{{"version", 3}, {"enableCrossPromotion", true}, {"games", games}}.dump(),
+                 "application/json");
+    GallopSession game({"--data-dir", dir / "data", "--config-url", server.Url("/gameMeta.json"), "--dt",
+                        "0.05", "--script", "-"},
+                       WindowEnv());
+    auto ask = [&](const std::string& command) { return Ask(game, command); };
+
+    game.Send("frames 3");
+    game.Send("click ConsentPanel/AcceptButton");
+    game.Send("wait 2.5");  // on to the main menu
+    bool downloaded = false;
+    for (int i = 0; i < 200 && !downloaded; ++i) {
+        game.Send("wait 0.2");
+        nlohmann::json save = ask("print save");
+        downloaded = save.contains("mainJSON") && save["mainJSON"].value("isAllAdsDownloaded", false);
+        if (!downloaded) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(downloaded) << "the house ads were not downloaded";
+    game.Send("wait 1");  // the ad objects come on 3 s after the start
+    game.Send("click menuPanel/MoreGamesButton");
+    game.Send("frames 3");
+    nlohmann::json first = ask("print ads"), scene = ask("print scene");
+    nlohmann::json picture = ask("print rect HouseVideo/Ad/videoTexture");
+    nlohmann::json closeButton = ask("print rect HouseVideo/Ad/closeButton");
+    game.Send("screenshot " + dir / "house-video.png");
+    game.Send("frames 10");  // half a second of the video
+    game.Send("screenshot " + dir / "house-video-later.png");
+    game.Send("wait 3");  // past the end of the 3-second video
+    nlohmann::json next = ask("print ads");
+    ASSERT_TRUE(closeButton.contains("rect")) << closeButton;
+    ClickAt(game, closeButton);
+    game.Send("frames 3");
+    nlohmann::json closed = ask("print ads"), after = ask("print scene");
+    game.Send("quit");
+    ASSERT_EQ(game.Finish(), 0);
+
+    EXPECT_EQ(first["house"]["video"], (nlohmann::json{{"up", true}, {"game", "Alpha"}}));
+    EXPECT_EQ(scene["held"], true) << "the house video holds the game";
+    ASSERT_TRUE(picture.contains("rect")) << picture;
+    Rect r = RectOf(picture);
+    auto a = Picture("house-video.png"), b = Picture("house-video-later.png");
+    ASSERT_TRUE(a && b);
+    // Inside the picture, clear of the name across its top and the close button.
+    Rect inside{r.x + 4, r.y + r.h * 0.2f, r.w - 8, r.h * 0.75f};
+    EXPECT_GT(Measure(*a, inside).colours, 20) << "no video picture in its rectangle";
+    double changed = 0, pixels = 0;
+    for (int y = static_cast<int>(inside.y); y < static_cast<int>(inside.y + inside.h); ++y)
+        for (int x = static_cast<int>(inside.x); x < static_cast<int>(inside.x + inside.w); ++x, ++pixels) {
+            const uint8_t* p = &a->pixels()[(static_cast<size_t>(y) * a->width() + x) * 4];
+            const uint8_t* q = &b->pixels()[(static_cast<size_t>(y) * b->width() + x) * 4];
+            changed += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 24;
+        }
+    // The test pattern's bars stand still; its counter and scrolling rainbow move.
+    EXPECT_GT(changed / pixels, 0.002) << "the picture on screen did not move with the video";
+    Region button = Measure(*a, RectOf(closeButton));
+    EXPECT_GT(BrightInk(*a, RectOf(closeButton)), 0.03) << "no X on the close button";
+    EXPECT_LT(button.Luma(), 140) << "the close button does not stand out from a light picture";
+
+    EXPECT_EQ(next["house"]["video"], (nlohmann::json{{"up", true}, {"game", "Beta"}}))
+        << "the end of a video hands over to the next game's";
+    EXPECT_EQ(closed["house"]["video"]["up"], false) << "the close button did not stop the video";
+    EXPECT_EQ(after["held"], false) << "the game goes on once the video is closed";
+    KeepPictures({"house-video.png"});
+}
+
 TEST(WindowlessTest, WithoutADisplayTheGameSaysSoAndPointsAtHeadless) {
     TempDir dir;
     GallopRun run = RunGallop({"--data-dir", dir.path(), "--seconds", "0"}, "",
