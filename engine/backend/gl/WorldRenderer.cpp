@@ -9,9 +9,11 @@
 #include "engine/backend/gl/GlTexture.h"
 #include "engine/backend/gl/ShaderProgram.h"
 #include "engine/backend/gl/Shaders.h"
+#include "engine/backend/gl/SkinnedMesh.h"
 #include "engine/backend/gl/VertexArray.h"
 #include "engine/backend/gl/WorldBatch.h"
 #include "engine/media/Texture.h"
+#include "engine/render/ModelFile.h"
 
 namespace {
 
@@ -48,7 +50,9 @@ uint64_t MaterialKey(const WorldItem& it, uint64_t base) {
 }  // namespace
 
 WorldRenderer::WorldRenderer()
-    : lit_(std::make_unique<ShaderProgram>(kLitShader)), sky_(std::make_unique<ShaderProgram>(kSkyShader)) {
+    : lit_(std::make_unique<ShaderProgram>(kLitShader)),
+      skinned_(std::make_unique<ShaderProgram>(kSkinnedShader)),
+      sky_(std::make_unique<ShaderProgram>(kSkyShader)) {
     glGenVertexArrays(1, &skyVao_);
     Texture white(1, 1);
     white.pixels().assign(4, 255);
@@ -57,6 +61,7 @@ WorldRenderer::WorldRenderer()
 
 WorldRenderer::~WorldRenderer() {
     batches_.clear();
+    skinnedMeshes_.clear();
     glDeleteVertexArrays(1, &skyVao_);
 }
 
@@ -119,8 +124,14 @@ void WorldRenderer::TrackMovement(const std::vector<WorldItem>& items) {
 
 void WorldRenderer::QueueBatches(const std::vector<WorldItem>& items) {
     // Stable grouping keeps each batch's member order, hence its signature, the same frame to frame.
-    order_.resize(items.size());
-    for (size_t i = 0; i < items.size(); ++i) order_[i] = i;
+    order_.clear();
+    skinnedItems_.clear();
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i].joints && items[i].mesh->skin)
+            skinnedItems_.push_back(&items[i]);
+        else
+            order_.push_back(i);
+    }
     std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) {
         bool ta = items[a].color.a < 1, tb = items[b].color.a < 1;  // blended ones last
         return ta != tb ? tb : keys_[a] < keys_[b];
@@ -164,7 +175,7 @@ void WorldRenderer::QueueBatches(const std::vector<WorldItem>& items) {
     });
 }
 
-void WorldRenderer::UseLit(const WorldView& view) {
+void WorldRenderer::UseLit(ShaderProgram& program, const WorldView& view) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
@@ -172,21 +183,43 @@ void WorldRenderer::UseLit(const WorldView& view) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // meshes wind counter-clockwise in a right-handed frame; the world is left-handed
     glDisable(GL_BLEND);
-    lit_->Use();
+    program.Use();
     glm::mat4 viewProjection = view.projection * view.view;
-    glUniformMatrix4fv(lit_->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(lit_->Uniform("uLightDirection"), 1, glm::value_ptr(glm::normalize(view.lightDirection)));
+    glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(program.Uniform("uLightDirection"), 1, glm::value_ptr(glm::normalize(view.lightDirection)));
     glm::vec3 light = view.lightColor * view.lightIntensity;
-    glUniform3fv(lit_->Uniform("uLightColor"), 1, glm::value_ptr(light));
-    glUniform3fv(lit_->Uniform("uAmbient"), 1, glm::value_ptr(view.ambient));
-    glUniform3fv(lit_->Uniform("uEye"), 1, glm::value_ptr(view.eye));
-    glUniform3fv(lit_->Uniform("uFogColor"), 1, glm::value_ptr(view.fogColor));
-    glUniform2f(lit_->Uniform("uFog"), view.fogStart, view.fogEnd);
-    glUniform1i(lit_->Uniform("uTexture"), 0);
+    glUniform3fv(program.Uniform("uLightColor"), 1, glm::value_ptr(light));
+    glUniform3fv(program.Uniform("uAmbient"), 1, glm::value_ptr(view.ambient));
+    glUniform3fv(program.Uniform("uEye"), 1, glm::value_ptr(view.eye));
+    glUniform3fv(program.Uniform("uFogColor"), 1, glm::value_ptr(view.fogColor));
+    glUniform2f(program.Uniform("uFog"), view.fogStart, view.fogEnd);
+    glUniform1i(program.Uniform("uTexture"), 0);
+}
+
+void WorldRenderer::DrawSkinned(const WorldView& view) {
+    if (skinnedItems_.empty()) return;
+    UseLit(*skinned_, view);
+    int colorAt = skinned_->Uniform("uColor"), modelAt = skinned_->Uniform("uModel"),
+        jointsAt = skinned_->Uniform("uJoints");
+    glUniform1i(skinned_->Uniform("uTextured"), 0);
+    white_->Bind(0);
+    for (const WorldItem* it : skinnedItems_) {
+        const ModelData* model = it->mesh->skin.get();
+        auto& gpu = skinnedMeshes_[model];
+        if (!gpu) gpu = std::make_unique<SkinnedMesh>(*model);
+        const auto& joints = *it->joints;
+        int count = std::min(static_cast<int>(joints.size()), ModelFile::kMaxJoints);
+        glUniform4fv(colorAt, 1, glm::value_ptr(it->color));
+        glUniformMatrix4fv(modelAt, 1, GL_FALSE, glm::value_ptr(it->world));
+        glUniformMatrix4fv(jointsAt, count, GL_FALSE, glm::value_ptr(joints[0]));
+        gpu->Draw();
+        ++drawCalls_;
+    }
 }
 
 void WorldRenderer::DrawQueued(const WorldView& view) {
-    UseLit(view);
+    DrawSkinned(view);  // the horses first: they stand in front of most of the course
+    UseLit(*lit_, view);
     int colorAt = lit_->Uniform("uColor"), offsetAt = lit_->Uniform("uUvOffset"),
         scaleAt = lit_->Uniform("uUvScale"), texturedAt = lit_->Uniform("uTextured");
     bool blending = false;

@@ -4,7 +4,8 @@
 // one vertex stream in world space and one draw call. A batch whose members did not move since it
 // was built is drawn from the GPU as it stands, so the static course costs a draw call per material
 // and no uploads; objects that moved recently (horses, spinning coins) go into batches of their own,
-// rebuilt each frame, so they never force the course's batches to be rebuilt.
+// rebuilt each frame, so they never force the course's batches to be rebuilt. Skinned models (the
+// horses) are drawn one call each from their rest-pose copy on the GPU, posed by their joints.
 
 #include <cstdint>
 #include <glm/mat4x4.hpp>
@@ -20,7 +21,9 @@
 
 class GlTexture;
 class ShaderProgram;
+class SkinnedMesh;
 class WorldBatch;
+struct ModelData;
 
 // What the camera and the light of a frame say.
 struct WorldView {
@@ -46,6 +49,7 @@ struct WorldItem {
     const GlTexture* texture;  // null: plain colour
     glm::vec2 uvScale;         // material texture tiling
     glm::vec2 uvOffset;        // material texture offset (scrolling)
+    const std::vector<glm::mat4>* joints = nullptr;  // a skinned mesh's joint matrices (mesh->skin set)
 };
 
 class WorldRenderer {
@@ -70,13 +74,16 @@ private:
         int stillFrames;  // frames since it last moved
         long lastSeen;
     };
-    void TrackMovement(const std::vector<WorldItem>& items);  // material keys, moving ones apart
-    void QueueBatches(const std::vector<WorldItem>& items);   // one batch per key, rebuilt on change
-    void UseLit(const WorldView& view);                       // state and the frame's uniforms
-    void DrawQueued(const WorldView& view);                   // opaque small to large, then blended
+    void TrackMovement(const std::vector<WorldItem>& items);     // material keys, moving ones apart
+    void QueueBatches(const std::vector<WorldItem>& items);      // one batch per key, rebuilt on change
+    void UseLit(ShaderProgram& program, const WorldView& view);  // state and the frame's uniforms
+    void DrawSkinned(const WorldView& view);
+    void DrawQueued(const WorldView& view);  // opaque small to large, then blended
     void DrawSky(const WorldView& view);
 
-    std::unique_ptr<ShaderProgram> lit_, sky_;
+    std::unique_ptr<ShaderProgram> lit_, skinned_, sky_;
+    std::unordered_map<const ModelData*, std::unique_ptr<SkinnedMesh>> skinnedMeshes_;
+    std::vector<const WorldItem*> skinnedItems_;  // per frame
     unsigned skyVao_ = 0;
     std::unique_ptr<GlTexture> white_;
     std::unordered_map<uint64_t, std::unique_ptr<WorldBatch>> batches_;  // by material (and ordinal)
