@@ -26,6 +26,30 @@ void main() {
 }
 )";
 
+// Copies of one mesh, each placed by its own matrix (an attribute stepped once per copy).
+const char* const instancedVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in mat4 aPlacement;
+uniform mat4 uViewProjection;
+uniform vec2 uUvScale;
+uniform vec2 uUvOffset;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec4 world = aPlacement * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(aPlacement) * aNormal;
+    vUv = aUv * uUvScale + uUvOffset;
+    vColor = aColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
 // A skinned model in its own space: each vertex follows up to four joints by its weights, then the
 // model's placement takes it to the world. Same outputs as the lit vertex stage.
 const char* const skinnedVertex = R"(
@@ -144,6 +168,7 @@ void main() {
 }  // namespace
 
 const ShaderSource kLitShader{"lit", litVertex, litFragment};
+const ShaderSource kInstancedShader{"instanced", instancedVertex, litFragment};
 const ShaderSource kSkinnedShader{"skinned", skinnedVertex, litFragment};
 const ShaderSource kSkyShader{"sky", skyVertex, skyFragment};
 const ShaderSource kUiShader{"ui", uiVertex, uiFragment};

@@ -7,6 +7,7 @@
 
 #include "engine/backend/gl/Gl.h"
 #include "engine/backend/gl/GlTexture.h"
+#include "engine/backend/gl/InstancedBatch.h"
 #include "engine/backend/gl/ShaderProgram.h"
 #include "engine/backend/gl/Shaders.h"
 #include "engine/backend/gl/SkinnedMesh.h"
@@ -19,6 +20,11 @@ namespace {
 
 // Frames an object must stand still before it joins the static batch of its material.
 constexpr int settleFrames = 30;
+
+// A still mesh is drawn instanced from this many copies on, if it is detailed enough that copying it
+// into a batch would cost more than a matrix a copy (boxes and other small shapes merge cheaper).
+constexpr int instanceCopies = 4;
+constexpr size_t instanceVertices = 100;
 
 uint64_t Mix(uint64_t h, uint64_t v) {
     h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
@@ -52,6 +58,7 @@ uint64_t MaterialKey(const WorldItem& it, uint64_t base) {
 WorldRenderer::WorldRenderer()
     : lit_(std::make_unique<ShaderProgram>(kLitShader)),
       skinned_(std::make_unique<ShaderProgram>(kSkinnedShader)),
+      instancedLit_(std::make_unique<ShaderProgram>(kInstancedShader)),
       sky_(std::make_unique<ShaderProgram>(kSkyShader)) {
     glGenVertexArrays(1, &skyVao_);
     Texture white(1, 1);
@@ -62,6 +69,7 @@ WorldRenderer::WorldRenderer()
 WorldRenderer::~WorldRenderer() {
     batches_.clear();
     skinnedMeshes_.clear();
+    instanced_.clear();
     glDeleteVertexArrays(1, &skyVao_);
 }
 
@@ -97,12 +105,14 @@ void WorldRenderer::Draw(const WorldView& view, const std::vector<WorldItem>& it
     DrawSky(view);
     // Batches not drawn this frame are gone from the scene (or moved on): free them.
     std::erase_if(batches_, [&](auto& kv) { return kv.second->lastUsed != frame_; });
+    std::erase_if(instanced_, [&](auto& kv) { return kv.second->lastUsed != frame_; });
 }
 
 void WorldRenderer::TrackMovement(const std::vector<WorldItem>& items) {
     // Which items moved lately; they batch apart from the settled ones.
     keys_.resize(items.size());
     bases_.resize(items.size());
+    moving_.resize(items.size());
     for (size_t i = 0; i < items.size(); ++i) {
         const WorldItem& it = items[i];
         auto [entry, added] = tracked_.try_emplace(it.id, Tracked{it.world, 0, frame_});
@@ -116,7 +126,8 @@ void WorldRenderer::TrackMovement(const std::vector<WorldItem>& items) {
         } else {
             t.stillFrames = settleFrames;  // objects are created where they stand
         }
-        bases_[i] = BaseKey(it, t.stillFrames < settleFrames);
+        moving_[i] = t.stillFrames < settleFrames;
+        bases_[i] = BaseKey(it, moving_[i]);
         keys_[i] = MaterialKey(it, bases_[i]);
     }
     if (frame_ % 120 == 0) std::erase_if(tracked_, [&](auto& kv) { return kv.second.lastSeen < frame_ - 1; });
@@ -132,6 +143,7 @@ void WorldRenderer::QueueBatches(const std::vector<WorldItem>& items) {
         else
             order_.push_back(i);
     }
+    QueueInstanced(items);
     std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) {
         bool ta = items[a].color.a < 1, tb = items[b].color.a < 1;  // blended ones last
         return ta != tb ? tb : keys_[a] < keys_[b];
@@ -173,6 +185,60 @@ void WorldRenderer::QueueBatches(const std::vector<WorldItem>& items) {
     std::stable_sort(draws_.begin(), opaqueEnd, [](const QueuedDraw& a, const QueuedDraw& b) {
         return a.batch->extent() < b.batch->extent();
     });
+}
+
+void WorldRenderer::QueueInstanced(const std::vector<WorldItem>& items) {
+    for (auto& [key, group] : instanceGroups_) group.placements.clear();
+    auto keyOf = [&](size_t i) { return Mix(keys_[i], reinterpret_cast<uintptr_t>(items[i].mesh)); };
+    auto candidate = [&](size_t i) {
+        const WorldItem& it = items[i];
+        return !moving_[i] && it.color.a >= 1 && it.mesh->vertices.size() >= instanceVertices &&
+               glm::determinant(glm::mat3(it.world)) > 0;  // mirrored copies would face inside out
+    };
+    for (size_t i : order_)
+        if (candidate(i)) {
+            InstanceGroup& g = instanceGroups_[keyOf(i)];
+            if (g.placements.empty()) g.material = &items[i];
+            g.placements.push_back(items[i].world);
+        }
+    std::erase_if(order_, [&](size_t i) {
+        if (!candidate(i)) return false;
+        auto it = instanceGroups_.find(keyOf(i));
+        return it->second.placements.size() >= static_cast<size_t>(instanceCopies);
+    });
+
+    instancedDraws_.clear();
+    for (auto& [key, group] : instanceGroups_) {
+        if (group.placements.size() < static_cast<size_t>(instanceCopies)) continue;
+        auto& batch = instanced_[key];
+        if (!batch) batch = std::make_unique<InstancedBatch>(*group.material->mesh);
+        uint64_t signature =
+            HashBytes(0, group.placements.data(), group.placements.size() * sizeof(glm::mat4));
+        if (batch->signature != signature) {
+            batch->SetInstances(group.placements);
+            batch->signature = signature;
+            ++rebuilt_;
+        }
+        batch->lastUsed = frame_;
+        instancedDraws_.emplace_back(batch.get(), group.material);
+    }
+    std::erase_if(instanceGroups_, [](auto& kv) { return kv.second.placements.empty(); });
+}
+
+void WorldRenderer::DrawInstanced(const WorldView& view) {
+    if (instancedDraws_.empty()) return;
+    UseLit(*instancedLit_, view);
+    int colorAt = instancedLit_->Uniform("uColor"), offsetAt = instancedLit_->Uniform("uUvOffset"),
+        scaleAt = instancedLit_->Uniform("uUvScale"), texturedAt = instancedLit_->Uniform("uTextured");
+    for (const auto& [batch, m] : instancedDraws_) {
+        glUniform4fv(colorAt, 1, glm::value_ptr(m->color));
+        glUniform2fv(offsetAt, 1, glm::value_ptr(m->uvOffset));
+        glUniform2fv(scaleAt, 1, glm::value_ptr(m->uvScale));
+        (m->texture ? m->texture : white_.get())->Bind(0);
+        glUniform1i(texturedAt, m->texture ? 1 : 0);
+        batch->Draw();
+        ++drawCalls_;
+    }
 }
 
 void WorldRenderer::UseLit(ShaderProgram& program, const WorldView& view) {
@@ -219,6 +285,7 @@ void WorldRenderer::DrawSkinned(const WorldView& view) {
 
 void WorldRenderer::DrawQueued(const WorldView& view) {
     DrawSkinned(view);  // the horses first: they stand in front of most of the course
+    DrawInstanced(view);
     UseLit(*lit_, view);
     int colorAt = lit_->Uniform("uColor"), offsetAt = lit_->Uniform("uUvOffset"),
         scaleAt = lit_->Uniform("uUvScale"), texturedAt = lit_->Uniform("uTextured");
