@@ -167,7 +167,8 @@ def at(points, distance, side=0.0):
 
 
 # Course pieces: the arches and the hurdle's poles span the track; the hay block fills the block.
-ARCH_SCALE = (TRACK_WIDTH / 2 + 0.4) / 3.5  # the arch models' posts stand 3.5 m either side
+ARCH_HALF = 3.5  # the arch models' posts stand this far either side of their middle
+ARCH_SCALE = (TRACK_WIDTH / 2 + 0.4) / ARCH_HALF
 HURDLE_SCALE = (TRACK_WIDTH + 0.2) / 6.2
 HAY_BLOCK_BOUNDS = ((-1.68, -0.01, -0.52), (1.74, 2.41, 0.52))  # HayBlock.glb's box, metres
 
@@ -292,7 +293,8 @@ def make_level(index, course):
         x, z, heading = at(points, distance)
         cp = o.add(f"checkpoint{k}", name=f"CheckPoint{k}", parent=root, tag="CheckPoint", pos=(x, 0, z),
                    rot=(0, heading, 0), components=[collider((TRACK_WIDTH + 2, 4, 1.0), (0, 2, 0))])
-        o.add(f"checkpoint{k}Arch", name="Arch", parent=cp, scale=(ARCH_SCALE, 1, 1),
+        half = TRACK_WIDTH / 2 + 0.4
+        o.add(f"checkpoint{k}Arch", name="Arch", parent=cp, scale=(half / ARCH_HALF, 1, 1),
               components=[model("CheckpointArch")])
 
     # Hazards.
