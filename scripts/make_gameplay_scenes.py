@@ -190,13 +190,17 @@ def scenery(o, root, index, line, ground):
             abs(x - cx) < span / 2 - 2 and abs(z - cz) < span / 2 - 2
 
     n = 0
+    fences = []
     # Fence sections (3 m each) along both sides, where the line runs on straight.
     for k in range(0, len(line) - 3, 3):
         x, z, heading = line[k]
         rad = math.radians(heading)
         for sign in (-1, 1):
             fx, fz = x + sign * FENCE_OFFSET * math.cos(rad), z - sign * FENCE_OFFSET * math.sin(rad)
-            if clear(fx, fz, FENCE_OFFSET - 0.6):
+            # Inside a bend the sections crowd together: one is enough where another already stands.
+            crowded = any((fx - ox) ** 2 + (fz - oz) ** 2 < 2.8 ** 2 for ox, oz in fences)
+            if clear(fx, fz, FENCE_OFFSET - 0.6) and not crowded:
+                fences.append((fx, fz))
                 o.add(f"fence{n}", name="Fence", parent=group, pos=(fx, 0, fz), rot=(0, heading + 90, 0),
                       components=[model("Fence")])
                 n += 1
