@@ -4,7 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#ifdef __SANITIZE_ADDRESS__
+// GCC says __SANITIZE_ADDRESS__, clang answers __has_feature(address_sanitizer).
+#if defined(__SANITIZE_ADDRESS__)
+#define GALLOP_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GALLOP_ASAN 1
+#endif
+#endif
+#ifdef GALLOP_ASAN
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -23,7 +31,7 @@ protected:
         XvfbTest::SetUp();
         if (IsSkipped()) return;
         setenv("DISPLAY", display->name().c_str(), 1);
-#ifdef __SANITIZE_ADDRESS__
+#ifdef GALLOP_ASAN
         __lsan_disable();  // Mesa keeps some of what it allocates while a context lives (see BatchingTest)
 #endif
         auto backend = std::make_unique<SdlBackend>(SdlBackend::Options{});
@@ -34,7 +42,7 @@ protected:
         if (!display->available()) return;
         XvfbTest::TearDown();
         Platform::SetBackend(nullptr);
-#ifdef __SANITIZE_ADDRESS__
+#ifdef GALLOP_ASAN
         __lsan_enable();
 #endif
     }
@@ -47,7 +55,7 @@ TEST_F(LevelDrawCallsTest, TheBusiestLevelStaysUnderSixtyDrawCalls) {
     size_t models = 0;
     for (MeshRenderer* mr : RenderRegistry::meshRenderers()) models += mr->mesh.ends_with(".glb");
     EXPECT_GT(models, 400u) << "the level is dressed with its scenery";
-    for (int frame = 0; frame < 40; ++frame) Platform::RunFrame();  // the course settles into its batches
+    for (int frame = 0; frame < 40; ++frame) Engine::RunFrame();  // the course settles into its batches
     SdlBackend::FrameStats riding = window->lastFrame();
     EXPECT_LT(riding.worldDrawCalls, 60) << "world draw calls of the busiest level";
     RecordProperty("worldDrawCalls", riding.worldDrawCalls);
