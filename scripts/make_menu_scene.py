@@ -14,6 +14,8 @@ import json
 import os
 import sys
 
+from modelkit import read_skeleton
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 def rect(x, y, w, h, ax=None):
@@ -44,7 +46,8 @@ def calls(*cs):
     return [{"target": "@" + t, "call": c, **({"arg": a} if a is not None else {})} for (t, c, a) in cs]
 
 def button(*cs, interactable=None):
-    f = {"onClick": calls(*cs)}
+    # Every button clicks first (each scene has its "click" source), then does its work.
+    f = {"onClick": calls(("click", "AudioSource.Play", None), *cs)}
     return {"type": "Button", "fields": f}
 
 class Scene:
@@ -108,8 +111,17 @@ def loading_overlay(s, id, name, parent, caption):
     # The bar fills over the 5 seconds the loading screen covers before the scene switch.
     s.add(id + "Bar", id, name="loadingBar", comps=[rect(0.5, 0.38, 700, 24), img(GOLD, filled=True, fillAmount=0),
                                                     {"type": "LoadingProgressBar", "fields": {"expectedSeconds": 5}}])
+def sounds(s, music=None):
+    # The button click, and the scene's music loop when it has one (assets/sounds, docs/SOUNDS.md).
+    s.add("sounds", name="Sounds")
+    s.add("click", "sounds", name="ClickSound", comps=[{"type": "AudioSource", "fields": {"clip": "click.wav", "ignorePause": True}}])
+    if music:
+        s.add("music", "sounds", name="Music", comps=[{"type": "AudioSource", "fields": {
+            "clip": music, "loop": True, "playOnAwake": True, "volume": 0.6, "music": True}}])
+
 s = Scene("MainMenu")
 s.add("canvas", name="Canvas", comps=[{"type": "Canvas"}])
+sounds(s, "music_menu.ogg")
 
 # --- main menu
 s.add("menuPanel", "canvas", comps=[full(),
@@ -137,14 +149,17 @@ btn(s, "menuFb", "menuPanel", "Facebook", 0.92, 0.08, 220, 90, ("menuPanel", SS 
 btn(s, "menuYt", "menuPanel", "YouTube", 0.92, 0.18, 220, 90, ("menuPanel", SS + "OnClickYoutube", None), name="YouTubeButton", color=BTN2, size=32, place=at(1, 0, -(40 + 110), BOTTOM + 45 + 110, 220, 90))
 
 # --- settings
-place = modal(s, "settingPanel", 1000, 640, [{"type": "Settings", "fields": {"soundSlider": "@soundSlider"}}, {"type": "PanelSwitch"}])
-s.add("settingsTitle", "settingPanel", name="titleTxt", comps=[place(0.5, 0.86, 800, 110), text("Settings", 72, GOLD)])
-s.add("volumeLabel", "settingPanel", name="volumeTxt", comps=[place(0.5, 0.64, 800, 70), text("Sound volume", 44)])
-s.add("soundSlider", "settingPanel", comps=[place(0.5, 0.5, 760, 48), img("#3a5a48"),
+place = modal(s, "settingPanel", 1000, 760, [{"type": "Settings", "fields": {"soundSlider": "@soundSlider",
+    "musicLabel": "@settingsMusic", "soundLabel": "@settingsSound"}}, {"type": "PanelSwitch"}])
+s.add("settingsTitle", "settingPanel", name="titleTxt", comps=[place(0.5, 0.88, 800, 110), text("Settings", 72, GOLD)])
+s.add("volumeLabel", "settingPanel", name="volumeTxt", comps=[place(0.5, 0.71, 800, 70), text("Sound volume", 44)])
+s.add("soundSlider", "settingPanel", comps=[place(0.5, 0.6, 760, 48), img("#3a5a48"),
     {"type": "Slider", "fields": {"minValue": 0, "maxValue": 1, "value": 1,
         "onValueChanged": calls(("settingPanel", "Settings.ChangeVolume", None))}}])
-btn(s, "settingsSave", "settingPanel", "Save", 0.7, 0.18, 340, 100, ("settingPanel", "Settings.SaveSettings", None), name="SaveButton", place=place(0.7, 0.18, 340, 100))
-btn(s, "settingsBack", "settingPanel", "Back", 0.3, 0.18, 340, 100, ("settingPanel", "PanelSwitch.Hide", None), name="BackButton", color=BTN2, place=place(0.3, 0.18, 340, 100))
+btn(s, "settingsMusic", "settingPanel", "Music: On", 0.3, 0.41, 340, 90, ("settingPanel", "Settings.ToggleMusic", None), name="MusicButton", size=40, place=place(0.3, 0.41, 340, 90))
+btn(s, "settingsSound", "settingPanel", "Sound: On", 0.7, 0.41, 340, 90, ("settingPanel", "Settings.ToggleSound", None), name="SoundButton", size=40, place=place(0.7, 0.41, 340, 90))
+btn(s, "settingsSave", "settingPanel", "Save", 0.7, 0.18, 340, 100, ("settingPanel", "Settings.SaveSettings", None), name="SaveButton", place=place(0.7, 0.16, 340, 100))
+btn(s, "settingsBack", "settingPanel", "Back", 0.3, 0.18, 340, 100, ("settingPanel", "PanelSwitch.Hide", None), name="BackButton", color=BTN2, place=place(0.3, 0.16, 340, 100))
 back_key(s)
 
 # --- more games: the house video plays while the panel is up (beside the card: the video's own panel
@@ -278,22 +293,12 @@ def tf(pos=(0, 0, 0), rot=(0, 0, 0), scale=(1, 1, 1)):
             "scale": [round(v, 3) for v in scale]}
 
 def horse_model(i, name, look):
-    k = look["size"]; coat = look["coat"]; mane = look["mane"]
-    hid = s.add("horse" + name, "stand", name=name + "Model", active=(i == 0), transform=tf((0, 0.3, 0), (0, 150, 0)))
-    body = s.add(hid + "Body", hid, name="Body", transform=tf((0, 1.25 * k, 0)))
-    s.add(hid + "Torso", body, name="Torso", transform=tf(scale=(0.7 * k, 0.7 * k, 1.8 * k)), comps=[mesh("box", coat)])
-    neck = s.add(hid + "Neck", body, name="Neck", transform=tf((0, 0.2 * k, 0.8 * k), (35, 0, 0)))
-    s.add(hid + "NeckMesh", neck, name="NeckMesh", transform=tf((0, 0.45 * k, 0), scale=(0.3 * k, 0.9 * k, 0.38 * k)), comps=[mesh("box", coat)])
-    s.add(hid + "Head", neck, name="Head", transform=tf((0, 0.95 * k, 0.2 * k), (-35, 0, 0), (0.3 * k, 0.3 * k, 0.65 * k)), comps=[mesh("box", coat)])
-    s.add(hid + "Mane", neck, name="Mane", transform=tf((0, 0.45 * k, -0.2 * k), scale=(0.1 * k, look["maneHeight"] * k, 0.14 * k)), comps=[mesh("box", mane)])
-    for leg, (lx, lz) in {"LegFL": (-0.22, 0.7), "LegFR": (0.22, 0.7), "LegBL": (-0.22, -0.7), "LegBR": (0.22, -0.7)}.items():
-        lid = s.add(hid + leg, body, name=leg, transform=tf((lx * k, -0.3 * k, lz * k)))
-        s.add(lid + "Mesh", lid, name=leg + "Mesh", transform=tf((0, -0.475 * k, 0), scale=(0.16 * k, 0.95 * k, 0.16 * k)), comps=[mesh("cylinder", coat)])
-        s.add(lid + "Hoof", lid, name=leg + "Hoof", transform=tf((0, -0.9 * k, 0), scale=(0.19 * k, 0.1 * k, 0.19 * k)), comps=[mesh("cylinder", "#222222")])
-    tail = s.add(hid + "Tail", body, name="Tail", transform=tf((0, 0.2 * k, -0.9 * k), (20, 0, 0)))
-    s.add(hid + "TailMesh", tail, name="TailMesh", transform=tf((0, -0.35 * k, 0), scale=(0.12 * k, 0.7 * k, 0.12 * k)), comps=[mesh("box", mane)])
-    s.add(hid + "RiderBody", body, name="RiderBody", transform=tf((0, 0.75 * k, -0.1 * k), scale=(0.45 * k, 0.65 * k, 0.3 * k)), comps=[mesh("box", look["rider"])])
-    s.add(hid + "RiderHead", body, name="RiderHead", transform=tf((0, 1.3 * k, -0.1 * k), scale=(0.3 * k, 0.3 * k, 0.3 * k)), comps=[mesh("sphere", "#f0c8a0")])
+    # The generated model of horse i (scripts/make_horse.py), its joints as objects so it can be posed.
+    hid = s.add("horse" + name, "stand", name=name + "Model", active=(i == 0), transform=tf((0, 0.3, 0), (0, 150, 0)),
+                comps=[{"type": "MeshRenderer", "fields": {"mesh": f"models/Horse{i}.glb", "material": {"color": "#ffffff"}}}])
+    ids = {}
+    for joint, up, pos in read_skeleton(os.path.join(ROOT, "assets", "models", f"Horse{i}.glb")):
+        ids[joint] = s.add(hid + joint, ids[up] if up else hid, name=joint, transform=tf(pos))
 
 s.add("ground", name="Ground", transform=tf(scale=(80, 1, 80)), comps=[mesh("plane", "#4f7a3a")])
 s.add("stand", name="HorseStand", transform=tf((0, 0, 0)))
@@ -312,6 +317,7 @@ s.add("standTarget", "stand", name="lookAt", transform=tf((0, 1.4, 0)))
 # --- the first scene: the consent gate, its loading screen, and the ad objects kept across scenes
 c = Scene("Consent")
 c.add("canvas", name="Canvas", comps=[{"type": "Canvas"}])
+sounds(c)
 c.add("title", "canvas", name="titleTxt", comps=[{"type": "UIRect", "fields": {"anchorMin": [0.1, 0.6], "anchorMax": [0.9, 0.8]}},
                                                  text("Gallop", 120, BG)])  # dark on the pale sky
 # A card of fixed size, so the buttons' labels fit on a narrow screen as on a wide one.

@@ -1,8 +1,8 @@
 #pragma once
 // What the renderer made of the scenes' names, kept for the run: meshes by name (built-in shapes,
-// mesh files under assets/meshes/), textures by asset path, and GPU copies of run-time pictures
-// (RawImage textures), dropped once the picture is gone. A picture rewritten in place (a video's
-// frames) keeps its GPU texture, which is uploaded again when the picture's revision moves on.
+// mesh files under assets/meshes/, glTF models under assets/models/), textures by asset path, and GPU copies
+// of run-time pictures (RawImage textures), dropped once the picture is gone. A picture rewritten in
+// place (a video's frames) keeps its GPU texture, which is uploaded again when its revision moves on.
 //
 // A texture path whose file does not exist but whose stem names a picture made in code
 // ("textures/water.png" -> "water") gets that picture, so scenes can name the track or water
