@@ -11,6 +11,9 @@ struct CommandLine {
     static constexpr float minDt = 0.0001f;
     static constexpr float maxSeconds = 1e8f;
     static constexpr double maxFrames = 1e12;
+    // --window-size: each side from a small phone's to a large monitor's.
+    static constexpr int minWindowSide = 160;
+    static constexpr int maxWindowSide = 8192;
 
     bool help = false;
     bool version = false;
@@ -27,6 +30,8 @@ struct CommandLine {
     std::optional<float> seconds;   // run this long, then quit
     std::string screenshot;         // window: write the last frame here as PNG
     long benchFrames = 0;           // window: play a level this many frames, print frame times
+    int windowWidth = 1280;         // --window-size: the window's (or the headless screen's) size
+    int windowHeight = 720;
     std::vector<std::string> tool;  // `gallop tools NAME ARGS...`
 
     // Parses argv; throws UsageError with a message for the user on unknown flags and bad values.

@@ -10,6 +10,7 @@ namespace menus {
 void Settings::Register(ClassBinder<Settings>& c) {
     c.Field("soundSlider", &Settings::soundSlider);
     c.Operation("ChangeVolume", &Settings::ChangeVolume);
+    c.Field("savedNote", &Settings::savedNote);
     c.Operation("SaveSettings", &Settings::SaveSettings);
 }
 
@@ -28,6 +29,11 @@ void Settings::ChangeVolume(float vol) {
 
 void Settings::SaveSettings() {
     QWDataBase::SaveProgress();
+    // Off and on again, so a second Save while the note shows starts its time over.
+    if (GameObject* note = savedNote.Get()) {
+        note->SetActive(false);
+        note->SetActive(true);
+    }
 }
 
 void Settings::SetGlobalVolume(float volume) {

@@ -6,6 +6,7 @@
 // scenes know it by its registered name "Settings".
 
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/RegistryFwd.h"
 #include "engine/ui/Slider.h"
@@ -14,7 +15,8 @@ namespace menus {
 
 class Settings : public Component {
 public:
-    Handle<Slider> soundSlider;  // the volume slider, 0 to 1
+    Handle<Slider> soundSlider;     // the volume slider, 0 to 1
+    Handle<GameObject> savedNote;  // shown (again) by each Save, to say the settings were written
 
     static void Register(ClassBinder<Settings>& c);
 
@@ -23,7 +25,7 @@ public:
 
     // The slider moved: the global volume and the record's GameVolume follow; nothing is written.
     void ChangeVolume(float vol);
-    // Writes the save file.
+    // Writes the save file and shows the saved note.
     void SaveSettings();
 
 private:

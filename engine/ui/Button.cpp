@@ -33,6 +33,10 @@ Color Button::CurrentColor() const {
     return normalColor;
 }
 
+float Button::CurrentLighten() const {
+    return interactable && hovered_ && !pressed_ ? hoverLighten : 0.0f;
+}
+
 void Button::Register(ClassBinder<Button>& c) {
     c.Field("interactable", &Button::interactable);
     c.Field("onClick", &Button::onClick);
@@ -40,5 +44,7 @@ void Button::Register(ClassBinder<Button>& c) {
     c.Field("highlightedColor", &Button::highlightedColor);
     c.Field("pressedColor", &Button::pressedColor);
     c.Field("disabledColor", &Button::disabledColor);
+    c.Field("hoverLighten", &Button::hoverLighten);
+    c.Field("pressedSprite", &Button::pressedSprite);
     c.Operation("Press", &Button::Press);
 }

@@ -11,10 +11,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/OnScreenButton.h"
+#include "engine/ui/PanelTransition.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
+#include "engine/time/Time.h"
 
 namespace {
 
@@ -33,9 +35,11 @@ struct Widgets {
     Button* button = nullptr;
     Slider* slider = nullptr;
     OnScreenButton* onScreenButton = nullptr;
+    PanelTransition* transition = nullptr;
 
     bool empty() const {
-        return !canvas && !rect && !image && !rawImage && !text && !button && !slider && !onScreenButton;
+        return !canvas && !rect && !image && !rawImage && !text && !button && !slider && !onScreenButton &&
+               !transition;
     }
 };
 
@@ -86,7 +90,7 @@ void Leave(T* Widgets::*slot, T* widget) {
 }
 
 void LayOut(GameObject* o, const Box& parent, const Canvas* canvas, float scale, float screenHeight,
-            int depth) {
+            int depth, float alpha) {
     const Widgets* widgets = WidgetsOf(o);
     Box box = parent;
     if (depth > 0 && widgets) {
@@ -98,6 +102,13 @@ void LayOut(GameObject* o, const Box& parent, const Canvas* canvas, float scale,
             box.y1 = parent.y0 + r->anchorMax.y * h + r->offsetMax.y;
         }
     }
+    if (const PanelTransition* t = widgets ? widgets->transition : nullptr) {
+        float k = t->Progress(Time::unscaledTime);
+        float drop = t->slide * (1 - k);
+        box.y0 -= drop;
+        box.y1 -= drop;
+        if (t->fade) alpha *= k;
+    }
     UIElement e;
     e.object = o;
     e.rect = {box.x0 * scale, screenHeight - box.y1 * scale, std::max(0.0f, (box.x1 - box.x0) * scale),
@@ -105,6 +116,7 @@ void LayOut(GameObject* o, const Box& parent, const Canvas* canvas, float scale,
     e.scale = scale;
     e.canvas = canvas;
     e.depth = depth;
+    e.alpha = alpha;
     if (widgets) {
         e.image = widgets->image;
         e.rawImage = widgets->rawImage;
@@ -116,7 +128,7 @@ void LayOut(GameObject* o, const Box& parent, const Canvas* canvas, float scale,
     state.elements.push_back(e);
     for (GameObject* child : o->children())
         if (child->activeSelf() && !child->IsDestroyed())
-            LayOut(child, box, canvas, scale, screenHeight, depth + 1);
+            LayOut(child, box, canvas, scale, screenHeight, depth + 1, alpha);
 }
 
 }  // namespace
@@ -151,7 +163,7 @@ void UILayout::Resolve(Vec2 screenSize) {
     for (Canvas* c : state.sorted) {
         float scale = ScaleFor(screenSize, c->referenceResolution);
         Box screen{0, 0, screenSize.x / scale, screenSize.y / scale};
-        LayOut(c->gameObject(), screen, c, scale, screenSize.y, 0);
+        LayOut(c->gameObject(), screen, c, scale, screenSize.y, 0, 1);
     }
 }
 
@@ -280,4 +292,10 @@ void UILayout::Add(OnScreenButton* control) {
 }
 void UILayout::Remove(OnScreenButton* control) {
     Leave(&Widgets::onScreenButton, control);
+}
+void UILayout::Add(PanelTransition* transition) {
+    Join(&Widgets::transition, transition);
+}
+void UILayout::Remove(PanelTransition* transition) {
+    Leave(&Widgets::transition, transition);
 }

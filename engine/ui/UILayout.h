@@ -8,6 +8,10 @@
 // the parent's lower-left), its offsets layout units added to the anchored corners; an object without
 // a UIRect fills its parent. Results are pixels with the top-left origin (ScreenRect).
 //
+// A PanelTransition on an object eases it and what is under it in for a moment after it activates:
+// the rectangles rise into place (pointer handling sees them where they are drawn) and `alpha`
+// fades up.
+//
 // Draw order: canvases by sortOrder (equal ones in the order they were enabled), inside a canvas
 // parents before children, children in hierarchy order. Later elements draw over earlier ones.
 // A Canvas below another canvas is laid out as an ordinary element of the outer one.
@@ -27,6 +31,7 @@ class Button;
 class Canvas;
 class Image;
 class OnScreenButton;
+class PanelTransition;
 class RawImage;
 class Slider;
 class Text;
@@ -66,4 +71,6 @@ public:
     static void Remove(Slider* slider);
     static void Add(OnScreenButton* control);
     static void Remove(OnScreenButton* control);
+    static void Add(PanelTransition* transition);
+    static void Remove(PanelTransition* transition);
 };

@@ -1,6 +1,7 @@
 #include "engine/backend/gl/FrameRenderer.h"
 
 #include <algorithm>
+#include <glm/common.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -59,7 +60,9 @@ FrameRenderer::FrameRenderer()
     : font_(std::make_unique<FontAtlas>(FontAtlas::DefaultFontPath())),
       assets_(std::make_unique<RenderAssets>()),
       world_(std::make_unique<WorldRenderer>()),
-      ui_(std::make_unique<UiRenderer>(*font_)) {}
+      ui_(std::make_unique<UiRenderer>(*font_)) {
+    if (std::string bold = FontAtlas::DefaultBoldFontPath(); !bold.empty()) font_->LoadBold(bold);
+}
 
 FrameRenderer::~FrameRenderer() = default;
 
@@ -122,26 +125,39 @@ void FrameRenderer::CollectWorld(float aspect, WorldView& view) {
 }
 
 void FrameRenderer::DrawElement(const UIElement& e) {
+    if (e.alpha <= 0) return;
     UiRect r{e.rect.x, e.rect.y, e.rect.x + e.rect.width, e.rect.y + e.rect.height};
-    glm::vec4 tint{1, 1, 1, 1};
-    if (e.button) tint = Rgba(e.button->CurrentColor());
+    glm::vec4 tint{1, 1, 1, e.alpha};
+    float lighten = 0;
+    const std::string* sprite = nullptr;
+    if (e.button) {
+        tint *= Rgba(e.button->CurrentColor());
+        lighten = e.button->CurrentLighten();
+        if (e.button->pressed() && e.button->interactable && !e.button->pressedSprite.empty())
+            sprite = &e.button->pressedSprite;
+    }
     if (e.onScreenButton && e.onScreenButton->held()) tint *= glm::vec4(0.75f, 0.75f, 0.75f, 1);
+    auto shade = [&](const Color& c) {
+        glm::vec4 v = Tinted(c, tint);
+        return glm::vec4(glm::mix(glm::vec3(v), glm::vec3(1), lighten), v.a);
+    };
 
     if (e.image) {
         const Image& im = *e.image;
-        const GlTexture* sprite = assets_->UiTexture(im.sprite.empty() ? "" : SpritePath(im.sprite));
-        if (im.filled) {
-            float fill = std::clamp(im.fillAmount(), 0.0f, 1.0f);
-            ui_->Quad({r.x0, r.y0, r.x0 + (r.x1 - r.x0) * fill, r.y1}, Tinted(im.color, tint), sprite,
-                      {0, 0, fill, 1});
+        if (!sprite) sprite = &im.sprite;
+        const GlTexture* picture = sprite->empty() ? nullptr : assets_->UiTexture(SpritePath(*sprite));
+        float fill = im.filled ? std::clamp(im.fillAmount(), 0.0f, 1.0f) : 1.0f;
+        if (picture && im.sliceBorder > 0) {
+            ui_->Sliced({r.x0, r.y0, r.x0 + (r.x1 - r.x0) * fill, r.y1}, shade(im.color), *picture, im.sliceBorder,
+                        im.sliceScale * e.scale);
         } else {
-            ui_->Quad(r, Tinted(im.color, tint), sprite);
+            ui_->Quad({r.x0, r.y0, r.x0 + (r.x1 - r.x0) * fill, r.y1}, shade(im.color), picture, {0, 0, fill, 1});
         }
     }
-    if (e.rawImage) ui_->Quad(r, Tinted(e.rawImage->color, tint), assets_->Picture(e.rawImage->texture));
+    if (e.rawImage) ui_->Quad(r, shade(e.rawImage->color), assets_->Picture(e.rawImage->texture));
     if (e.slider) {
         const Slider& s = *e.slider;
-        glm::vec4 look = s.interactable ? glm::vec4(1) : glm::vec4(1, 1, 1, 0.5f);
+        glm::vec4 look = s.interactable ? glm::vec4(1, 1, 1, e.alpha) : glm::vec4(1, 1, 1, 0.5f * e.alpha);
         float handle = std::min(s.handleWidth * e.scale, r.x1 - r.x0);
         float mid = (r.y0 + r.y1) / 2, half = std::max(2.0f, (r.y1 - r.y0) * 0.2f);
         float travel = (r.x1 - r.x0) - handle;
@@ -154,8 +170,9 @@ void FrameRenderer::DrawElement(const UIElement& e) {
     if (e.text && !e.text->text.empty()) {
         const Text& t = *e.text;
         glm::vec4 color = Rgba(t.color);
+        color.a *= e.alpha;
         if (e.button && !e.button->interactable) color.a *= 0.5f;
-        ui_->Text(r, t.text, t.fontSize * e.scale, color, AlignOf(t.alignment));
+        ui_->Text(r, t.text, t.fontSize * e.scale, color, AlignOf(t.alignment), t.bold);
     }
 }
 
