@@ -399,7 +399,9 @@ def hud_button(o, oid, name, parent, cx, cy, label, call, color="#2d6cdf", w=360
               components=[place or centred(cx, cy, w, h)] +
               button("@hud", "UIController." + call, color, "round_button" if round_ else "button"))
     if label:
-        o.add(oid + "Label", name="Label", parent=b, components=[rect((0, 0), (1, 1)), text(label, 44, bold=True)])
+        # beside an icon, the label takes the room right of it
+        label_place = rect((0, 0), (1, 1), (h * 0.8 if glyph else 0, 0), (-h * 0.12 if glyph else 0, 0))
+        o.add(oid + "Label", name="Label", parent=b, components=[label_place, text(label, 44, bold=True)])
     if glyph:
         side = h * 0.56
         place_icon = rect((0.22, 0.22), (0.78, 0.78)) if round_ else offset(0, 0.5, h * 0.2 + side / 2, 0, side, side)
@@ -544,7 +546,7 @@ def make_scene():
                place=at(0.5, 0.18, 360, 110), glyph="home")
 
     # Lifted a little so its lowest buttons stay clear of the ad note at the bottom centre.
-    done, at = panel(o, "completePanel", "Level complete!", "#0b3d20", 1040, 780, 20)
+    done, at = panel(o, "completePanel", "Level complete!", "#0b3d20", 1040, 740, 50)
     for k, (oid, label) in enumerate([("totalCoinCollectedTxt", "Coins"), ("levelRewardTxt", "Reward"),
                                        ("totalRewardTxt", "Total")]):
         y = 0.72 - k * 0.11
@@ -557,17 +559,17 @@ def make_scene():
         at(0.62, 0.39, 200, 70), text("0", 40, "#d8f3dc"), {"type": "CoinUpdate", "fields": {"coinText": "@cointxt"}}])
     hud_button(o, "nextButton", "NextButton", done, 0, 0, "Next", "OnClickNextButton", "#2a9d8f",
                place=at(0.72, 0.245, 360, 110), glyph="next")
-    hud_button(o, "doubleButton", "DoubleRewardButton", done, 0, 0, "   x2 Reward", "OnClickDoubleRewardButton",
+    hud_button(o, "doubleButton", "DoubleRewardButton", done, 0, 0, "x2 Reward", "OnClickDoubleRewardButton",
                "#c8873a", place=at(0.28, 0.245, 360, 110), glyph="video")
     hud_button(o, "doneRestart", "RestartButton", done, 0, 0, "Restart", "OnClickRestartButton", "#2d6cdf",
-               place=at(0.62, 0.085, 300, 90), glyph="restart")
+               place=at(0.64, 0.085, 300, 90), glyph="restart")
     hud_button(o, "doneHome", "HomeButton", done, 0, 0, "Home", "OnClickHomeButton", "#6c757d",
-               place=at(0.34, 0.085, 220, 90), glyph="home")
+               place=at(0.34, 0.085, 260, 90), glyph="home")
 
     fail, at = panel(o, "failPanel", "You fell!", "#3d0b0b", 720, 660)
     hud_button(o, "failRestart", "RestartButton", fail, 0, 0, "Restart", "OnClickRestartButton",
                place=at(0.5, 0.58, 360, 110), glyph="restart")
-    hud_button(o, "skipButton", "SkipLevelButton", fail, 0, 0, "   Skip level", "OnClickSkipLevelButton",
+    hud_button(o, "skipButton", "SkipLevelButton", fail, 0, 0, "Skip level", "OnClickSkipLevelButton",
                "#c8873a", place=at(0.5, 0.38, 360, 110), glyph="video")
     hud_button(o, "failHome", "HomeButton", fail, 0, 0, "Home", "OnClickHomeButton", "#6c757d",
                place=at(0.5, 0.18, 360, 110), glyph="home")

@@ -27,6 +27,13 @@ def at(ax, ay, dx, dy, w, h):
     return {"type": "UIRect", "fields": {"anchorMin": [ax, ay], "anchorMax": [ax, ay],
             "offsetMin": [dx - w / 2, dy - h / 2], "offsetMax": [dx + w / 2, dy + h / 2]}}
 
+def upright(place, portrait_place):
+    # `place` on a landscape screen, `portrait_place` (another UIRect) when the screen is taller than wide
+    f, p = place["fields"], portrait_place["fields"]
+    f.update({"portrait": True, "portraitAnchorMin": p["anchorMin"], "portraitAnchorMax": p["anchorMax"],
+              "portraitOffsetMin": p.get("offsetMin", [0, 0]), "portraitOffsetMax": p.get("offsetMax", [0, 0])})
+    return place
+
 def full(margin=0):
     return {"type": "UIRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1],
             "offsetMin": [margin, margin], "offsetMax": [-margin, -margin]}}
@@ -151,18 +158,18 @@ s.add("menuPanel", "canvas", comps=[full(),
         "faceBookUrl": "$settings.facebookPageUrl", "moreGameUrl": "$settings.moreGamesUrl",
         "googleStoreUrl": "$settings.storePrefix", "appleStoreUrl": "$settings.appleStorePrefix"}}])
 COL = 80 + 260  # the menu column's centre, from the left edge
-s.add("menuTitle", "menuPanel", name="titleTxt", comps=[at(0, 0.86, COL, 0, 620, 168), img(WHITE, sprite="logo.png")])
+s.add("menuTitle", "menuPanel", name="titleTxt", comps=[upright(at(0, 0.86, COL, 0, 620, 168), at(0.5, 1, 0, -200, 620, 168)), img(WHITE, sprite="logo.png")])
 M = "QWV_MainMenu."; SS = "SocialSharing."
 # The player's coin balance under the title.
-s.add("menuCoinsIcon", "menuPanel", name="coinsIcon", comps=[at(0, 0.745, COL - 70, 0, 64, 64), icon("coin")])
-s.add("menuCoins", "menuPanel", name="coinsTxt", comps=[at(0, 0.745, COL + 40, 0, 160, 60), text("0", 48, GOLD, 0, bold=True),
+s.add("menuCoinsIcon", "menuPanel", name="coinsIcon", comps=[upright(at(0, 0.745, COL - 70, 0, 64, 64), at(0.5, 1, -70, -340, 64, 64)), icon("coin")])
+s.add("menuCoins", "menuPanel", name="coinsTxt", comps=[upright(at(0, 0.745, COL + 40, 0, 160, 60), at(0.5, 1, 40, -340, 160, 60)), text("0", 48, GOLD, 0, bold=True),
     {"type": "CoinUpdate", "fields": {"coinText": "@menuCoins"}}])
-btn(s, "menuPlay", "menuPanel", "Play", 0.22, 0.64, 520, 130, ("menuPanel", M + "OnClickPlayButton", None), name="PlayButton", size=64, place=at(0, 0.64, COL, 0, 520, 130), glyph="play")
-btn(s, "menuSettings", "menuPanel", "Settings", 0.22, 0.5, 520, 100, ("menuPanel", M + "OnClickSettingsButton", None), name="SettingsButton", place=at(0, 0.5, COL, 0, 520, 100), glyph="settings")
-btn(s, "menuMore", "menuPanel", "More Games", 0.22, 0.39, 520, 100, ("menuPanel", M + "OnClickMoreGamesButton", None), name="MoreGamesButton", place=at(0, 0.39, COL, 0, 520, 100), glyph="more_games")
-btn(s, "menuExit", "menuPanel", "Exit", 0.22, 0.28, 520, 100, ("menuPanel", M + "OnClickExitButton", None), name="ExitButton", color=BTN2, place=at(0, 0.28, COL, 0, 520, 100), glyph="close")
-round_btn(s, "menuRate", "menuPanel", "star_outline", at(0, 0, 40 + 60, BOTTOM + 60, 120, 120), ("menuPanel", SS + "RateUS", None), name="RateButton")
-round_btn(s, "menuShare", "menuPanel", "share", at(0, 0, 40 + 60 + 140, BOTTOM + 60, 120, 120), ("menuPanel", SS + "ShareAapp", None), name="ShareButton")
+btn(s, "menuPlay", "menuPanel", "Play", 0.22, 0.64, 520, 130, ("menuPanel", M + "OnClickPlayButton", None), name="PlayButton", size=64, place=upright(at(0, 0.64, COL, 0, 520, 130), at(0.5, 0, 0, 700, 520, 130)), glyph="play")
+btn(s, "menuSettings", "menuPanel", "Settings", 0.22, 0.5, 520, 100, ("menuPanel", M + "OnClickSettingsButton", None), name="SettingsButton", place=upright(at(0, 0.5, COL, 0, 520, 100), at(0.5, 0, 0, 565, 520, 100)), glyph="settings")
+btn(s, "menuMore", "menuPanel", "More Games", 0.22, 0.39, 520, 100, ("menuPanel", M + "OnClickMoreGamesButton", None), name="MoreGamesButton", place=upright(at(0, 0.39, COL, 0, 520, 100), at(0.5, 0, 0, 445, 520, 100)), glyph="more_games")
+btn(s, "menuExit", "menuPanel", "Exit", 0.22, 0.28, 520, 100, ("menuPanel", M + "OnClickExitButton", None), name="ExitButton", color=BTN2, place=upright(at(0, 0.28, COL, 0, 520, 100), at(0.5, 0, 0, 325, 520, 100)), glyph="close")
+round_btn(s, "menuRate", "menuPanel", "star_outline", at(1, 0, -(40 + 480 + 20 + 140 + 60), BOTTOM + 60, 120, 120), ("menuPanel", SS + "RateUS", None), name="RateButton")
+round_btn(s, "menuShare", "menuPanel", "share", at(1, 0, -(40 + 480 + 20 + 60), BOTTOM + 60, 120, 120), ("menuPanel", SS + "ShareAapp", None), name="ShareButton")
 btn(s, "menuInsta", "menuPanel", "Instagram", 0.8, 0.08, 220, 90, ("menuPanel", SS + "OnClickInsta", None), name="InstagramButton", color=BTN2, size=32, place=at(1, 0, -(40 + 110 + 240), BOTTOM + 45, 220, 90))
 btn(s, "menuFb", "menuPanel", "Facebook", 0.92, 0.08, 220, 90, ("menuPanel", SS + "OnClickFB", None), name="FacebookButton", color=BTN2, size=32, place=at(1, 0, -(40 + 110), BOTTOM + 45, 220, 90))
 btn(s, "menuYt", "menuPanel", "YouTube", 0.92, 0.18, 220, 90, ("menuPanel", SS + "OnClickYoutube", None), name="YouTubeButton", color=BTN2, size=32, place=at(1, 0, -(40 + 110), BOTTOM + 45 + 110, 220, 90))
@@ -231,9 +238,9 @@ def side_panel(right, y0, y1, w=500, margin=30):
     x = [-(margin + w), -margin] if right else [margin, margin + w]
     return {"type": "UIRect", "fields": {"anchorMin": [1 if right else 0, y0], "anchorMax": [1 if right else 0, y1],
                                          "offsetMin": [x[0], 0], "offsetMax": [x[1], 0]}}
-s.add("PlayerInfoObject", "horseSelection", comps=[side_panel(False, 0.46, 0.72), panel_img(PANEL)])
+s.add("PlayerInfoObject", "horseSelection", comps=[upright(side_panel(False, 0.46, 0.72), {"fields": {"anchorMin": [0, 0.36], "anchorMax": [1, 0.5], "offsetMin": [30, 0], "offsetMax": [-30, 0]}}), panel_img(PANEL)])
 s.add("PlayerInfoText", "PlayerInfoObject", comps=[full(34), text("", 30, align=0)])
-s.add("statsBlock", "horseSelection", name="stats", comps=[side_panel(True, 0.28, 0.72), panel_img(PANEL)])
+s.add("statsBlock", "horseSelection", name="stats", comps=[upright(side_panel(True, 0.28, 0.72), {"fields": {"anchorMin": [0, 0], "anchorMax": [1, 0], "offsetMin": [30, BOTTOM + 140], "offsetMax": [-30, BOTTOM + 140 + 400]}}), panel_img(PANEL)])
 labels = HORSE_WORDS
 row = 0
 for stat in ["Speed", "Handling", "Brakes", "Nitro", "Fuel"]:

@@ -89,17 +89,28 @@ void Leave(T* Widgets::*slot, T* widget) {
     if (it->second.empty()) state.widgets.erase(it);
 }
 
-void LayOut(GameObject* o, const Box& parent, const Canvas* canvas, float scale, float screenHeight,
-            int depth, float alpha) {
+// The layout of one root canvas: its scale and the screen's shape.
+struct Frame {
+    const Canvas* canvas;
+    float scale, screenHeight;
+    bool portrait;
+};
+
+void LayOut(GameObject* o, const Box& parent, const Frame& frame, int depth, float alpha) {
     const Widgets* widgets = WidgetsOf(o);
     Box box = parent;
     if (depth > 0 && widgets) {
         if (const UIRect* r = widgets->rect) {
+            bool upright = frame.portrait && r->portrait;
+            const Vec2& aMin = upright ? r->portraitAnchorMin : r->anchorMin;
+            const Vec2& aMax = upright ? r->portraitAnchorMax : r->anchorMax;
+            const Vec2& oMin = upright ? r->portraitOffsetMin : r->offsetMin;
+            const Vec2& oMax = upright ? r->portraitOffsetMax : r->offsetMax;
             float w = parent.x1 - parent.x0, h = parent.y1 - parent.y0;
-            box.x0 = parent.x0 + r->anchorMin.x * w + r->offsetMin.x;
-            box.y0 = parent.y0 + r->anchorMin.y * h + r->offsetMin.y;
-            box.x1 = parent.x0 + r->anchorMax.x * w + r->offsetMax.x;
-            box.y1 = parent.y0 + r->anchorMax.y * h + r->offsetMax.y;
+            box.x0 = parent.x0 + aMin.x * w + oMin.x;
+            box.y0 = parent.y0 + aMin.y * h + oMin.y;
+            box.x1 = parent.x0 + aMax.x * w + oMax.x;
+            box.y1 = parent.y0 + aMax.y * h + oMax.y;
         }
     }
     if (const PanelTransition* t = widgets ? widgets->transition : nullptr) {
@@ -109,12 +120,13 @@ void LayOut(GameObject* o, const Box& parent, const Canvas* canvas, float scale,
         box.y1 -= drop;
         if (t->fade) alpha *= k;
     }
+    const float scale = frame.scale;
     UIElement e;
     e.object = o;
-    e.rect = {box.x0 * scale, screenHeight - box.y1 * scale, std::max(0.0f, (box.x1 - box.x0) * scale),
+    e.rect = {box.x0 * scale, frame.screenHeight - box.y1 * scale, std::max(0.0f, (box.x1 - box.x0) * scale),
               std::max(0.0f, (box.y1 - box.y0) * scale)};
     e.scale = scale;
-    e.canvas = canvas;
+    e.canvas = frame.canvas;
     e.depth = depth;
     e.alpha = alpha;
     if (widgets) {
@@ -128,7 +140,7 @@ void LayOut(GameObject* o, const Box& parent, const Canvas* canvas, float scale,
     state.elements.push_back(e);
     for (GameObject* child : o->children())
         if (child->activeSelf() && !child->IsDestroyed())
-            LayOut(child, box, canvas, scale, screenHeight, depth + 1, alpha);
+            LayOut(child, box, frame, depth + 1, alpha);
 }
 
 }  // namespace
@@ -163,7 +175,7 @@ void UILayout::Resolve(Vec2 screenSize) {
     for (Canvas* c : state.sorted) {
         float scale = ScaleFor(screenSize, c->referenceResolution);
         Box screen{0, 0, screenSize.x / scale, screenSize.y / scale};
-        LayOut(c->gameObject(), screen, c, scale, screenSize.y, 0, 1);
+        LayOut(c->gameObject(), screen, Frame{c, scale, screenSize.y, screenSize.y > screenSize.x}, 0, 1);
     }
 }
 

@@ -6,7 +6,9 @@
 // resolution per axis), so a 1920 x 1080 layout fills 1280 x 720 exactly and stays proportionate on
 // other shapes. An element's UIRect anchors are fractions of its parent's rectangle (y up: (0,0) is
 // the parent's lower-left), its offsets layout units added to the anchored corners; an object without
-// a UIRect fills its parent. Results are pixels with the top-left origin (ScreenRect).
+// a UIRect fills its parent. On a portrait screen (taller than wide) a UIRect marked `portrait`
+// places the element by its portrait anchors and offsets instead. Results are pixels with the
+// top-left origin (ScreenRect).
 //
 // A PanelTransition on an object eases it and what is under it in for a moment after it activates:
 // the rectangles rise into place (pointer handling sees them where they are drawn) and `alpha`
