@@ -41,6 +41,11 @@ public:
     // loaded scenes, which is then registered and kept across scene loads. Null when there is none.
     static AdsController* Instance();
 
+    // The main menu's banner request: made at once when a controller is on, otherwise held until the
+    // controller starts (it comes on a few seconds after start-up, when the first menu is already up)
+    // and made then, once, if `requester` is still there.
+    static void RequestBannerWhenOn(Component* requester);
+
     static void Register(ClassBinder<AdsController>& c);
 
     void Awake() override;      // registers itself, or destroys its object when another is registered
@@ -86,4 +91,5 @@ private:
     std::shared_ptr<MainJSONData> Document() const;
 
     static inline Handle<AdsController> instance;
+    static inline Handle<Component> bannerRequester;  // a menu that asked before any controller was on
 };

@@ -20,7 +20,7 @@ public:
 
     static void Register(ClassBinder<QWV_MainMenu>& c);
 
-    // Requests the network banner when a network ad controller is up.
+    // Requests the network banner; before the network ad controller is on, when it comes on.
     void Start() override;
 
     void OnClickPlayButton();       // interstitial, then the horse selection replaces the menu

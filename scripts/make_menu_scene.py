@@ -166,7 +166,7 @@ s.add("menuCoins", "menuPanel", name="coinsTxt", comps=[upright(at(0, 0.745, COL
     {"type": "CoinUpdate", "fields": {"coinText": "@menuCoins"}}])
 btn(s, "menuPlay", "menuPanel", "Play", 0.22, 0.64, 520, 130, ("menuPanel", M + "OnClickPlayButton", None), name="PlayButton", size=64, place=upright(at(0, 0.64, COL, 0, 520, 130), at(0.5, 0, 0, 700, 520, 130)), glyph="play")
 btn(s, "menuSettings", "menuPanel", "Settings", 0.22, 0.5, 520, 100, ("menuPanel", M + "OnClickSettingsButton", None), name="SettingsButton", place=upright(at(0, 0.5, COL, 0, 520, 100), at(0.5, 0, 0, 565, 520, 100)), glyph="settings")
-btn(s, "menuMore", "menuPanel", "More Games", 0.22, 0.39, 520, 100, ("menuPanel", M + "OnClickMoreGamesButton", None), name="MoreGamesButton", place=upright(at(0, 0.39, COL, 0, 520, 100), at(0.5, 0, 0, 445, 520, 100)), glyph="more_games")
+btn(s, "menuMore", "menuPanel", "More Games", 0.22, 0.39, 520, 100, ("moreGamesPanel", "PanelSwitch.Show", None), name="MoreGamesButton", place=upright(at(0, 0.39, COL, 0, 520, 100), at(0.5, 0, 0, 445, 520, 100)), glyph="more_games")
 btn(s, "menuExit", "menuPanel", "Exit", 0.22, 0.28, 520, 100, ("menuPanel", M + "OnClickExitButton", None), name="ExitButton", color=BTN2, place=upright(at(0, 0.28, COL, 0, 520, 100), at(0.5, 0, 0, 325, 520, 100)), glyph="close")
 round_btn(s, "menuRate", "menuPanel", "star_outline", at(1, 0, -(40 + 480 + 20 + 140 + 60), BOTTOM + 60, 120, 120), ("menuPanel", SS + "RateUS", None), name="RateButton")
 round_btn(s, "menuShare", "menuPanel", "share", at(1, 0, -(40 + 480 + 20 + 60), BOTTOM + 60, 120, 120), ("menuPanel", SS + "ShareAapp", None), name="ShareButton")
@@ -190,6 +190,19 @@ s.add("savedNote", "settingPanel", name="savedNote", active=False, comps=[place(
     {"type": "Autohide", "fields": {"t": 2}}, ease_in(16)])
 s.add("savedNoteIcon", "savedNote", name="Icon", comps=[at(0, 0.5, 44, 0, 40, 40), icon("check")])
 s.add("savedNoteTxt", "savedNote", name="savedTxt", comps=[{"type": "UIRect", "fields": {"anchorMin": [0.14, 0], "anchorMax": [0.98, 1]}}, text("Settings saved", 32, bold=True)])
+
+# --- more games: the house video plays while the panel is up (beside the card: the video's own panel
+# takes the right of the screen, HouseVideo.json) and stops when it closes; the developer page is one
+# tap further
+s.add("moreGamesPanel", "canvas", active=False, comps=[full(), img(DIM, raycastTarget=True), ease_in(), {"type": "PanelSwitch"},
+    {"type": "ShowCrossPromoVideoEnable", "fields": {"showVideo": True}},
+    {"type": "ShowCrossPromoVideoDisable", "fields": {"showVideo": False}}])
+s.add("moreGamesCard", "moreGamesPanel", name="card", comps=[{"type": "UIRect", "fields": {"anchorMin": [0.03, 0.22], "anchorMax": [0.57, 0.78]}}, panel_img(MODAL)])
+s.add("moreGamesTitle", "moreGamesPanel", name="titleTxt", comps=[at(0.3, 0.7, 0, 0, 520, 100), text("More Games", 64, GOLD, bold=True)])
+s.add("moreGamesTxt", "moreGamesPanel", name="infoTxt", comps=[at(0.3, 0.57, 0, 0, 520, 130), text("More rides from the makers of Gallop.", 34)])
+btn(s, "moreGamesPage", "moreGamesPanel", "All our games", 0.3, 0.43, 400, 90, ("menuPanel", M + "OnClickMoreGamesButton", None), name="DeveloperPageButton", size=38, place=at(0.3, 0.43, 0, 0, 400, 90), glyph="more_games")
+btn(s, "moreGamesBack", "moreGamesPanel", "Back", 0.3, 0.3, 300, 90, ("moreGamesPanel", "PanelSwitch.Hide", None), name="BackButton", color=BTN2, size=38, place=at(0.3, 0.3, 0, 0, 300, 90), glyph="back")
+back_key(s)
 
 # --- exit
 place = modal(s, "exitPanel", 900, 480, [{"type": "PanelSwitch"}, {"type": "ExitGame"}])
@@ -279,6 +292,12 @@ s.add("levelSelectionPanel", "canvas", active=False, comps=[full(), img(OPAQUE, 
 s.add("levelTitle", "levelSelectionPanel", name="titleTxt", comps=[rect(0.5, 0.9, 1200, 110), text("Choose a level", 64, GOLD, bold=True)])
 s.add("coinIcon", "levelSelectionPanel", name="coinIcon", comps=[at(1, 0.9, -(50 + 200 + 20 + 35), -100, 76, 76), icon("coin")])
 s.add("Cointxt", "levelSelectionPanel", comps=[at(1, 0.9, -(50 + 100), -100, 200, 80), text("0", 52, GOLD, align=0, bold=True)])
+# A rewarded video for coins; the balance beside it follows the save record every frame.
+s.add("freeCoins", "levelSelectionPanel", name="FreeCoinsButton", comps=[at(0, 0.9, 50 + 190, -100, 380, 90), sliced(BTN, "button"), text("   +50 coins", 34, bold=True),
+    button(("freeCoins", "RewardedVideo.ShowVideoAd", None)),
+    {"type": "RewardedVideo", "fields": {"onVideoComplete": calls(("freeCoins", "CoinUpdate.GiveCoins", 50))}},
+    {"type": "CoinUpdate", "fields": {"coinText": "@Cointxt"}}])
+s.add("freeCoinsIcon", "freeCoins", name="Icon", comps=[at(0, 0.5, 22 + 25, 0, 50, 50), icon("video")])
 for i in range(8):
     col, r = i % 4, i // 4
     # a grid of fixed spacing round the centre: four columns fit a portrait screen too
@@ -373,6 +392,14 @@ c.add("bannerSafeArea", "adsController", name="bannerSafeArea", active=False,
 c.add("interstitialLoadingScreen", "adsController", name="interstitialLoadingScreen", active=False,
       comps=[at(0.5, 0, 0, BOTTOM + 30, 220, 56), img("#000000c0"), {"type": "LoadingScreenAutohide", "fields": {"seconds": 3}}])
 c.add("loadingTxt", "interstitialLoadingScreen", name="loadingTxt", comps=[full(), text("Loading ad...", 26)])
+# Decides once, at start-up, whether the screens make room for ads (only when the device is online);
+# adSpaceUI is a backdrop under the banner's strip, and the safe-area panel of each ad canvas (the
+# room for the banner, the house ads) follows that decision.
+c.add("adSafeAreaManager", name="AdSafeAreaManager", comps=[{"type": "Canvas", "fields": {"sortOrder": 5}},
+    {"type": "AdSafeAreaManager", "fields": {"adSpaceUI": "@adSpaceUI"}}])
+c.add("adSpaceUI", "adSafeAreaManager", name="adSpaceUI", active=False,
+      comps=[{"type": "UIRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 0], "offsetMin": [0, 0], "offsetMax": [0, BANNER_HEIGHT]}},
+             img("#0b1510b0")])
 c.add("crossAdsController", "gameRemoteServer", name="QuarrowAds", active=False, comps=[{"type": "Canvas", "fields": {"sortOrder": 10}},
     {"type": "QuarrowAds", "fields": {"dontDestroyOnLoad": True, "bannerType": 1, "bannerTemplate": "HouseBanner",
                                       "interstitialTemplate": "HouseInterstitial", "videoTemplate": "HouseVideo"}}])

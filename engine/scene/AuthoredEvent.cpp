@@ -17,7 +17,7 @@ void AuthoredEvent::Invoke(const nlohmann::ordered_json* dynamicArgument) const 
             continue;
         }
         const nlohmann::ordered_json* arg =
-            c.argument ? &*c.argument : (op->takesArgument ? dynamicArgument : nullptr);
+            c.argument ? c.argument.get() : (op->takesArgument ? dynamicArgument : nullptr);
         op->call(*component, arg);
     }
 }

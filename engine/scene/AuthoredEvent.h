@@ -4,8 +4,8 @@
 // object is gone is skipped quietly (the scene let it go); one that names no such component or
 // operation on it is skipped with a warning.
 
-#include <nlohmann/json.hpp>
-#include <optional>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -16,10 +16,10 @@ class GameObject;
 class AuthoredEvent {
 public:
     struct Call {
-        Handle<GameObject> target;                       // object carrying the component
-        std::string component;                           // registered type name
-        std::string operation;                           // registered operation name
-        std::optional<nlohmann::ordered_json> argument;  // fixed argument, if any
+        Handle<GameObject> target;                               // object carrying the component
+        std::string component;                                   // registered type name
+        std::string operation;                                   // registered operation name
+        std::shared_ptr<const nlohmann::ordered_json> argument;  // fixed argument; null: none
     };
 
     std::vector<Call> calls;

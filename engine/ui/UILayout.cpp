@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "engine/input/Input.h"
@@ -78,14 +79,16 @@ void Leave(T* Widgets::*slot, T* widget) {
     if (it == state.widgets.end() || it->second.*slot != widget) return;
     T*& shown = it->second.*slot;
     shown = nullptr;
-    // Another of its kind on the same object takes over. Only here, when a widget leaves, are the
-    // object's components asked; a frame's layout never asks them.
-    for (const auto& c : widget->gameObject()->components())
-        if (auto* other = dynamic_cast<T*>(c.get());
-            other && other != widget && !other->IsDestroyed() && other->isActiveAndEnabled()) {
-            shown = other;
+    // Another of its kind on the same object takes over (two images on one object, say). Only here,
+    // when a widget leaves, are the object's components looked at; a frame's layout never is.
+    for (const auto& c : widget->gameObject()->components()) {
+        Component* other = c.get();
+        if (other && other != widget && typeid(*other) == typeid(T) && !other->IsDestroyed() &&
+            other->isActiveAndEnabled()) {
+            shown = static_cast<T*>(other);
             break;
         }
+    }
     if (it->second.empty()) state.widgets.erase(it);
 }
 

@@ -151,6 +151,25 @@ TEST_F(AdsControllerTest, AFailedBannerBringsTheHouseBannerAndALaterLoadHidesIt)
     EXPECT_EQ(LogCount("[SimulatedNetwork] OnBannerAdLoadedEvent event received"), 1);
 }
 
+// A new request replaces the view that had loaded, so its failure leaves nothing on screen unless
+// the house banner comes up.
+TEST_F(AdsControllerTest, ABannerThatFailsAfterOneHadLoadedBringsTheHouseBanner) {
+    PromoteGames({"Alpha"});
+    AdsController* ads = MakeController();
+    QuarrowAds* house = MakePresenter();
+    ads->RequestAndShowAdmobBanner();
+    Seconds(0.5f);
+    ASSERT_TRUE(ads->isBannerShowing);
+    ASSERT_EQ(HouseBannerGame(house), "");
+
+    SimulatedNetwork::SetFill(AdFormat::Banner, false);
+    ads->RequestAndShowAdmobBanner();  // the main menu again, coming back from a level
+    Seconds(0.5f);
+    EXPECT_FALSE(Net(AdFormat::Banner).showing);
+    EXPECT_FALSE(ads->isBannerShowing);
+    EXPECT_EQ(HouseBannerGame(house), "Alpha");
+}
+
 TEST_F(AdsControllerTest, AHouseInterstitialHidesTheNetworkBannerAndItsCloseRequestsANewOne) {
     PromoteGames({"Alpha"});
     SimulatedNetwork::SetFill(AdFormat::Interstitial, false);
@@ -213,7 +232,8 @@ TEST_F(AdsControllerTest, TwoRewardedButtonsBeforeAnyRewardPayOnlyTheSecond) {
     AdsController* ads = MakeController();
     auto button = [](const char* name, Probe* target) {
         auto* b = GameObject::Create(name)->AddComponent<RewardedVideo>();
-        b->onVideoComplete.calls.push_back({Handle<GameObject>(target->gameObject()), "Probe", "Add", 1});
+        b->onVideoComplete.calls.push_back({Handle<GameObject>(target->gameObject()), "Probe", "Add",
+                                            std::make_shared<const nlohmann::ordered_json>(1)});
         return b;
     };
     RewardedVideo* doubleReward = button("DoubleRewardButton", first);
@@ -230,7 +250,8 @@ TEST_F(AdsControllerTest, TwoRewardedButtonsBeforeAnyRewardPayOnlyTheSecond) {
 TEST_F(AdsControllerTest, RewardedVideoWithoutAControllerDoesNothing) {
     Probe* target = GameObject::Create("Target")->AddComponent<Probe>();
     auto* b = GameObject::Create("DoubleRewardButton")->AddComponent<RewardedVideo>();
-    b->onVideoComplete.calls.push_back({Handle<GameObject>(target->gameObject()), "Probe", "Add", 1});
+    b->onVideoComplete.calls.push_back({Handle<GameObject>(target->gameObject()), "Probe", "Add",
+                                        std::make_shared<const nlohmann::ordered_json>(1)});
     b->ShowVideoAd();
     Seconds(0.5f);
     EXPECT_EQ(target->number, 0);

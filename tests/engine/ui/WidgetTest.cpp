@@ -25,7 +25,8 @@ TEST_F(WidgetTest, RunTimeHandlersAreRemovedWithoutTouchingTheScenesCalls) {
     GameObject* target = GameObject::Create("T");
     auto* probe = target->AddComponent<Probe>();
     auto* button = GameObject::Create("B")->AddComponent<Button>();
-    button->onClick.calls.push_back({Handle<GameObject>(target), "Probe", "Add", nlohmann::ordered_json(1)});
+    button->onClick.calls.push_back(
+        {Handle<GameObject>(target), "Probe", "Add", std::make_shared<const nlohmann::ordered_json>(1)});
     int first = 0, second = 0;
     int id = button->AddListener([&] { ++first; });
     button->AddListener([&] { ++second; });
