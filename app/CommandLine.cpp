@@ -24,8 +24,8 @@ void ParseWindowSize(const std::string& text, int& width, int& height) {
     auto fail = [&] {
         throw UsageError("--window-size: expected WIDTHxHEIGHT, each from " +
                          std::to_string(CommandLine::minWindowSide) + " to " +
-                         std::to_string(CommandLine::maxWindowSide) + " pixels (e.g. 720x1280), got '" + text +
-                         "'");
+                         std::to_string(CommandLine::maxWindowSide) + " pixels (e.g. 720x1280), got '" +
+                         text + "'");
     };
     size_t x = text.find('x');
     if (x == std::string::npos) fail();

@@ -15,7 +15,7 @@ namespace menus {
 
 class Settings : public Component {
 public:
-    Handle<Slider> soundSlider;     // the volume slider, 0 to 1
+    Handle<Slider> soundSlider;    // the volume slider, 0 to 1
     Handle<GameObject> savedNote;  // shown (again) by each Save, to say the settings were written
 
     static void Register(ClassBinder<Settings>& c);

@@ -52,7 +52,7 @@ click modeSelectionPanel/PlayButton
 click levelSelectionPanel/PlayButton
 wait 6.5
 touch Start
-key down Vertical
+axis Vertical 1
 wait 2
 EOF
 }
@@ -63,7 +63,7 @@ for shape in landscape:1280x720 portrait:720x1280; do
         to_the_ride "$out" "$name"
         # Up and over nothing: the jump's highest frames, the shadow of the horse on the track.
         echo "key down Jump"
-        echo "frames 8"
+        echo "frames 6"
         echo "screenshot $out/jump-$name.png"
         echo "key up Jump"
         echo "touch Finish"

@@ -7,7 +7,8 @@ std::array<SlicePiece, 9> NineSlice(const SliceRect& r, float pictureWidth, floa
     float w = std::max(0.0f, r.x1 - r.x0), h = std::max(0.0f, r.y1 - r.y0);
     float texBorder = std::clamp(border, 0.0f, std::min(pictureWidth, pictureHeight) / 2);
     float d = std::min({texBorder * std::max(0.0f, pixelsPerTexel), w / 2, h / 2});
-    float bu = pictureWidth > 0 ? texBorder / pictureWidth : 0, bv = pictureHeight > 0 ? texBorder / pictureHeight : 0;
+    float bu = pictureWidth > 0 ? texBorder / pictureWidth : 0,
+          bv = pictureHeight > 0 ? texBorder / pictureHeight : 0;
     const float xs[4] = {r.x0, r.x0 + d, r.x1 - d, r.x1}, ys[4] = {r.y0, r.y0 + d, r.y1 - d, r.y1};
     const float us[4] = {0, bu, 1 - bu, 1}, vs[4] = {0, bv, 1 - bv, 1};
     std::array<SlicePiece, 9> pieces{};

@@ -16,5 +16,5 @@ struct SlicePiece {
 
 // `border` is in picture pixels, drawn `pixelsPerTexel` screen pixels each. Pieces with no area
 // (a zero border) come back empty (x0 == x1 or y0 == y1).
-std::array<SlicePiece, 9> NineSlice(const SliceRect& screen, float pictureWidth, float pictureHeight, float border,
-                                    float pixelsPerTexel);
+std::array<SlicePiece, 9> NineSlice(const SliceRect& screen, float pictureWidth, float pictureHeight,
+                                    float border, float pixelsPerTexel);

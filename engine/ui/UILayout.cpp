@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -17,7 +18,6 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
-#include "engine/time/Time.h"
 
 namespace {
 
@@ -142,8 +142,7 @@ void LayOut(GameObject* o, const Box& parent, const Frame& frame, int depth, flo
     }
     state.elements.push_back(e);
     for (GameObject* child : o->children())
-        if (child->activeSelf() && !child->IsDestroyed())
-            LayOut(child, box, frame, depth + 1, alpha);
+        if (child->activeSelf() && !child->IsDestroyed()) LayOut(child, box, frame, depth + 1, alpha);
 }
 
 }  // namespace

@@ -49,11 +49,13 @@ std::string FontAtlas::DefaultFontPath() {
 
 std::string FontAtlas::DefaultBoldFontPath() {
     std::filesystem::path regular = DefaultFontPath();
-    std::filesystem::path bold = regular.parent_path() / (regular.stem().string() + "-Bold" + regular.extension().string());
+    std::filesystem::path bold =
+        regular.parent_path() / (regular.stem().string() + "-Bold" + regular.extension().string());
     return std::filesystem::exists(bold) ? bold.string() : "";
 }
 
-FontAtlas::FontAtlas(const std::string& fontPath, int side) : regular_(std::make_unique<Face>(fontPath)), side_(side) {
+FontAtlas::FontAtlas(const std::string& fontPath, int side)
+    : regular_(std::make_unique<Face>(fontPath)), side_(side) {
     pixels_.assign(static_cast<size_t>(side) * side * 4, 0);
     Clear();
 }

@@ -54,7 +54,7 @@ public:
     // Bumped when the atlas was full and started again; quads made before it are stale.
     int generation() const { return generation_; }
 
-    static std::u32string Decode(std::string_view utf8);  // invalid bytes become U+FFFD
+    static std::u32string Decode(std::string_view utf8);             // invalid bytes become U+FFFD
     static void Decode(std::string_view utf8, std::u32string& out);  // into a reused buffer
 
 private:

@@ -148,10 +148,11 @@ void FrameRenderer::DrawElement(const UIElement& e) {
         const GlTexture* picture = sprite->empty() ? nullptr : assets_->UiTexture(SpritePath(*sprite));
         float fill = im.filled ? std::clamp(im.fillAmount(), 0.0f, 1.0f) : 1.0f;
         if (picture && im.sliceBorder > 0) {
-            ui_->Sliced({r.x0, r.y0, r.x0 + (r.x1 - r.x0) * fill, r.y1}, shade(im.color), *picture, im.sliceBorder,
-                        im.sliceScale * e.scale);
+            ui_->Sliced({r.x0, r.y0, r.x0 + (r.x1 - r.x0) * fill, r.y1}, shade(im.color), *picture,
+                        im.sliceBorder, im.sliceScale * e.scale);
         } else {
-            ui_->Quad({r.x0, r.y0, r.x0 + (r.x1 - r.x0) * fill, r.y1}, shade(im.color), picture, {0, 0, fill, 1});
+            ui_->Quad({r.x0, r.y0, r.x0 + (r.x1 - r.x0) * fill, r.y1}, shade(im.color), picture,
+                      {0, 0, fill, 1});
         }
     }
     if (e.rawImage) ui_->Quad(r, shade(e.rawImage->color), assets_->Picture(e.rawImage->texture));

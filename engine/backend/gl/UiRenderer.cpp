@@ -78,8 +78,8 @@ void UiRenderer::Sliced(const UiRect& r, glm::vec4 color, const GlTexture& textu
     for (const SlicePiece& p : NineSlice({r.x0, r.y0, r.x1, r.y1}, static_cast<float>(texture.width()),
                                          static_cast<float>(texture.height()), border, pixelsPerTexel))
         if (p.screen.x1 > p.screen.x0 && p.screen.y1 > p.screen.y0)
-            Push({p.screen.x0, p.screen.y0, p.screen.x1, p.screen.y1}, {p.uv.x0, p.uv.y0, p.uv.x1, p.uv.y1}, packed,
-                 texture.id());
+            Push({p.screen.x0, p.screen.y0, p.screen.x1, p.screen.y1}, {p.uv.x0, p.uv.y0, p.uv.x1, p.uv.y1},
+                 packed, texture.id());
 }
 
 void UiRenderer::Text(const UiRect& r, std::string_view utf8, float pixelSize, glm::vec4 color, Align align,
@@ -93,7 +93,9 @@ void UiRenderer::Text(const UiRect& r, std::string_view utf8, float pixelSize, g
         while (end > begin && IsSpace(text[end - 1])) --end;
         return end;
     };
-    auto view = [&](size_t begin, size_t end) { return std::u32string_view(text.data() + begin, end - begin); };
+    auto view = [&](size_t begin, size_t end) {
+        return std::u32string_view(text.data() + begin, end - begin);
+    };
 
     // Break into lines: at newlines, and before a word that would run past the rectangle. A line is
     // a run of the decoded text, its trailing blanks included.

@@ -37,7 +37,8 @@ public:
               const UiRect& uv = {0, 0, 1, 1});
     // A nine-slice picture over r: `border` picture pixels at each edge are drawn `pixelsPerTexel`
     // pixels each and never stretched (see NineSlice); border 0 stretches the whole picture.
-    void Sliced(const UiRect& r, glm::vec4 color, const GlTexture& texture, float border, float pixelsPerTexel);
+    void Sliced(const UiRect& r, glm::vec4 color, const GlTexture& texture, float border,
+                float pixelsPerTexel);
     // Text in r, wrapped at word boundaries to its width, centred vertically, aligned horizontally.
     void Text(const UiRect& r, std::string_view utf8, float pixelSize, glm::vec4 color, Align align,
               bool bold = false);
