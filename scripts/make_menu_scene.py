@@ -187,7 +187,7 @@ btn(s, "settingsBack", "settingPanel", "Back", 0.3, 0.18, 340, 100, ("settingPan
 back_key(s)
 # Each Save says so for two seconds, between the slider and the buttons.
 s.add("savedNote", "settingPanel", name="savedNote", active=False, comps=[place(0.5, 0.34, 420, 64), sliced("#2a9d8f", "button"),
-    {"type": "Autohide", "fields": {"t": 2}}, ease_in(16)])
+    {"type": "Autohide", "fields": {"t": 2}}, ease_in(0)])
 s.add("savedNoteIcon", "savedNote", name="Icon", comps=[at(0, 0.5, 44, 0, 40, 40), icon("check")])
 s.add("savedNoteTxt", "savedNote", name="savedTxt", comps=[{"type": "UIRect", "fields": {"anchorMin": [0.14, 0], "anchorMax": [0.98, 1]}}, text("Settings saved", 32, bold=True)])
 
@@ -362,7 +362,7 @@ c = Scene("Consent")
 c.add("canvas", name="Canvas", comps=[{"type": "Canvas"}])
 c.add("title", "canvas", name="titleTxt", comps=[at(0.5, 0.7, 0, 0, 640, 174), img(WHITE, sprite="logo.png")])
 # A card of fixed size, so the buttons' labels fit on a narrow screen as on a wide one.
-c.add("consentPanel", "canvas", name="ConsentPanel", active=False, comps=[at(0.5, 0.34, 0, 0, 1000, 500), panel_img("#10201aee"), ease_in()])
+c.add("consentPanel", "canvas", name="ConsentPanel", active=False, comps=[at(0.5, 0.34, 0, 0, 1000, 500), panel_img("#10201aee"), ease_in(0)])
 c.add("consentTxt", "consentPanel", name="consentTxt", comps=[{"type": "UIRect", "fields": {"anchorMin": [0.06, 0.42], "anchorMax": [0.94, 0.94]}},
     text("Gallop uses your device's advertising identifier to show ads and keeps your progress on this device. "
          "Tap Accept to agree to our privacy policy.", 36)])

@@ -1,6 +1,7 @@
 #pragma once
 // A panel that eases in when it is activated: for `seconds` after it becomes active and enabled, it
-// and everything under it fade up from transparent and rise `slide` layout units into place. The
+// and everything under it fade up from transparent, and what is under it rises `slide` layout units
+// into place (the panel's own rectangle, often a backdrop over the screen, stays where it is). The
 // clock is real time, so a panel opened over a paused game moves too. Drawing reads the progress
 // from the layout (UIElement::alpha and the shifted rectangles); nothing changes the panel's data.
 

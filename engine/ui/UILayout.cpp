@@ -116,11 +116,14 @@ void LayOut(GameObject* o, const Box& parent, const Frame& frame, int depth, flo
             box.y1 = parent.y0 + aMax.y * h + oMax.y;
         }
     }
+    // The panel itself stays where it is (a backdrop over the screen covers it, and keeps taps off
+    // what is beneath, from the first frame); what is on it rises into place.
+    Box inner = box;
     if (const PanelTransition* t = widgets ? widgets->transition : nullptr) {
         float k = t->Progress(Time::unscaledTime);
         float drop = t->slide * (1 - k);
-        box.y0 -= drop;
-        box.y1 -= drop;
+        inner.y0 -= drop;
+        inner.y1 -= drop;
         if (t->fade) alpha *= k;
     }
     const float scale = frame.scale;
@@ -142,7 +145,7 @@ void LayOut(GameObject* o, const Box& parent, const Frame& frame, int depth, flo
     }
     state.elements.push_back(e);
     for (GameObject* child : o->children())
-        if (child->activeSelf() && !child->IsDestroyed()) LayOut(child, box, frame, depth + 1, alpha);
+        if (child->activeSelf() && !child->IsDestroyed()) LayOut(child, inner, frame, depth + 1, alpha);
 }
 
 }  // namespace

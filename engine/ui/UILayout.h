@@ -10,9 +10,10 @@
 // places the element by its portrait anchors and offsets instead. Results are pixels with the
 // top-left origin (ScreenRect).
 //
-// A PanelTransition on an object eases it and what is under it in for a moment after it activates:
-// the rectangles rise into place (pointer handling sees them where they are drawn) and `alpha`
-// fades up.
+// A PanelTransition on an object eases it in for a moment after it activates: it and what is under
+// it fade up (`alpha`), and what is under it rises into place (pointer handling sees the rectangles
+// where they are drawn). The object's own rectangle stays put, so a backdrop over the whole screen
+// covers it, and keeps taps off what is beneath, from its first frame.
 //
 // Draw order: canvases by sortOrder (equal ones in the order they were enabled), inside a canvas
 // parents before children, children in hierarchy order. Later elements draw over earlier ones.

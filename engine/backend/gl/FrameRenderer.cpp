@@ -124,6 +124,12 @@ void FrameRenderer::CollectWorld(float aspect, WorldView& view) {
     }
 }
 
+const GlTexture* FrameRenderer::Sprite(const std::string& sprite) {
+    if (sprite.empty()) return nullptr;
+    if (auto it = sprites_.find(sprite); it != sprites_.end()) return it->second;  // no allocation
+    return sprites_[sprite] = assets_->UiTexture(SpritePath(sprite));
+}
+
 void FrameRenderer::DrawElement(const UIElement& e) {
     if (e.alpha <= 0) return;
     UiRect r{e.rect.x, e.rect.y, e.rect.x + e.rect.width, e.rect.y + e.rect.height};
@@ -145,7 +151,7 @@ void FrameRenderer::DrawElement(const UIElement& e) {
     if (e.image) {
         const Image& im = *e.image;
         if (!sprite) sprite = &im.sprite;
-        const GlTexture* picture = sprite->empty() ? nullptr : assets_->UiTexture(SpritePath(*sprite));
+        const GlTexture* picture = Sprite(*sprite);
         float fill = im.filled ? std::clamp(im.fillAmount(), 0.0f, 1.0f) : 1.0f;
         if (picture && im.sliceBorder > 0) {
             ui_->Sliced({r.x0, r.y0, r.x0 + (r.x1 - r.x0) * fill, r.y1}, shade(im.color), *picture,

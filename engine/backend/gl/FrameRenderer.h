@@ -5,11 +5,14 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/backend/gl/WorldRenderer.h"
 
 class FontAtlas;
+class GlTexture;
 class RenderAssets;
 class UiRenderer;
 struct UIElement;
@@ -31,11 +34,13 @@ public:
 private:
     void CollectWorld(float aspect, WorldView& view);
     void DrawElement(const UIElement& e);
+    const GlTexture* Sprite(const std::string& sprite);  // by the name a scene gives it, looked up once
 
     std::unique_ptr<FontAtlas> font_;
     std::unique_ptr<RenderAssets> assets_;
     std::unique_ptr<WorldRenderer> world_;
     std::unique_ptr<UiRenderer> ui_;
     std::vector<WorldItem> items_;
+    std::unordered_map<std::string, const GlTexture*> sprites_;
     long frame_ = 0;
 };

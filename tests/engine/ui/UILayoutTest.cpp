@@ -229,6 +229,7 @@ TEST_F(UILayoutTest, AnActivatedPanelFadesUpAndRisesIntoPlaceThenStays) {
     ASSERT_TRUE(opened);
     EXPECT_NEAR(opened->alpha, 0, 1e-4) << "it starts transparent";
     EXPECT_NEAR(opened->rect.y, restingY + 40, 1e-3) << "and below its place";
+    EXPECT_NEAR(UILayout::Find(panel)->rect.y, restingY, 1e-3) << "the panel itself stays put";
     // Pointer handling sees it where it is drawn.
     EXPECT_EQ(UILayout::HitTest({640, restingY + 40 + 2}), opened);
 
