@@ -4,7 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#ifdef __SANITIZE_ADDRESS__
+// GCC says __SANITIZE_ADDRESS__, clang answers __has_feature(address_sanitizer).
+#if defined(__SANITIZE_ADDRESS__)
+#define GALLOP_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GALLOP_ASAN 1
+#endif
+#endif
+#ifdef GALLOP_ASAN
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -33,7 +41,7 @@ protected:
         if (IsSkipped()) return;
         UILayout::Reset();
         setenv("DISPLAY", display->name().c_str(), 1);
-#ifdef __SANITIZE_ADDRESS__
+#ifdef GALLOP_ASAN
         // D-Bus and Mesa's shader compiler keep some of what they allocate while a GL context lives
         // until the process ends; nothing allocated during this test counts as a leak (the headless
         // tests leak-check our code, the window tests run it under the address checks).
@@ -47,7 +55,7 @@ protected:
         if (!display->available()) return;
         XvfbTest::TearDown();
         Platform::SetBackend(nullptr);
-#ifdef __SANITIZE_ADDRESS__
+#ifdef GALLOP_ASAN
         __lsan_enable();
 #endif
     }
