@@ -112,3 +112,36 @@ TEST_F(WindowSizeTest, AtEverySizeTheButtonsStayOnScreenApartAndTheHorseStaysInV
             EXPECT_FALSE(rects[path].Overlaps(horse)) << path << " covers the horse";
     }
 }
+
+TEST_F(WindowSizeTest, AButtonLightensUnderThePointerAndShowsItsPressedPictureWhileHeld) {
+    // The menu's Settings button at 1280 x 720, centred at (226, 360).
+    GallopRun run;
+    auto rects =
+        Run("1280x720",
+            "frames 3\nclick ConsentPanel/AcceptButton\nwait 2.5\nprint rect menuPanel/SettingsButton\n"
+            "screenshot " +
+                (dir / "normal.png") + "\npointer 226 360\nframes 2\nscreenshot " + (dir / "hover.png") +
+                "\npointer 226 360 down\nframes 2\nscreenshot " + (dir / "pressed.png") +
+                "\npointer 226 360 up\nframes 2\nprint rect settingPanel/SaveButton\n",
+            run);
+    ASSERT_EQ(run.status, 0) << run.err;
+    Box b = rects["menuPanel/SettingsButton"];
+    ASSERT_TRUE(b.x < 226 && 226 < b.x + b.w && b.y < 360 && 360 < b.y + b.h) << "the button moved";
+    auto luma = [&](const std::string& name) {
+        std::string error;
+        auto t = Texture::LoadFile(dir / name, &error);
+        EXPECT_TRUE(t) << error;
+        if (!t) return 0.0;
+        double sum = 0, n = 0;
+        for (int y = static_cast<int>(b.y + b.h * 0.3f); y < b.y + b.h * 0.7f; ++y)
+            for (int x = static_cast<int>(b.x + b.w * 0.75f); x < b.x + b.w * 0.95f; ++x, ++n) {
+                const uint8_t* p = &t->pixels()[(static_cast<size_t>(y) * t->width() + x) * 4];
+                sum += 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+            }
+        return sum / n;
+    };
+    double normal = luma("normal.png"), hover = luma("hover.png"), pressed = luma("pressed.png");
+    EXPECT_GT(hover, normal + 8) << "hover does not lighten the button";
+    EXPECT_LT(pressed, normal - 8) << "held, the button does not look pressed";
+    EXPECT_TRUE(rects.count("settingPanel/SaveButton")) << "the release did not click it";
+}
