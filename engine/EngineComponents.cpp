@@ -1,5 +1,7 @@
 #include "engine/EngineComponents.h"
 
+#include "engine/media/AudioSource.h"
+#include "engine/media/VideoPlayer.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -35,4 +37,6 @@ void RegisterEngineComponents() {
     RegisterComponent<Camera>("Camera");
     RegisterComponent<DirectionalLight>("DirectionalLight");
     RegisterComponent<MeshRenderer>("MeshRenderer");
+    RegisterComponent<AudioSource>("AudioSource");
+    RegisterComponent<VideoPlayer>("VideoPlayer");
 }

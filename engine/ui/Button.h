@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/AddedAt.h"
 #include "engine/scene/AuthoredEvent.h"
 #include "engine/scene/JoinedWhileEnabled.h"
 #include "engine/scene/RegistryFwd.h"
@@ -26,7 +27,8 @@ public:
     Color disabledColor{0.6f, 0.6f, 0.6f, 0.5f};  // not interactable
     std::string pressedSprite;  // the Image's picture while held (assets/ui/), or empty to keep it
 
-    int AddListener(std::function<void()> handler);  // returns an id for RemoveListener
+    // Returns an id for RemoveListener; where it was added names it in the log should it throw.
+    int AddListener(std::function<void()> handler, AddedAt addedAt = {});
     void RemoveListener(int id);
     void RemoveAllListeners();  // the run-time handlers only; the scene's calls stay
 
