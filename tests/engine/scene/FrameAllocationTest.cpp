@@ -174,10 +174,10 @@ TEST_F(FrameAllocationTest, AScreenOfWidgetsIsLaidOutEveryFrameWithoutAllocating
     bar->filled = true;
     Input::SetPointer({360, 1000}, false);
 
-    for (int i = 0; i < 5; ++i) Platform::RunFrame();
+    for (int i = 0; i < 5; ++i) Engine::RunFrame();
     ASSERT_TRUE(UILayout::Find(button));
     counting = true;
-    for (int i = 0; i < 30; ++i) Platform::RunFrame();
+    for (int i = 0; i < 30; ++i) Engine::RunFrame();
     counting = false;
     EXPECT_EQ(allocations.exchange(0), 0);
     EXPECT_LT(UILayout::Find(button)->alpha, 1) << "the panel was still easing in";

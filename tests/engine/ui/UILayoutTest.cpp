@@ -198,10 +198,10 @@ TEST_F(UILayoutTest, APressOnAButtonClicksWhenReleasedOverIt) {
     EXPECT_EQ(leftButton->CurrentColor(), leftButton->highlightedColor);
     EXPECT_GT(leftButton->CurrentLighten(), 0) << "hover lightens the look";
     Input::SetPointer({100, 100}, true);
-    Platform::RunFrame();
+    Engine::RunFrame();
     EXPECT_EQ(leftButton->CurrentLighten(), 0) << "held, it shows pressed, not lighter";
     Input::SetPointer({100, 100}, false);
-    Platform::RunFrame();
+    Engine::RunFrame();
     leftButton->interactable = false;
     EXPECT_EQ(leftButton->CurrentColor(), leftButton->disabledColor);
     EXPECT_EQ(leftButton->CurrentLighten(), 0);
@@ -217,7 +217,7 @@ TEST_F(UILayoutTest, AnActivatedPanelFadesUpAndRisesIntoPlaceThenStays) {
     GameObject* button = GameObject::Create("button", panel);
     button->AddComponent<Button>();
     panel->SetActive(false);
-    Platform::RunFrame();
+    Engine::RunFrame();
 
     const float restingY = 360 - 100 * 2.0f / 3;
     panel->SetActive(true);
@@ -232,7 +232,7 @@ TEST_F(UILayoutTest, AnActivatedPanelFadesUpAndRisesIntoPlaceThenStays) {
 
     float lastAlpha = 0, lastY = restingY + 40;
     for (int frame = 0; frame < 5; ++frame) {
-        Platform::RunFrame();  // 0.1 s each
+        Engine::RunFrame();  // 0.1 s each
         const UIElement* e = UILayout::Find(button);
         ASSERT_TRUE(e);
         EXPECT_GE(e->alpha, lastAlpha);
@@ -246,7 +246,7 @@ TEST_F(UILayoutTest, AnActivatedPanelFadesUpAndRisesIntoPlaceThenStays) {
 
     // Shown again, it eases in again; a panel with no transition is at once in place and opaque.
     panel->SetActive(false);
-    Platform::RunFrame();
+    Engine::RunFrame();
     panel->SetActive(true);
     UILayout::Resolve({1280, 720});
     EXPECT_LT(UILayout::Find(button)->alpha, 0.5f);
