@@ -179,7 +179,7 @@ place = modal(s, "settingPanel", 1000, 640, [{"type": "Settings", "fields": {"so
 s.add("settingsTitle", "settingPanel", name="titleTxt", comps=[place(0.5, 0.86, 800, 110), text("Settings", 72, GOLD, bold=True)])
 s.add("volumeLabel", "settingPanel", name="volumeTxt", comps=[place(0.5, 0.64, 800, 70), text("Sound volume", 44)])
 s.add("volumeIcon", "settingPanel", name="volumeIcon", comps=[at(0.5, 0.5, -440, 0, 56, 56), icon("sound")])
-s.add("soundSlider", "settingPanel", comps=[place(0.5, 0.5, 760, 48), img("#3a5a48"),
+s.add("soundSlider", "settingPanel", comps=[place(0.5, 0.5, 760, 48),
     {"type": "Slider", "fields": {"minValue": 0, "maxValue": 1, "value": 1,
         "onValueChanged": calls(("settingPanel", "Settings.ChangeVolume", None))}}])
 btn(s, "settingsSave", "settingPanel", "Save", 0.7, 0.18, 340, 100, ("settingPanel", "Settings.SaveSettings", None), name="SaveButton", place=place(0.7, 0.18, 340, 100), glyph="check")

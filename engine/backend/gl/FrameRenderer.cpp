@@ -49,6 +49,10 @@ UiRenderer::Align AlignOf(Text::Alignment a) {
     }
 }
 
+// The skin's pictures a slider is drawn with, when the game has them (assets/ui/, skin.json).
+const std::string kSliderTrack = "round_button.png", kSliderHandle = "round_button.png";
+constexpr float kTrackBorder = 44;  // the round picture's radius: a track with round ends
+
 // Sprites are named from assets/ui/ unless they say where they are.
 std::string SpritePath(const std::string& sprite) {
     return sprite.find('/') == std::string::npos ? "ui/" + sprite : sprite;
@@ -169,10 +173,23 @@ void FrameRenderer::DrawElement(const UIElement& e) {
         float mid = (r.y0 + r.y1) / 2, half = std::max(2.0f, (r.y1 - r.y0) * 0.2f);
         float travel = (r.x1 - r.x0) - handle;
         float at = r.x0 + handle / 2 + travel * std::clamp(s.normalizedValue(), 0.0f, 1.0f);
-        ui_->Quad({r.x0, mid - half, r.x1, mid + half}, Tinted(s.backgroundColor, look));
-        ui_->Quad({r.x0, mid - half, at, mid + half}, Tinted(s.fillColor, look));
         glm::vec4 handleLook = look * (s.dragging() ? glm::vec4(0.8f, 0.8f, 0.8f, 1) : glm::vec4(1));
-        ui_->Quad({at - handle / 2, r.y0, at + handle / 2, r.y1}, Tinted(s.handleColor, handleLook));
+        // In the skin: a rounded track filled up to a round handle; plain bars without it.
+        const GlTexture* track = Sprite(kSliderTrack);
+        const GlTexture* knob = Sprite(kSliderHandle);
+        if (track && knob) {
+            float side = std::max(handle, r.y1 - r.y0);
+            ui_->Sliced({r.x0, mid - half, r.x1, mid + half}, Tinted(s.backgroundColor, look), *track,
+                        kTrackBorder, half / kTrackBorder);
+            ui_->Sliced({r.x0, mid - half, std::max(at, r.x0 + 2 * half), mid + half},
+                        Tinted(s.fillColor, look), *track, kTrackBorder, half / kTrackBorder);
+            ui_->Quad({at - side / 2, mid - side / 2, at + side / 2, mid + side / 2},
+                      Tinted(s.handleColor, handleLook), knob);
+        } else {
+            ui_->Quad({r.x0, mid - half, r.x1, mid + half}, Tinted(s.backgroundColor, look));
+            ui_->Quad({r.x0, mid - half, at, mid + half}, Tinted(s.fillColor, look));
+            ui_->Quad({at - handle / 2, r.y0, at + handle / 2, r.y1}, Tinted(s.handleColor, handleLook));
+        }
     }
     if (e.text && !e.text->text.empty()) {
         const Text& t = *e.text;
