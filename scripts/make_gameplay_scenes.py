@@ -398,6 +398,14 @@ def sprite_image(sprite, color="#ffffff"):
     return {"type": "Image", "fields": {"color": color, "sprite": sprite}}
 
 
+def upright(place, portrait_place):
+    # `place` on a landscape screen, `portrait_place` (another rect) when the screen is taller than wide
+    f, p = place["fields"], portrait_place["fields"]
+    f.update({"portrait": True, "portraitAnchorMin": p["anchorMin"], "portraitAnchorMax": p["anchorMax"],
+              "portraitOffsetMin": p["offsetMin"], "portraitOffsetMax": p["offsetMax"]})
+    return place
+
+
 def centred(cx, cy, w, h):
     return rect((cx, cy), (cx, cy), (-w / 2, -h / 2), (w / 2, h / 2))
 
@@ -540,7 +548,9 @@ def make_scene():
             "wallet": "@cointxt", "doubleRewardButton": "@doubleButton", "skipLevelButton": "@skipButton"}}])
     top = o.add("topBar", name="TopBar", parent="canvas", components=[
         rect((0, 1), (1, 1), (0, -120), (0, 0)), image("#00000060"), {"type": "AdjustAnchor"}])
-    o.add("timeTxt", parent=top, components=[centred(0.5, 0.5, 400, 100), text("00 : 00", 64)])
+    # Upright, the bar is too narrow for the clock between the counters: it hangs just below the bar.
+    o.add("timeTxt", parent=top, components=[upright(centred(0.5, 0.5, 400, 100), offset(0.5, 0, 0, -50, 400, 80)),
+                                             text("00 : 00", 64)])
     # Counters sit a fixed distance from the bar's ends, each number just right of its icon.
     o.add("coinIcon", name="CoinIcon", parent=top, components=[offset(0, 0.5, 75, 0, 76, 76), icon("coin")])
     o.add("coinTxt", parent=top, components=[offset(0, 0.5, 230, 0, 200, 100), text("0", 60, COIN, 0, bold=True),
@@ -561,7 +571,7 @@ def make_scene():
     o.items[-2]["components"].append(pause_key)
     # The course from start to finish under the top bar: the rider's marker, the checkpoints' flags.
     bar = o.add("courseProgress", name="courseProgress", parent="canvas", components=[
-        offset(0.5, 1, 0, -160, 900, 20), image("#00000080"),
+        upright(offset(0.5, 1, 0, -160, 900, 20), offset(0.5, 1, 0, -250, 900, 20)), image("#00000080"),
         {"type": "CourseProgress", "fields": {
             "player": "@player", "fill": "@progressFill/Image", "rider": "@progressRider/UIRect",
             "checkpointMarkers": [f"@checkpointMarker{k}" for k in range(4)], "passedColor": "#4cd964"}}])
@@ -579,7 +589,8 @@ def make_scene():
 
     # The keyboard and gamepad controls, shown the first time a level is ridden.
     hint = o.add("controlsHint", name="controlsHint", parent="canvas", active=False, components=[
-        offset(0.5, 0, 0, 210, 1500, 130), image("#000000b0"), {"type": "Autohide", "fields": {"t": 8}}])
+        upright(offset(0.5, 0, 0, 210, 1500, 130), offset(0.5, 0, 0, 260, 1040, 220)), image("#000000b0"),
+        {"type": "Autohide", "fields": {"t": 8}}])
     o.add("controlsHintKeys", name="Keys", parent=hint, components=[
         rect((0, 0.5), (1, 1)), text("Keys: arrows / WASD ride and steer   Space jump   Shift sprint   Esc pause", 34)])
     o.add("controlsHintPad", name="Gamepad", parent=hint, components=[
@@ -625,7 +636,7 @@ def make_scene():
                place=at(0.5, 0.18, 360, 110), glyph="home")
 
     # Lifted a little so its lowest buttons stay clear of the ad note at the bottom centre.
-    done, at = panel(o, "completePanel", "Level complete!", "#0b3d20", 1040, 740, 50)
+    done, at = panel(o, "completePanel", "Level complete!", "#0b3d20", 1040, 740, 0)
     for k, (oid, label) in enumerate([("totalCoinCollectedTxt", "Coins"), ("levelRewardTxt", "Reward"),
                                        ("totalRewardTxt", "Total")]):
         y = 0.72 - k * 0.11

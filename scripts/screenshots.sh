@@ -67,7 +67,7 @@ for shape in landscape:1280x720 portrait:720x1280; do
         echo "screenshot $out/jump-$name.png"
         echo "key up Jump"
         echo "touch Finish"
-        echo "wait 2.6"
+        echo "wait 3.6"
         echo "screenshot $out/complete-$name.png"
     } >"$work/$name.script"
     run "$size" "$work/$name.script"
