@@ -1,6 +1,6 @@
 // The window at the sizes players hold: a laptop (1280x720), a phone upright (720x1280) and a tall
 // phone on its side (2400x1080), each through --window-size on one Xvfb screen large enough for all.
-// At each, the main menu and the horse screen keep every button on the screen and clear of the
+// At each, the main menu, the horse screen and the HUD keep every button on the screen and clear of the
 // others, and the horse screen's panels leave the horse on its stand in view.
 
 #include <gtest/gtest.h>
@@ -68,6 +68,10 @@ const char* const kMenuButtons[] = {"menuPanel/PlayButton",      "menuPanel/Sett
                                     "menuPanel/RateButton",      "menuPanel/ShareButton",
                                     "menuPanel/InstagramButton", "menuPanel/FacebookButton",
                                     "menuPanel/YouTubeButton",   "menuPanel/titleTxt"};
+// The HUD's top bar and what hangs below it, as the first ride begins.
+const char* const kHud[] = {"TopBar/CoinIcon",    "TopBar/coinTxt",     "TopBar/timeTxt",
+                            "TopBar/healthIcons", "TopBar/PauseButton", "Canvas/courseProgress",
+                            "Canvas/controlsHint"};
 const char* const kHorseScreen[] = {"horseSelection/PlayButton", "horseSelection/BackButton",
                                     "NextContainer/NextButton",  "horseSelection/PlayerInfoObject",
                                     "horseSelection/stats",      "horseSelection/PlayerName"};
@@ -80,6 +84,11 @@ TEST_F(WindowSizeTest, AtEverySizeTheButtonsStayOnScreenApartAndTheHorseStaysInV
     for (const char* path : kMenuButtons) script += std::string("print rect ") + path + "\n";
     script += "click menuPanel/PlayButton\nwait 1\n";
     for (const char* path : kHorseScreen) script += std::string("print rect ") + path + "\n";
+    script +=
+        "click horseSelection/PlayButton\nclick modeSelectionPanel/PlayButton\nclick "
+        "levelSelectionPanel/PlayButton\n"
+        "wait 6.5\ntouch Start\nframes 5\n";
+    for (const char* path : kHud) script += std::string("print rect ") + path + "\n";
 
     struct Size {
         const char* flag;
@@ -96,9 +105,9 @@ TEST_F(WindowSizeTest, AtEverySizeTheButtonsStayOnScreenApartAndTheHorseStaysInV
         EXPECT_EQ(menu->width(), size.width) << "the window is not the size asked for";
         EXPECT_EQ(menu->height(), size.height);
 
-        for (const auto& screen : {std::begin(kMenuButtons), std::begin(kHorseScreen)}) {
-            bool isMenu = screen == std::begin(kMenuButtons);
-            const char* const* end = isMenu ? std::end(kMenuButtons) : std::end(kHorseScreen);
+        for (const auto& [screen, end] : {std::pair{std::begin(kMenuButtons), std::end(kMenuButtons)},
+                                          std::pair{std::begin(kHorseScreen), std::end(kHorseScreen)},
+                                          std::pair{std::begin(kHud), std::end(kHud)}}) {
             for (const char* const* a = screen; a != end; ++a) {
                 ASSERT_TRUE(rects.count(*a)) << "no rect for " << *a << "\n" << run.out;
                 EXPECT_TRUE(rects[*a].Inside(size.width, size.height)) << *a << " runs off the screen";
