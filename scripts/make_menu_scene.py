@@ -142,7 +142,8 @@ def corner(right, w, h, margin=50):
 def loading_overlay(s, id, name, parent, caption):
     # Opaque: both overlays come up together, and only the top one may show.
     s.add(id, parent, name=name, active=False, comps=[full(), img("#0b1510", raycastTarget=True)])
-    s.add(id + "Txt", id, name="loadingTxt", comps=[rect(0.5, 0.5, 900, 120), text(caption, 64, GOLD)])
+    s.add(id + "Logo", id, name="logo", comps=[rect(0.5, 0.66, 620, 168), img(WHITE, sprite="logo.png")])
+    s.add(id + "Txt", id, name="loadingTxt", comps=[rect(0.5, 0.5, 900, 120), text(caption, 64, GOLD, bold=True)])
     # The bar fills over the 5 seconds the loading screen covers before the scene switch.
     s.add(id + "Bar", id, name="loadingBar", comps=[rect(0.5, 0.38, 700, 24), img(GOLD, filled=True, fillAmount=0),
                                                     {"type": "LoadingProgressBar", "fields": {"expectedSeconds": 5}}])
