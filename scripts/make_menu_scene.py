@@ -194,8 +194,8 @@ s.add("volumeIcon", "settingPanel", name="volumeIcon", comps=[at(0.5, 0.5, -440,
 s.add("soundSlider", "settingPanel", comps=[place(0.5, 0.6, 760, 48),
     {"type": "Slider", "fields": {"minValue": 0, "maxValue": 1, "value": 1,
         "onValueChanged": calls(("settingPanel", "Settings.ChangeVolume", None))}}])
-btn(s, "settingsMusic", "settingPanel", "Music: On", 0.3, 0.41, 340, 90, ("settingPanel", "Settings.ToggleMusic", None), name="MusicButton", size=40, place=place(0.3, 0.41, 340, 90), glyph="music")
-btn(s, "settingsSound", "settingPanel", "Sound: On", 0.7, 0.41, 340, 90, ("settingPanel", "Settings.ToggleSound", None), name="SoundButton", size=40, place=place(0.7, 0.41, 340, 90), glyph="sound")
+btn(s, "settingsMusic", "settingPanel", "Music: On", 0.3, 0.41, 340, 90, ("settingPanel", "Settings.ToggleMusic", None), name="MusicButton", size=36, place=place(0.27, 0.41, 400, 90), glyph="music")
+btn(s, "settingsSound", "settingPanel", "Sound: On", 0.7, 0.41, 340, 90, ("settingPanel", "Settings.ToggleSound", None), name="SoundButton", size=36, place=place(0.73, 0.41, 400, 90), glyph="sound")
 btn(s, "settingsSave", "settingPanel", "Save", 0.7, 0.18, 340, 100, ("settingPanel", "Settings.SaveSettings", None), name="SaveButton", place=place(0.7, 0.16, 340, 100), glyph="check")
 btn(s, "settingsBack", "settingPanel", "Back", 0.3, 0.18, 340, 100, ("settingPanel", "PanelSwitch.Hide", None), name="BackButton", color=BTN2, place=place(0.3, 0.16, 340, 100), glyph="back")
 back_key(s)
