@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "engine/backend/gl/WorldRenderer.h"
+#include "engine/render/SkinPose.h"
 
 class FontAtlas;
 class GlTexture;
+class MeshRenderer;
 class RenderAssets;
 class UiRenderer;
 struct UIElement;
@@ -42,5 +44,6 @@ private:
     std::unique_ptr<UiRenderer> ui_;
     std::vector<WorldItem> items_;
     std::unordered_map<std::string, const GlTexture*> sprites_;
+    std::unordered_map<const MeshRenderer*, SkinPose> poses_;  // skinned renderers' joints
     long frame_ = 0;
 };
