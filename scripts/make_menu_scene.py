@@ -267,9 +267,9 @@ def side_panel(right, y0, y1, w=500, margin=30):
     x = [-(margin + w), -margin] if right else [margin, margin + w]
     return {"type": "UIRect", "fields": {"anchorMin": [1 if right else 0, y0], "anchorMax": [1 if right else 0, y1],
                                          "offsetMin": [x[0], 0], "offsetMax": [x[1], 0]}}
-s.add("PlayerInfoObject", "horseSelection", comps=[upright(side_panel(False, 0.46, 0.72), {"fields": {"anchorMin": [0, 0.36], "anchorMax": [1, 0.5], "offsetMin": [30, 0], "offsetMax": [-30, 0]}}), panel_img(PANEL)])
+s.add("PlayerInfoObject", "horseSelection", comps=[upright(side_panel(False, 0.46, 0.72), {"fields": {"anchorMin": [0, 0.335], "anchorMax": [1, 0.455], "offsetMin": [30, 0], "offsetMax": [-30, 0]}}), panel_img(PANEL)])
 s.add("PlayerInfoText", "PlayerInfoObject", comps=[full(34), text("", 30, align=0)])
-s.add("statsBlock", "horseSelection", name="stats", comps=[upright(side_panel(True, 0.28, 0.72), {"fields": {"anchorMin": [0, 0], "anchorMax": [1, 0], "offsetMin": [30, BOTTOM + 140], "offsetMax": [-30, BOTTOM + 140 + 400]}}), panel_img(PANEL)])
+s.add("statsBlock", "horseSelection", name="stats", comps=[upright(side_panel(True, 0.28, 0.72), {"fields": {"anchorMin": [0, 0], "anchorMax": [1, 0], "offsetMin": [30, BOTTOM + 140], "offsetMax": [-30, BOTTOM + 140 + 340]}}), panel_img(PANEL)])
 labels = HORSE_WORDS
 row = 0
 for stat in ["Speed", "Handling", "Brakes", "Nitro", "Fuel"]:
