@@ -6,7 +6,7 @@
 #include "engine/time/Time.h"
 
 void PanelTransition::OnEnable() {
-    startedAt_ = Time::unscaledTime;
+    startedAt_ = Time::unscaledTime();
     JoinedWhileEnabled::OnEnable();
 }
 

@@ -123,7 +123,7 @@ void LayOut(GameObject* o, const Box& parent, const Frame& frame, int depth, flo
     // what is beneath, from the first frame); what is on it rises into place.
     Box inner = box;
     if (const PanelTransition* t = widgets ? widgets->transition : nullptr) {
-        float k = t->Progress(Time::unscaledTime);
+        float k = t->Progress(Time::unscaledTime());
         float drop = t->slide * (1 - k);
         inner.y0 -= drop;
         inner.y1 -= drop;
