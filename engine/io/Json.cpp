@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 std::string JsonPath::ToString() const {
@@ -27,10 +29,20 @@ void JsonPath::Fail(std::string_view what) const {
 double JsonScalar::ShortestFloat(float value) {
     if (!std::isfinite(value)) return value;
     char text[32];
+#ifdef __EMSCRIPTEN__
+    // The browser's C++ library has no floating-point to_chars: the fewest significant digits that
+    // read back as the same float are the same shortest text.
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(text, nullptr) == value) break;
+    }
+    return std::strtod(text, nullptr);
+#else
     auto written = std::to_chars(text, text + sizeof text, value);
     double shortest = 0;
     std::from_chars(text, written.ptr, shortest);
     return shortest;
+#endif
 }
 
 bool JsonScalar::ReadBool(const nlohmann::ordered_json& v, const JsonPath& path) {
