@@ -51,7 +51,14 @@ foreach(folder ${WEB_ASSETS})
     list(APPEND WEB_PRELOAD "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/${folder}@/assets/${folder}")
 endforeach()
 list(APPEND WEB_PRELOAD
-    "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/assets/fonts/DejaVuSans.ttf")
+    "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")
 target_link_options(gallop PRIVATE ${WEB_PRELOAD}
     -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sFETCH=1 -sFETCH_SUPPORT_INDEXEDDB=0 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=0
-    -lidbfs.js -lopenal "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS','callMain']")
+    -lidbfs.js -lopenal "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS','ccall','UTF8ToString']")
+
+# build/web holds what a web server serves: the page, the program, its assets.
+set(WEB_OUTPUT ${CMAKE_SOURCE_DIR}/build/web)
+set_target_properties(gallop PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${WEB_OUTPUT})
+add_custom_command(TARGET gallop POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/app/web/index.html ${WEB_OUTPUT}/index.html)
+set_property(TARGET gallop APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/index.html)

@@ -16,6 +16,8 @@
 #include "engine/Engine.h"
 #include "engine/backend/Platform.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/web/WebBackend.h"
+#include "engine/backend/web/WebStorage.h"
 #include "engine/io/Log.h"
 #include "engine/io/Prefs.h"
 #include "engine/net/HttpClient.h"
@@ -70,23 +72,46 @@ int RunHeadless(const CommandLine& cl) {
     return status;
 }
 
+// The page's run: the stored files are in, the canvas gets the game, the browser drives the frames.
+void StartInPage(const CommandLine& cl) {
+    try {
+        GameFolders::Prepare(cl);
+    } catch (const GameFolders::Error& e) {
+        std::cerr << "gallop: " << e.what() << std::endl;
+        return;
+    }
+    StartServices(cl);
+    auto backend = std::make_unique<WebBackend>();
+    backend->SetOnHidden([](bool hidden) {
+        if (hidden) WebStorage::Save();
+    });
+    Platform::SetBackend(std::move(backend));
+    Engine::Start(Settings::GetString("firstScene"));
+    WebBackend::StartFrames();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Assets::SetRoot("/assets");
-    CommandLine cl;
+    static CommandLine cl;  // the page's run starts after main has returned
     try {
         cl = CommandLine::Parse(argc, argv);
-        GameFolders::Prepare(cl);
     } catch (const UsageError& e) {
         std::cerr << "gallop: " << e.what() << "\n";
         return 2;
-    } catch (const GameFolders::Error& e) {
-        std::cerr << "gallop: " << e.what() << std::endl;
-        return e.status;
     }
-    StartServices(cl);
-    if (cl.headless) return RunHeadless(cl);
-    std::cerr << "gallop: the page's game needs a browser; under node pass --headless" << std::endl;
-    return 2;
+    if (cl.headless) {
+        try {
+            GameFolders::Prepare(cl);
+        } catch (const GameFolders::Error& e) {
+            std::cerr << "gallop: " << e.what() << std::endl;
+            return e.status;
+        }
+        StartServices(cl);
+        return RunHeadless(cl);
+    }
+    if (cl.dataDir.empty()) cl.dataDir = "/data";
+    WebStorage::Open(cl.dataDir, [] { StartInPage(cl); });
+    return 0;
 }

@@ -49,13 +49,17 @@ std::string CheckUrl(const std::string& url) {
 }
 
 // The fetch's XMLHttpRequest, stopped: no event of it reaches the page afterwards.
+// clang-format off
 EM_JS(void, AbortFetch, (int id), {
     var xhr = Fetch.xhrs[id - 1];
     if (xhr) xhr.abort();
 });
+// clang-format on
 
 // Whether the runtime can make requests at all: a page can, node (the headless check) cannot.
-EM_JS(int, CanFetch, (), { return typeof XMLHttpRequest != = 'undefined' ? 1 : 0; });
+// clang-format off
+EM_JS(int, CanFetch, (), { return typeof XMLHttpRequest != 'undefined' ? 1 : 0; });
+// clang-format on
 
 HttpRequest* RequestOf(emscripten_fetch_t* fetch) {
     return static_cast<HttpRequest*>(fetch->userData);

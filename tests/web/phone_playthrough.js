@@ -1,0 +1,192 @@
+// The browser build played on a phone-sized page in headless Chromium: consent, the main menu, a
+// horse and a level chosen by touch, a ride on the on-screen controls to the finish, the complete
+// panel; then a reload finds the progress saved. Prints the budgets (download sizes, time to the
+// first menu frame, frame time) and writes a screenshot of each screen.
+//
+//   node phone_playthrough.js WEB_DIR OUT_DIR
+//
+// Exit status 0 when every step passed; the first failing step is named on stderr.
+'use strict';
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const zlib = require('zlib');
+const puppeteer = require(path.join(__dirname, 'node_modules', 'puppeteer-core'));
+
+const [webDir, outDir] = process.argv.slice(2);
+const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
+const VIEWPORT = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+
+function fail(step, why) {
+  console.error(`browser test: ${step}: ${why}`);
+  process.exit(1);
+}
+
+// The page's files over loopback on a free port.
+function serve(root) {
+  const server = http.createServer((req, res) => {
+    const name = path.normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^\/+/, '');
+    const file = path.join(root, name || 'index.html');
+    if (!file.startsWith(root) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// A port nothing listens on: the game's remote configuration fails as it does offline.
+function deadPort() {
+  return new Promise((resolve) => {
+    const s = http.createServer();
+    s.listen(0, '127.0.0.1', () => { const p = s.address().port; s.close(() => resolve(p)); });
+  });
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function main() {
+  const root = path.resolve(webDir);
+  fs.mkdirSync(outDir, { recursive: true });
+  const server = await serve(root);
+  const base = `http://127.0.0.1:${server.address().port}`;
+  const url = `${base}/index.html?config=${encodeURIComponent(`http://127.0.0.1:${await deadPort()}/gameMeta.json`)}`;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'gallop-browser-'));
+  const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run',
+    '--no-default-browser-check', '--disable-gpu-sandbox'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: true, args, userDataDir: profile,
+    protocolTimeout: 120000 });
+  const errors = [];
+  try {
+    const page = await browser.newPage();
+    page.on('console', (m) => {
+      const text = m.text();
+      if (process.env.VERBOSE) console.log(`[page ${m.type()}] ${text}`);
+      if (m.type() === 'error') errors.push(text);
+    });
+    page.on('pageerror', (e) => errors.push(`page error: ${e.message}`));
+    await page.setViewport(VIEWPORT);
+    const cdp = await page.createCDPSession();
+
+    const call = async (fn, ...a) => JSON.parse(await page.evaluate((f, args) =>
+      Module.ccall(f, 'string', args.map(() => 'string'), args), fn, a));
+    const scene = async () => (await call('gallop_scene')).scene;
+    const rectOf = async (p) => (await call('gallop_rect', p)).rect;
+    const waitFor = async (what, test, seconds) => {
+      const until = Date.now() + seconds * 1000;
+      for (;;) {
+        const got = await test().catch(() => null);
+        if (got) return got;
+        if (Date.now() > until) { console.log('DEBUG', await scene(), JSON.stringify(await call('gallop_rect', 'levelSelectionPanel/PlayButton')), JSON.stringify(await call('gallop_rect', 'levelSelectionPanel/Level01')), JSON.stringify(await call('gallop_rect', 'horseSelection/PlayButton')), JSON.stringify(await call('gallop_rect', 'modeSelectionPanel/PlayButton'))); fail(what, `not within ${seconds} s`); }
+        await sleep(50);
+      }
+    };
+    // Touches in CSS pixels; the game's rectangles are canvas pixels (CSS x device scale).
+    const centre = (r) => ({ x: (r[0] + r[2] / 2) / VIEWPORT.deviceScaleFactor, y: (r[1] + r[3] / 2) / VIEWPORT.deviceScaleFactor });
+    const touch = (type, at) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: at ? [{ x: at.x, y: at.y, id: 1 }] : [] });
+    const tap = async (p) => {
+      // Panels slide in: wait until the element stands still.
+      let r = await waitFor(`${p} on screen`, () => rectOf(p), 20);
+      for (let i = 0; i < 40; ++i) {
+        await sleep(100);
+        const again = await rectOf(p);
+        if (again && JSON.stringify(again) === JSON.stringify(r)) break;
+        r = again || r;
+      }
+      const at = centre(r);
+      await touch('touchStart', at);
+      await sleep(80);
+      await touch('touchEnd');
+      await sleep(150);
+    };
+    const shot = async (name) => page.screenshot({ path: path.join(outDir, `${name}.png`) });
+
+    // Load to the consent screen, then the first menu frame.
+    const started = Date.now();
+    await page.goto(url, { waitUntil: 'load' });
+    await waitFor('the consent screen', async () => (await scene()) === 'Consent' && rectOf('ConsentPanel/AcceptButton'), 30);
+    const toConsent = Date.now() - started;
+    await shot('1-consent');
+    await tap('ConsentPanel/AcceptButton');
+    await waitFor('the main menu', async () => (await scene()) === 'MainMenu' && rectOf('menuPanel/PlayButton'), 30);
+    const toMenu = Date.now() - started;
+    await sleep(300);
+    await shot('2-main-menu');
+
+    await tap('menuPanel/PlayButton');
+    await waitFor('the horse selection', () => rectOf('horseSelection/PlayButton'), 10);
+    await tap('horseSelection/NextContainer/NextButton');
+    await shot('3-horse-selection');
+    await tap('horseSelection/PlayButton');
+    const next = await waitFor('the mode or level selection', async () =>
+      (await rectOf('levelSelectionPanel/Level01')) ? 'level' : (await rectOf('modeSelectionPanel/PlayButton')) ? 'mode' : null, 10);
+    if (next === 'mode') await tap('modeSelectionPanel/PlayButton');
+    await tap('levelSelectionPanel/Level01');
+    await shot('4-level-selection');
+    await tap('levelSelectionPanel/PlayButton');
+    await waitFor('the ride', async () => (await scene()) === 'GamePlay' && rectOf('GasButton'), 30).catch(() => null);
+    console.log('DEBUG', await scene(), JSON.stringify(await call('gallop_rect', 'GasButton')), JSON.stringify(await call('gallop_rect', 'levelSelectionPanel/PlayButton')));
+
+    // The ride: one finger on the on-screen controls, where the autopilot says a player would put it.
+    const controls = {};
+    for (const c of ['GasButton', 'LeftButton', 'RightButton', 'JumpButton']) controls[c] = centre(await rectOf(c));
+    let held = null;
+    let shotRide = false;
+    const rideStart = Date.now();
+    while (!(await rectOf('completePanel'))) {
+      if (Date.now() - rideStart > 180000) fail('the ride', 'no finish within 180 s');
+      const advice = await call('gallop_advice');
+      const want = advice.jump ? 'JumpButton' : advice.steer < -0.5 ? 'LeftButton' : advice.steer > 0.5 ? 'RightButton' : 'GasButton';
+      if (want !== held) {
+        await touch(held ? 'touchMove' : 'touchStart', controls[want]);
+        held = want;
+      }
+      if (!shotRide && Date.now() - rideStart > 6000) { shotRide = true; await shot('5-ride'); }
+      await sleep(want === 'JumpButton' ? 120 : 30);
+    }
+    if (held) await touch('touchEnd');
+    const frameMedian = await page.evaluate(() => Module.ccall('gallop_frame_median', 'number', ['number'], [300]));
+    await sleep(500);
+    await shot('6-complete');
+
+    // The save, then a reload: the progress is there.
+    const savedPath = '/data/SavedGame.json';
+    const saved = await waitFor('the saved game', () => page.evaluate((p) => {
+      try { return FS.readFile(p, { encoding: 'utf8' }); } catch (e) { return null; }
+    }, savedPath), 5);
+    await waitFor('the save reaching the browser storage', () => page.evaluate(() => (Module.gallopSaves || 0) > 0), 10);
+    const before = JSON.parse(saved);
+    await page.reload({ waitUntil: 'load' });
+    await waitFor('the consent screen after the reload', async () => ['Consent', 'MainMenu'].includes(await scene()), 30);
+    const after = JSON.parse(await page.evaluate((p) => FS.readFile(p, { encoding: 'utf8' }), savedPath));
+    const unlocked = (d) => (d.LevelDatas || []).filter((l) => l.isUnlocked).length;
+    if (after.Cash !== before.Cash || unlocked(after) !== unlocked(before) || unlocked(after) < 2)
+      fail('the save after a reload', `cash ${before.Cash} -> ${after.Cash}, unlocked levels ${unlocked(before)} -> ${unlocked(after)}`);
+    await shot('7-after-reload');
+
+    if (errors.length) fail('the console', errors.join(' | '));
+
+    // Budgets.
+    const size = (f) => fs.statSync(path.join(root, f)).size;
+    const gz = (f) => zlib.gzipSync(fs.readFileSync(path.join(root, f)), { level: 9 }).length;
+    const files = ['index.html', 'gallop.js', 'gallop.wasm', 'gallop.data'];
+    const total = files.reduce((n, f) => n + gz(f), 0);
+    console.log(`browser budget: wasm ${(size('gallop.wasm') / 1048576).toFixed(2)} MB, download ${(total / 1048576).toFixed(2)} MB gzipped ` +
+      `(js ${(gz('gallop.js') / 1024).toFixed(0)} KB, wasm ${(gz('gallop.wasm') / 1024).toFixed(0)} KB, data ${(gz('gallop.data') / 1024).toFixed(0)} KB)`);
+    console.log(`browser budget: load to consent ${(toConsent / 1000).toFixed(2)} s, to the first menu frame ${(toMenu / 1000).toFixed(2)} s ` +
+      `(the consent screen waits for its tap)`);
+    console.log(`browser budget: frame time at 390x844 x3, median of the ride's last 300 frames ${frameMedian.toFixed(2)} ms`);
+    console.log(`browser test: passed (cash ${after.Cash}, ${unlocked(after)} levels unlocked); screenshots in ${outDir}`);
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+main().catch((e) => fail('the run', e.stack || e));
