@@ -13,6 +13,7 @@
 #include "app/Autopilot.h"
 #include "app/ScriptRunner.h"
 #include "engine/backend/web/WebBackend.h"
+#include "engine/mediation/SimulatedNetwork.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UILayout.h"
 
@@ -44,7 +45,7 @@ EMSCRIPTEN_KEEPALIVE const char* gallop_rect(const char* path) {
 }
 
 EMSCRIPTEN_KEEPALIVE const char* gallop_scene() {
-    return Reply({{"scene", SceneManager::GetActiveSceneName()}});
+    return Reply({{"scene", SceneManager::GetActiveSceneName()}, {"ad", SimulatedNetwork::IsShowing()}});
 }
 
 // The median time of the last `frames` frames, in ms (0 before any).

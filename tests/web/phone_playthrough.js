@@ -82,7 +82,7 @@ async function main() {
       for (;;) {
         const got = await test().catch(() => null);
         if (got) return got;
-        if (Date.now() > until) { console.log('DEBUG', await scene(), JSON.stringify(await call('gallop_rect', 'levelSelectionPanel/PlayButton')), JSON.stringify(await call('gallop_rect', 'levelSelectionPanel/Level01')), JSON.stringify(await call('gallop_rect', 'horseSelection/PlayButton')), JSON.stringify(await call('gallop_rect', 'modeSelectionPanel/PlayButton'))); fail(what, `not within ${seconds} s`); }
+        if (Date.now() > until) { console.log('DEBUG', JSON.stringify(await call('gallop_scene')), JSON.stringify(await call('gallop_rect', 'levelSelectionPanel/PlayButton')), JSON.stringify(await call('gallop_rect', 'levelSelectionPanel/Level01')), JSON.stringify(await call('gallop_rect', 'horseSelection/PlayButton')), JSON.stringify(await call('gallop_rect', 'modeSelectionPanel/PlayButton'))); fail(what, `not within ${seconds} s`); }
         await sleep(50);
       }
     };
