@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "ads/InterstitialPacing.h"
 #include "ads/QuarrowAds.h"
 #include "core/QWDataBase.h"
 #include "core/SaveData.h"
@@ -45,6 +46,15 @@ AdsController* AdsController::Instance() {
     return found;
 }
 
+void AdsController::RequestBannerWhenOn(Component* requester) {
+    if (AdsController* ads = Instance()) {
+        bannerRequester.Reset();
+        ads->RequestAndShowAdmobBanner();
+        return;
+    }
+    bannerRequester = Handle<Component>(requester);
+}
+
 void AdsController::Register(ClassBinder<AdsController>& c) {
     c.Field("bannerSafeArea", &AdsController::bannerSafeArea);
     c.Field("interstitialLoadingScreen", &AdsController::interstitialLoadingScreen);
@@ -70,6 +80,9 @@ void AdsController::Awake() {
 void AdsController::Start() {
     if (instance.Get() != this) return;  // a copy on its way out starts nothing
     StartRoutine(InitRoutine());
+    const bool menuWaiting = bannerRequester.Get() != nullptr;
+    bannerRequester.Reset();
+    if (menuWaiting) RequestAndShowAdmobBanner();
 }
 
 void AdsController::OnDestroy() {
@@ -131,6 +144,7 @@ void AdsController::OnInterstitialAdLoadedEvent(const AdInfo&) {}
 void AdsController::OnInterstitialAdLoadFailedEvent(const AdInfo&, const AdError&) {}
 
 void AdsController::OnInterstitialAdOpenedEvent(const AdInfo&) {
+    InterstitialPacing::Shown();
     if (GameObject* screen = interstitialLoadingScreen.Get()) screen->SetActive(false);
 }
 
@@ -177,7 +191,10 @@ void AdsController::RequestAndShowAdmobBanner() {
     if (!doc->canShowBanner || RemoveAds()) return;
     if (GameObject* area = bannerSafeArea.Get()) area->SetActive(true);
     try {
+        // The view that reported loaded goes with the old one: until the new one loads nothing shows,
+        // so a failure of the new one must bring up the house banner.
         DestroyBannerView();
+        isBannerShowing = false;
         bannerAdView = std::make_unique<BannerView>(BannerSize::Banner, BannerPosition::Bottom);
         bannerAdView->onAdLoaded.Add(this, &AdsController::OnBannerAdLoadedEvent);
         bannerAdView->onAdLoadFailed.Add(this, &AdsController::OnBannerAdFailedToLoadEvent);

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/MainJSONData.h"
 #include "engine/mediation/AdError.h"
 #include "engine/mediation/AdInfo.h"
 #include "engine/mediation/AppOpenAd.h"
@@ -21,7 +22,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Registry.h"
-#include "core/MainJSONData.h"
 
 class AdsController : public Component {
 public:
@@ -40,6 +40,11 @@ public:
     // The registered controller; when none is (or it was destroyed), the first one found among the
     // loaded scenes, which is then registered and kept across scene loads. Null when there is none.
     static AdsController* Instance();
+
+    // The main menu's banner request: made at once when a controller is on, otherwise held until the
+    // controller starts (it comes on a few seconds after start-up, when the first menu is already up)
+    // and made then, once, if `requester` is still there.
+    static void RequestBannerWhenOn(Component* requester);
 
     static void Register(ClassBinder<AdsController>& c);
 
@@ -86,4 +91,5 @@ private:
     std::shared_ptr<MainJSONData> Document() const;
 
     static inline Handle<AdsController> instance;
+    static inline Handle<Component> bannerRequester;  // a menu that asked before any controller was on
 };

@@ -15,8 +15,15 @@ void QW_Video::Register(ClassBinder<QW_Video>& c) {
 }
 
 void QW_Video::Start() {
+    Hook();
+}
+
+// Also from ShowVideoAd: a video put up before this view's first frame still reports its failure.
+void QW_Video::Hook() {
+    if (hooked_.Get()) return;
     if (VideoPlayer* p = player.Get()) {
         p->loopPointReached.Add(this, &QW_Video::VideoComplete);
+        p->errorReceived.Add(this, &QW_Video::VideoFailed);
         hooked_ = player;
     }
 }
@@ -27,7 +34,10 @@ void QW_Video::OnDisable() {
 
 void QW_Video::OnDestroy() {
     GameHold::Release(this);
-    if (VideoPlayer* p = hooked_.Get()) p->loopPointReached.Remove(this, &QW_Video::VideoComplete);
+    if (VideoPlayer* p = hooked_.Get()) {
+        p->loopPointReached.Remove(this, &QW_Video::VideoComplete);
+        p->errorReceived.Remove(this, &QW_Video::VideoFailed);
+    }
 }
 
 void QW_Video::ShowVideoAd(const GameInfo& gameInfo) {
@@ -40,6 +50,7 @@ void QW_Video::ShowVideoAd(const GameInfo& gameInfo) {
     if (GameObject* root = video.Ad.Get()) root->SetActive(true);
     shownGame = gameInfo.gameName.value_or("");
     GameHold::Hold(this);  // the game stands still while the video is up, its time scale untouched
+    Hook();
     if (VideoPlayer* p = player.Get()) {
         p->realTime = true;  // so the video itself runs while it holds the game
         p->source = VideoSource::Url;
@@ -58,5 +69,11 @@ void QW_Video::OpenAd() {
 }
 
 void QW_Video::VideoComplete() {
-    if (QuarrowAds* presenter = QuarrowAds::Instance()) presenter->RefreshVideoAd();
+    if (QuarrowAds* presenter = QuarrowAds::Instance()) presenter->VideoCompleted();
+}
+
+// No black panel left up: as if the game had no video, and on to the next game's.
+void QW_Video::VideoFailed() {
+    HideVideoAd();
+    if (QuarrowAds* presenter = QuarrowAds::Instance()) presenter->VideoFailed();
 }

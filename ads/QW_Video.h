@@ -1,6 +1,7 @@
 #pragma once
 // The house video: a panel playing a promoted game's video, followed by the next game's when it ends.
 // While it is up the game is held (engine/time/GameHold.h); the video paces itself by real time.
+// A video that cannot be played closes the panel and hands over to the next game's the same way.
 
 #include <string>
 
@@ -21,9 +22,9 @@ public:
 
     static void Register(ClassBinder<QW_Video>& c);
 
-    void Start() override;      // hooks VideoComplete to the player's end event
+    void Start() override;      // hooks VideoComplete and VideoFailed to the player's events
     void OnDisable() override;  // lets go of the game
-    void OnDestroy() override;  // unhooks it
+    void OnDestroy() override;  // unhooks them
 
     void ShowVideoAd(const GameInfo& gameInfo);
     void HideVideoAd();
@@ -32,6 +33,8 @@ public:
     std::string shownGame;  // name of the game whose video was last put up (for `print ads`)
 
 private:
+    void Hook();  // once: the player's end and error events to this view
     void VideoComplete();
-    Handle<VideoPlayer> hooked_;  // the player VideoComplete is hooked to
+    void VideoFailed();
+    Handle<VideoPlayer> hooked_;  // the player VideoComplete and VideoFailed are hooked to
 };

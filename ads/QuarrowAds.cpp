@@ -1,6 +1,7 @@
 #include "ads/QuarrowAds.h"
 
 #include "ads/AdsController.h"
+#include "ads/InterstitialPacing.h"
 #include "ads/QW_Banner.h"
 #include "ads/QW_Interstitial.h"
 #include "ads/QW_Video.h"
@@ -104,6 +105,7 @@ void QuarrowAds::ShowInterstitialAd() {
         if (GameObject* screen = network->interstitialLoadingScreen.Get()) screen->SetActive(false);
     std::shared_ptr<GameInfo> game = NextGame(interstitialAdCounter);
     if (QW_Interstitial* view = interstitial.Get()) view->ShowInterstitial(*game);
+    InterstitialPacing::Shown();
 }
 
 void QuarrowAds::HideInterstitialAd() {
@@ -121,13 +123,29 @@ void QuarrowAds::RefreshVideoAd() {
     Log::Info("Have ads Details");
     if (!adsDetails->games || adsDetails->games->empty()) return;
     std::shared_ptr<GameInfo> game = NextGame(videoAdCounter);
+    isShowingVideoAd = true;  // before the view: a video that fails at once may stop it all
     if (QW_Video* view = video.Get()) view->ShowVideoAd(*game);
-    isShowingVideoAd = true;
 }
 
 void QuarrowAds::HideVideo() {
     isShowingVideoAd = false;
+    failedVideos_ = 0;
     if (QW_Video* view = video.Get()) view->HideVideoAd();
+}
+
+void QuarrowAds::VideoCompleted() {
+    failedVideos_ = 0;
+    RefreshVideoAd();
+}
+
+void QuarrowAds::VideoFailed() {
+    const size_t games = adsDetails && adsDetails->games ? adsDetails->games->size() : 0;
+    if (++failedVideos_ >= games) {
+        Log::Warning("No house video could be played; the house video stops.");
+        HideVideo();
+        return;
+    }
+    RefreshVideoAd();
 }
 
 bool QuarrowAds::FetchAndOnOffer() {

@@ -50,6 +50,10 @@ public:
     void ShowVideoAd();         // starts the house video if none is playing
     void RefreshVideoAd();      // the next game's video
     void HideVideo();           // stops the house video
+    void VideoCompleted();      // the view's video played to its end: the next game's
+    // The view's video could not be played: the next game's is tried; when every game's has failed
+    // in a row, the house video stops.
+    void VideoFailed();
     // The panel behaviours' call: starts (show) or stops the house video, when a presenter exists.
     static void SetVideoShown(bool show);
 
@@ -66,5 +70,6 @@ private:
     bool isShowingVideoAd = false;
     int interstitialCloseListener_ = 0;  // run-time click handlers on the views' close buttons
     int videoCloseListener_ = 0;
+    size_t failedVideos_ = 0;  // videos in a row that could not be played
     static inline Handle<QuarrowAds> instance;
 };

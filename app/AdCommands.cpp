@@ -1,12 +1,15 @@
 #include "app/AdCommands.h"
 
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "ads/QW_Banner.h"
 #include "ads/QW_Interstitial.h"
 #include "ads/QW_Video.h"
 #include "ads/QuarrowAds.h"
 #include "app/ScriptRunner.h"
+#include "core/MainJSONData.h"
+#include "core/SaveData.h"
 #include "engine/mediation/SimulatedNetwork.h"
 #include "engine/platform/Reachability.h"
 
@@ -67,6 +70,35 @@ void AddAdCommands(ScriptRunner& runner) {
         if (a.size() != 1) throw ScriptError("usage: net on|off");
         Reachability::Set(OnOff(a[0], "net on|off") ? NetworkReachability::ReachableViaLocalAreaNetwork
                                                     : NetworkReachability::NotReachable);
+    });
+    runner.AddCommand("ad place", [](ScriptRunner&, const ScriptRunner::Args& a) {
+        const char* usage = "ad place PLACE on|off [network|house|both]";
+        if (a.size() != 2 && a.size() != 3) throw ScriptError(std::string("usage: ") + usage);
+        const bool on = OnOff(a[1], usage);
+        std::optional<AdPriority> priority;
+        if (a.size() == 3) {
+            if (a[2] == "network")
+                priority = AdPriority::Network;
+            else if (a[2] == "house")
+                priority = AdPriority::CrossPromo;
+            else if (a[2] == "both")
+                priority = AdPriority::Both;
+            else
+                throw ScriptError(std::string("usage: ") + usage);
+        }
+        for (int p = 0; p < 14; ++p) {
+            const auto place = static_cast<AdPlacement>(p);
+            if (a[0] != MainJSONData::PlacementName(place)) continue;
+            if (!SaveData::Instance || !SaveData::Instance->mainJSON)
+                throw ScriptError("ad place: no document");
+            std::optional<AdPlacements>& record = SaveData::Instance->mainJSON->Placement(place);
+            if (!record) record.emplace();
+            record->canUse = on;
+            if (priority) record->priority = *priority;
+            return;
+        }
+        throw ScriptError("ad place: no place '" + a[0] +
+                          "' (canShowAdOnMenuPlayButton ... canShowAdOnHomeButton)");
     });
     runner.AddCommand("ad fill", [](ScriptRunner&, const ScriptRunner::Args& a) {
         const char* usage = "ad fill interstitial|rewarded|banner|appopen on|off";

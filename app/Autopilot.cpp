@@ -165,6 +165,7 @@ void Autopilot::StartLevel(GameObject* level) {
     panelAnswered_ = false;
     panelSince_ = -1;
     finished_ = false;
+    level_ = level->name;
     Say("level started: " + level->name + " (" + std::to_string(route_.size()) + " m, " +
         std::to_string(coins_.size()) + " coins, " + std::to_string(hazards_.size()) + " hazards, reward " +
         std::to_string(GameManager::Instance().currentLevelReward) + ")");
@@ -206,8 +207,10 @@ bool Autopilot::AnswerPanels() {
         panelSince_ = Time::time;
         if (complete) {
             ++levelsFinished_;
-            Say("panel completePanel: coins " + TextAt("totalCoinCollectedTxt") + ", reward " +
-                TextAt("levelRewardTxt") + ", total " + TextAt("totalRewardTxt"));
+            lastLevel_ = level_;
+            lastResult_ = "coins " + TextAt("totalCoinCollectedTxt") + ", reward " +
+                          TextAt("levelRewardTxt") + ", total " + TextAt("totalRewardTxt");
+            Say("panel completePanel: " + lastResult_);
         } else {
             Say("panel failPanel");
         }

@@ -27,6 +27,9 @@ public:
     void RideLoadedLevel();
 
     int levelsFinished() const { return levelsFinished_; }
+    // The last level finished ("Level0") and its complete panel ("coins 12, reward 50, total 62").
+    const std::string& lastLevel() const { return lastLevel_; }
+    const std::string& lastResult() const { return lastResult_; }
 
     // After a finish, press Home and Next by turns instead of Next alone; set when a MenuPilot walks
     // the menus back to the next level.
@@ -61,6 +64,7 @@ private:
     Handle<GameObject> finish_;
     std::vector<std::string> announced_;  // hazards already narrated this attempt
     std::string lastCoins_, lastHealth_;
+    std::string level_, lastLevel_, lastResult_;
     bool panelAnswered_ = false;
     double panelSince_ = -1;
     bool jumpHeld_ = false;

@@ -43,6 +43,8 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
             cl.headless = true;
         else if (a == "--keep-log")
             cl.keepLog = true;
+        else if (a == "--verbose")
+            cl.verbose = true;
         else if (a == "--autoplay")
             cl.autoplay = true;
         else if (a == "--offline")
@@ -75,6 +77,11 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
                 cl.benchFrames > 1000000)
                 throw UsageError("--bench-frames: expected a number of frames from 1 to 1000000, got '" +
                                  text + "'");
+        } else if (a == "--levels") {
+            const std::string& text = value();
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), cl.levels);
+            if (ec != std::errc() || end != text.data() + text.size() || cl.levels < 1 || cl.levels > 1000)
+                throw UsageError("--levels: expected a number of levels from 1 to 1000, got '" + text + "'");
         } else if (a == "--seed") {
             const std::string& text = value();
             uint32_t seed = 0;
@@ -103,8 +110,12 @@ Options:
   --seed N            seed the random numbers for a reproducible run
   --script FILE       run the commands of FILE (- reads standard input, one command a line)
   --autoplay          the autopilot rides, narrating each step on standard output
+  --levels N          with --autoplay: end once the autopilot has finished N levels, with a
+                      summary (default: ride on until --seconds or Ctrl+C)
   --seconds S         run S seconds, then quit
   --keep-log          keep the log on after the consent screen switches it off
+  --verbose           print every log line on the terminal (otherwise warnings and errors
+                      only; the data folder's gallop.log has them all)
   --screenshot FILE   window: after the run, write the last frame as PNG
   --bench-frames N    window: ride a level for N frames, print frame-time statistics
   --offline           start with the device unable to reach any network

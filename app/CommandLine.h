@@ -16,7 +16,9 @@ struct CommandLine {
     bool version = false;
     bool headless = false;
     bool keepLog = false;
+    bool verbose = false;           // the terminal shows every log line, not only warnings and errors
     bool autoplay = false;          // the autopilot plays
+    int levels = 0;                 // --autoplay ends after finishing this many levels (0: rides on)
     bool offline = false;           // the device starts with no network
     std::string dataDir;            // empty: the platform's default
     std::string configUrl;          // empty: the setting

@@ -21,12 +21,14 @@
 #include "app/MenuPilot.h"
 #include "app/Registration.h"
 #include "app/ScriptRunner.h"
+#include "core/SaveData.h"
 #include "engine/Engine.h"
 #include "engine/backend/Platform.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/input/Input.h"
 #include "engine/io/Log.h"
+#include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Application.h"
@@ -35,6 +37,7 @@
 #include "engine/platform/Reachability.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/time/Time.h"
 #include "engine/ui/UILayout.h"
 
 namespace {
@@ -168,6 +171,16 @@ void BenchFrames(long frames, SdlBackend& window) {
               << window.drawCalls() << ", peak memory " << usage.ru_maxrss / 1024 << " MB" << std::endl;
 }
 
+// The end of an autopilot run of --levels: what it rode, for how long, and the saved balance.
+void PrintSummary(const Autopilot& autopilot, int levels, double seconds) {
+    const int done = autopilot.levelsFinished();
+    std::cout << std::fixed << std::setprecision(1) << "summary: " << done << " of " << levels
+              << (levels == 1 ? " level" : " levels") << " finished in " << seconds << " s of play";
+    if (done > 0) std::cout << "; last " << autopilot.lastLevel() << ": " << autopilot.lastResult();
+    if (SaveData::Instance) std::cout << "; saved coins " << SaveData::Instance->Coins;
+    std::cout << std::endl;
+}
+
 }  // namespace
 
 int RunGame(const CommandLine& cl) {
@@ -176,12 +189,16 @@ int RunGame(const CommandLine& cl) {
                   << " needs the window; leave out --headless\n";
         return 2;
     }
+    if (!cl.verbose) Log::SetEchoLevel(LogLevel::Warning);
     try {
         GameFolders::Prepare(cl);
     } catch (const GameFolders::Error& e) {
         std::cerr << "gallop: " << e.what() << std::endl;
         return e.status;
     }
+    const std::string logFile = Path::Combine(Application::persistentDataPath(), "gallop.log");
+    const bool logging = Log::OpenFile(logFile);
+    if (!logging) Log::Warning("Could not write the log file " + logFile);
     SdlBackend* window = nullptr;
     if (!cl.headless) {
         auto opened = OpenWindow(cl);
@@ -215,6 +232,12 @@ int RunGame(const CommandLine& cl) {
         }
         if (cl.autoplay || cl.benchFrames) autopilot.Attach();
         bool toLevel = cl.benchFrames && SceneManager::IsRegistered("GamePlay");
+        // Scripts keep the terminal for their own output and errors.
+        if (cl.script.empty())
+            std::cerr << "gallop " << GALLOP_VERSION << ": " << (window ? "window" : "headless")
+                      << ", data in " << Application::persistentDataPath()
+                      << (logging ? ", log in gallop.log there" : "")
+                      << (cl.verbose ? "" : " (--verbose prints it here too)") << std::endl;
         Engine::Start(toLevel ? "GamePlay" : FirstScene());
         if (cl.benchFrames) {
             BenchFrames(cl.benchFrames, *window);
@@ -226,7 +249,12 @@ int RunGame(const CommandLine& cl) {
             AddAdCommands(runner);
             status = runner.RunFile(cl.script);
         } else {
-            Platform::Run(cl.seconds ? *cl.seconds : -1, [] { return interrupted != 0; });
+            const bool toCount = cl.autoplay && cl.levels > 0;
+            const double started = Time::unscaledTime;
+            Platform::Run(cl.seconds ? *cl.seconds : -1, [&] {
+                return interrupted != 0 || (toCount && autopilot.levelsFinished() >= cl.levels);
+            });
+            if (toCount) PrintSummary(autopilot, cl.levels, Time::unscaledTime - started);
         }
         if (window && !cl.screenshot.empty()) window->SaveScreenshot(cl.screenshot);
         Engine::Quit();

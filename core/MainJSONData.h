@@ -75,6 +75,8 @@ struct MainJSONData {
     bool isAllAdsDownloaded = false;  // the creatives of every listed game are on disk
     std::optional<std::vector<std::shared_ptr<GameInfo>>> games;  // promoted games, in rotation order
     float appVersion = 0;  // input of the remote sync's app-version rule
+    // Fewest seconds of real time from one interstitial on screen to the next; absent: no minimum.
+    std::optional<float> minInterstitialIntervalSeconds;
 
     // The placement member that place selects.
     std::optional<AdPlacements>& Placement(AdPlacement place);
@@ -112,5 +114,6 @@ struct MainJSONData {
         b("isAllAdsDownloaded", isAllAdsDownloaded);
         b("games", games);
         b("appVersion", appVersion);
+        b("minInterstitialIntervalSeconds", minInterstitialIntervalSeconds);
     }
 };

@@ -18,7 +18,7 @@ void QWV_MainMenu::Register(ClassBinder<QWV_MainMenu>& c) {
 }
 
 void QWV_MainMenu::Start() {
-    if (AdsController* ads = AdsController::Instance()) ads->RequestAndShowAdmobBanner();
+    AdsController::RequestBannerWhenOn(this);
 }
 
 void QWV_MainMenu::OnClickPlayButton() {

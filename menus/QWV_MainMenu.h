@@ -4,11 +4,11 @@
 
 #include <string>
 
+#include "core/MainJSONData.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Registry.h"
-#include "core/MainJSONData.h"
 
 class QWV_MainMenu : public Component {
 public:
@@ -20,7 +20,7 @@ public:
 
     static void Register(ClassBinder<QWV_MainMenu>& c);
 
-    // Requests the network banner when a network ad controller is up.
+    // Requests the network banner; before the network ad controller is on, when it comes on.
     void Start() override;
 
     void OnClickPlayButton();       // interstitial, then the horse selection replaces the menu

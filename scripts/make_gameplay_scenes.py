@@ -482,15 +482,19 @@ def make_scene():
         {"type": "Autohide", "fields": {"t": 2}}])
 
     # On-screen controls: steering, pace, jump and sprint keys of the input layer.
-    pc = o.add("playerControls", parent="canvas", components=[rect((0, 0), (1, 0.45))])
+    # Online, the banner's strip takes the bottom of the screen and the safe area lifts the keys above
+    # it (a tenth of the screen: at least the strip's 100 units on landscape screens); offline no
+    # banner comes and the keys sit at the bottom.
+    pc = o.add("playerControls", parent="canvas", components=[rect((0, 0), (1, 0.45)),
+        {"type": "SafeAreaRect", "fields": {"rect": {"x": 0, "y": 0.1, "width": 1, "height": 0.55}}}])
 
-    # Keys a fixed distance from the lower corners, above the banner's 100-unit strip (bannerSafeArea,
-    # Consent scene), on a dark glass that keeps the white labels readable over track, grass and sky.
+    # Keys a fixed distance from the lower corners of the controls' area, on a dark glass that keeps
+    # the white labels readable over track, grass and sky.
     def key(oid, name, right, col, row, label, on, size=180, gap=20, color="#00000066"):
         step = size + gap
         dx = 40 + size / 2 + col * step
         b = o.add(oid, name=name, parent=pc, components=[
-            offset(1 if right else 0, 0, -dx if right else dx, 100 + 30 + size / 2 + row * step, size, size),
+            offset(1 if right else 0, 0, -dx if right else dx, 30 + size / 2 + row * step, size, size),
             image(color), {"type": "OnScreenButton", "fields": on}])
         o.add(oid + "Label", name="Label", parent=b, components=[rect((0, 0), (1, 1)), text(label, 52)])
 

@@ -151,6 +151,14 @@ def leg_colour(h, rng, top_y, knee_y):
     return colour
 
 
+def leg(m, h, rng, name, knee_y, path, radii):
+    """One leg from inside the body down to the ground: the top ring stays with the body, the rest
+    follows the leg's upper, lower and hoof joints."""
+    infl = along(path, [f"{name}Upper", f"{name}Lower", f"{name}Hoof"])
+    m.tube(path, radii, lambda i: [(INDEX["Body"], 1.0)] if i == 0 else infl(i), leg_colour(h, rng, 1.0, knee_y),
+           sides=8, up=(0, 0, 1))
+
+
 def build_horse(h, rng):
     m = Mesh()
     # Body: chest to quarters, deepest at the girth, with a rounded rump.
@@ -201,24 +209,17 @@ def build_horse(h, rng):
            sides=8, up=(0, 0, -1))
     # Legs: forelegs straight with a knee; hind legs with the hock pointing back.
     for side, x in (("L", -1), ("R", 1)):
-        fx = x * 0.17
-        fore = [(fx, 1.18, 0.6), (fx, 0.98, 0.62), (fx, 0.76, 0.63), (fx, 0.54, 0.64), (fx, 0.34, 0.64),
-                (fx, 0.17, 0.64), (fx, 0.08, 0.67), (fx, 0.01, 0.68)]
-        fore_r = [(0.1, 0.14), (0.085, 0.11), (0.06, 0.075), (0.055, 0.06), (0.04, 0.05), (0.045, 0.05),
-                  (0.055, 0.06), (0.065, 0.07)]
-        names = [f"LegF{side}Upper", f"LegF{side}Lower", f"LegF{side}Hoof"]
-        infl = along(fore, names)
-        m.tube(fore, fore_r, lambda i, infl=infl: [(INDEX["Body"], 1.0)] if i == 0 else infl(i),
-               leg_colour(h, rng, 1.0, 0.54), sides=8, up=(0, 0, 1))
-        hx = x * 0.18
-        hind = [(hx, 1.24, -0.5), (hx, 0.98, -0.52), (hx, 0.78, -0.62), (hx, 0.56, -0.72), (hx, 0.36, -0.69),
-                (hx, 0.17, -0.66), (hx, 0.08, -0.63), (hx, 0.01, -0.62)]
-        hind_r = [(0.13, 0.2), (0.1, 0.13), (0.065, 0.085), (0.055, 0.075), (0.04, 0.05), (0.045, 0.05),
-                  (0.055, 0.06), (0.065, 0.07)]
-        names = [f"LegB{side}Upper", f"LegB{side}Lower", f"LegB{side}Hoof"]
-        infl = along(hind, names)
-        m.tube(hind, hind_r, lambda i, infl=infl: [(INDEX["Body"], 1.0)] if i == 0 else infl(i),
-               leg_colour(h, rng, 1.0, 0.56), sides=8, up=(0, 0, 1))
+        fx, hx = x * 0.17, x * 0.18
+        leg(m, h, rng, f"LegF{side}", 0.54,
+            [(fx, 1.18, 0.6), (fx, 0.98, 0.62), (fx, 0.76, 0.63), (fx, 0.54, 0.64), (fx, 0.34, 0.64),
+             (fx, 0.17, 0.64), (fx, 0.08, 0.67), (fx, 0.01, 0.68)],
+            [(0.1, 0.14), (0.085, 0.11), (0.06, 0.075), (0.055, 0.06), (0.04, 0.05), (0.045, 0.05), (0.055, 0.06),
+             (0.065, 0.07)])
+        leg(m, h, rng, f"LegB{side}", 0.56,
+            [(hx, 1.24, -0.5), (hx, 0.98, -0.52), (hx, 0.78, -0.62), (hx, 0.56, -0.72), (hx, 0.36, -0.69),
+             (hx, 0.17, -0.66), (hx, 0.08, -0.63), (hx, 0.01, -0.62)],
+            [(0.13, 0.2), (0.1, 0.13), (0.065, 0.085), (0.055, 0.075), (0.04, 0.05), (0.045, 0.05), (0.055, 0.06),
+             (0.065, 0.07)])
     # Saddle and pad on the back, behind the withers.
     m.tube([(0, 1.5, 0.32), (0, 1.56, 0.15), (0, 1.57, -0.05), (0, 1.55, -0.2)],
            [(0.3, 0.05), (0.33, 0.06), (0.33, 0.06), (0.28, 0.05)], fixed(("Body", 1.0)), lambda i, a, p: PAD,

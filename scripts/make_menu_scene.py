@@ -128,7 +128,7 @@ s.add("menuCoins", "menuPanel", name="coinsTxt", comps=[at(0, 0.745, COL + 40, 0
     {"type": "CoinUpdate", "fields": {"coinText": "@menuCoins"}}])
 btn(s, "menuPlay", "menuPanel", "Play", 0.22, 0.64, 520, 130, ("menuPanel", M + "OnClickPlayButton", None), name="PlayButton", size=64, place=at(0, 0.64, COL, 0, 520, 130))
 btn(s, "menuSettings", "menuPanel", "Settings", 0.22, 0.5, 520, 100, ("menuPanel", M + "OnClickSettingsButton", None), name="SettingsButton", place=at(0, 0.5, COL, 0, 520, 100))
-btn(s, "menuMore", "menuPanel", "More Games", 0.22, 0.39, 520, 100, ("menuPanel", M + "OnClickMoreGamesButton", None), name="MoreGamesButton", place=at(0, 0.39, COL, 0, 520, 100))
+btn(s, "menuMore", "menuPanel", "More Games", 0.22, 0.39, 520, 100, ("moreGamesPanel", "PanelSwitch.Show", None), name="MoreGamesButton", place=at(0, 0.39, COL, 0, 520, 100))
 btn(s, "menuExit", "menuPanel", "Exit", 0.22, 0.28, 520, 100, ("menuPanel", M + "OnClickExitButton", None), name="ExitButton", color=BTN2, place=at(0, 0.28, COL, 0, 520, 100))
 btn(s, "menuRate", "menuPanel", "Rate us", 0.08, 0.08, 220, 90, ("menuPanel", SS + "RateUS", None), name="RateButton", size=36, place=at(0, 0, 40 + 110, BOTTOM + 45, 220, 90))
 btn(s, "menuShare", "menuPanel", "Share", 0.2, 0.08, 220, 90, ("menuPanel", SS + "ShareAapp", None), name="ShareButton", size=36, place=at(0, 0, 40 + 110 + 240, BOTTOM + 45, 220, 90))
@@ -145,6 +145,19 @@ s.add("soundSlider", "settingPanel", comps=[place(0.5, 0.5, 760, 48), img("#3a5a
         "onValueChanged": calls(("settingPanel", "Settings.ChangeVolume", None))}}])
 btn(s, "settingsSave", "settingPanel", "Save", 0.7, 0.18, 340, 100, ("settingPanel", "Settings.SaveSettings", None), name="SaveButton", place=place(0.7, 0.18, 340, 100))
 btn(s, "settingsBack", "settingPanel", "Back", 0.3, 0.18, 340, 100, ("settingPanel", "PanelSwitch.Hide", None), name="BackButton", color=BTN2, place=place(0.3, 0.18, 340, 100))
+back_key(s)
+
+# --- more games: the house video plays while the panel is up (beside the card: the video's own panel
+# takes the right of the screen, HouseVideo.json) and stops when it closes; the developer page is one
+# tap further
+s.add("moreGamesPanel", "canvas", active=False, comps=[full(), img(DIM, raycastTarget=True), {"type": "PanelSwitch"},
+    {"type": "ShowCrossPromoVideoEnable", "fields": {"showVideo": True}},
+    {"type": "ShowCrossPromoVideoDisable", "fields": {"showVideo": False}}])
+s.add("moreGamesCard", "moreGamesPanel", name="card", comps=[{"type": "UIRect", "fields": {"anchorMin": [0.03, 0.22], "anchorMax": [0.57, 0.78]}}, img(MODAL)])
+s.add("moreGamesTitle", "moreGamesPanel", name="titleTxt", comps=[at(0.3, 0.7, 0, 0, 520, 100), text("More Games", 64, GOLD)])
+s.add("moreGamesTxt", "moreGamesPanel", name="infoTxt", comps=[at(0.3, 0.57, 0, 0, 520, 130), text("More rides from the makers of Gallop.", 34)])
+btn(s, "moreGamesPage", "moreGamesPanel", "All our games", 0.3, 0.43, 400, 90, ("menuPanel", M + "OnClickMoreGamesButton", None), name="DeveloperPageButton", size=38, place=at(0.3, 0.43, 0, 0, 400, 90))
+btn(s, "moreGamesBack", "moreGamesPanel", "Back", 0.3, 0.3, 300, 90, ("moreGamesPanel", "PanelSwitch.Hide", None), name="BackButton", color=BTN2, size=38, place=at(0.3, 0.3, 0, 0, 300, 90))
 back_key(s)
 
 # --- exit
@@ -233,6 +246,11 @@ s.add("levelSelectionPanel", "canvas", active=False, comps=[full(), img(OPAQUE, 
 s.add("levelTitle", "levelSelectionPanel", name="titleTxt", comps=[rect(0.5, 0.9, 1200, 110), text("Choose a level", 64, GOLD)])
 s.add("coinIcon", "levelSelectionPanel", name="coinIcon", comps=[at(1, 0.9, -(50 + 200 + 20 + 35), -100, 70, 70), img(GOLD)])
 s.add("Cointxt", "levelSelectionPanel", comps=[at(1, 0.9, -(50 + 100), -100, 200, 80), text("0", 52, GOLD, align=0)])
+# A rewarded video for coins; the balance beside it follows the save record every frame.
+s.add("freeCoins", "levelSelectionPanel", name="FreeCoinsButton", comps=[at(0, 0.9, 50 + 190, -100, 380, 90), img(BTN), text("Video: +50 coins", 34),
+    button(("freeCoins", "RewardedVideo.ShowVideoAd", None)),
+    {"type": "RewardedVideo", "fields": {"onVideoComplete": calls(("freeCoins", "CoinUpdate.GiveCoins", 50))}},
+    {"type": "CoinUpdate", "fields": {"coinText": "@Cointxt"}}])
 for i in range(8):
     col, r = i % 4, i // 4
     # a grid of fixed spacing round the centre: four columns fit a portrait screen too
@@ -327,6 +345,14 @@ c.add("bannerSafeArea", "adsController", name="bannerSafeArea", active=False,
 c.add("interstitialLoadingScreen", "adsController", name="interstitialLoadingScreen", active=False,
       comps=[at(0.5, 0, 0, BOTTOM + 30, 220, 56), img("#000000c0"), {"type": "LoadingScreenAutohide", "fields": {"seconds": 3}}])
 c.add("loadingTxt", "interstitialLoadingScreen", name="loadingTxt", comps=[full(), text("Loading ad...", 26)])
+# Decides once, at start-up, whether the screens make room for ads (only when the device is online);
+# adSpaceUI is a backdrop under the banner's strip, and the safe-area panel of each ad canvas (the
+# room for the banner, the house ads) follows that decision.
+c.add("adSafeAreaManager", name="AdSafeAreaManager", comps=[{"type": "Canvas", "fields": {"sortOrder": 5}},
+    {"type": "AdSafeAreaManager", "fields": {"adSpaceUI": "@adSpaceUI"}}])
+c.add("adSpaceUI", "adSafeAreaManager", name="adSpaceUI", active=False,
+      comps=[{"type": "UIRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 0], "offsetMin": [0, 0], "offsetMax": [0, BANNER_HEIGHT]}},
+             img("#0b1510b0")])
 c.add("crossAdsController", "gameRemoteServer", name="QuarrowAds", active=False, comps=[{"type": "Canvas", "fields": {"sortOrder": 10}},
     {"type": "QuarrowAds", "fields": {"dontDestroyOnLoad": True, "bannerType": 1, "bannerTemplate": "HouseBanner",
                                       "interstitialTemplate": "HouseInterstitial", "videoTemplate": "HouseVideo"}}])

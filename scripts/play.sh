@@ -47,7 +47,7 @@ else
     echo "play: no config server built ($server); the game will use its built-in configuration"
 fi
 
-headless=(--headless --autoplay)
+headless=(--headless --autoplay --levels 1 --seconds 900)
 if ! "$game" --help 2>&1 | grep -q -- --autoplay; then headless=(--headless --seconds 5); fi
 
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then

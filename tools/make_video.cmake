@@ -1,4 +1,5 @@
 # Makes one short house video from an ffmpeg test pattern: cmake -DOUT=file.mp4 -DPATTERN=testsrc -P make_video.cmake
+# (optional: -DSIZE=WxH, default 640x360; -DSECONDS=S, default 3; -DRATE=FPS, default 30).
 # ffmpeg is looked up when the video is made, so installing it later needs no fresh configure.
 
 find_program(FFMPEG ffmpeg)
@@ -15,10 +16,20 @@ else()
     set(codec mpeg4)
 endif()
 
+if(NOT SIZE)
+    set(SIZE 640x360)
+endif()
+if(NOT SECONDS)
+    set(SECONDS 3)
+endif()
+if(NOT RATE)
+    set(RATE 30)
+endif()
+
 get_filename_component(folder ${OUT} DIRECTORY)
 file(MAKE_DIRECTORY ${folder})
 execute_process(
-    COMMAND ${FFMPEG} -loglevel error -y -f lavfi -i ${PATTERN}=size=640x360:rate=30 -t 3 -pix_fmt yuv420p
+    COMMAND ${FFMPEG} -loglevel error -y -f lavfi -i ${PATTERN}=size=${SIZE}:rate=${RATE} -t ${SECONDS} -pix_fmt yuv420p
             -c:v ${codec} ${OUT}.tmp.mp4
     RESULT_VARIABLE failed)
 if(failed)

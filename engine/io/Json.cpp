@@ -1,6 +1,5 @@
 #include "engine/io/Json.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -28,21 +27,25 @@ void JsonPath::Fail(std::string_view what) const {
 
 double JsonScalar::ShortestFloat(float value) {
     if (!std::isfinite(value)) return value;
+    // The fewest significant digits that read back as the same float: printf rounds correctly, so
+    // the first precision that survives the round trip is the shortest text, and the closest of
+    // that length. (Not std::to_chars: the browser build's library has no floating-point form.)
     char text[32];
-#ifdef __EMSCRIPTEN__
-    // The browser's C++ library has no floating-point to_chars: the fewest significant digits that
-    // read back as the same float are the same shortest text.
-    for (int digits = 1; digits <= 9; ++digits) {
+    int digits = 1;
+    for (; digits < std::numeric_limits<float>::max_digits10; ++digits) {
         std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
         if (std::strtof(text, nullptr) == value) break;
     }
+    std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+    // Like to_chars, a whole number whose plain digits are no longer than its scientific form is
+    // written plainly, and so exactly (34213808, not 3.421381e+07).
+    if (std::trunc(value) == value) {
+        int scientific = digits + (digits > 1 ? 1 : 0) + 4;  // d.ddd and e+XX
+        char plain[48];
+        int plainLength = std::snprintf(plain, sizeof plain, "%.0f", std::fabs(static_cast<double>(value)));
+        if (plainLength <= scientific) return value;
+    }
     return std::strtod(text, nullptr);
-#else
-    auto written = std::to_chars(text, text + sizeof text, value);
-    double shortest = 0;
-    std::from_chars(text, written.ptr, shortest);
-    return shortest;
-#endif
 }
 
 bool JsonScalar::ReadBool(const nlohmann::ordered_json& v, const JsonPath& path) {

@@ -15,8 +15,8 @@
 // std::string, enums (as their integer), records, std::vector, std::optional and std::shared_ptr of
 // a record. Writing puts every member in Bind order; floats get the shortest text that reads back as
 // the same float. An absent optional string is written as "", an absent optional list as [], an absent
-// optional record or null shared_ptr is left out. Reading goes over an existing record: present keys
-// set their member, missing keys keep it, unknown keys are ignored, and a type mismatch throws
+// optional record, optional number or null shared_ptr is left out. Reading goes over an existing record:
+// present keys set their member, missing keys keep it, unknown keys are ignored, and a type mismatch throws
 // JsonError naming the key path ("LevelDatas[2].isUnlocked: expected boolean").
 
 #include <cstdint>
@@ -65,11 +65,15 @@ inline constexpr bool IsJsonRecord_v = JsonRecord<T>;
 template <class T>
 struct JsonCodec;
 
-// Absent records are left out instead of written as null.
+// Absent records and numbers are left out instead of written as null (so a member added later does
+// not change the text of a record that never set it).
 template <class T>
 inline constexpr bool JsonOmitsAbsent_v = false;
 template <JsonRecord R>
 inline constexpr bool JsonOmitsAbsent_v<std::optional<R>> = true;
+template <class N>
+requires std::is_arithmetic_v<N>
+inline constexpr bool JsonOmitsAbsent_v<std::optional<N>> = true;
 template <JsonRecord R>
 inline constexpr bool JsonOmitsAbsent_v<std::shared_ptr<R>> = true;
 

@@ -9,6 +9,8 @@ std::mutex logMutex;
 bool enabled = true;
 bool keepLog = false;
 bool echo = true;
+LogLevel echoLevel = LogLevel::Info;
+std::FILE* file = nullptr;
 std::vector<LogLine> pending;
 std::vector<LogLine> kept;
 // A long windowed session must not grow the test buffer without end.
@@ -28,8 +30,12 @@ const char* LevelName(LogLevel level) {
 
 void Write(LogLevel level, std::string_view text) {
     std::lock_guard lock(logMutex);
+    if (file) {
+        std::fprintf(file, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
+        std::fflush(file);
+    }
     if (!enabled && !keepLog) return;
-    if (echo) {
+    if (echo && level >= echoLevel) {
         std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
         std::fflush(stderr);
     }
@@ -69,6 +75,18 @@ void Log::SetKeepLog(bool keep) {
 void Log::SetEcho(bool on) {
     std::lock_guard lock(logMutex);
     echo = on;
+}
+
+void Log::SetEchoLevel(LogLevel lowest) {
+    std::lock_guard lock(logMutex);
+    echoLevel = lowest;
+}
+
+bool Log::OpenFile(const std::string& path) {
+    std::lock_guard lock(logMutex);
+    if (file) std::fclose(file);
+    file = path.empty() ? nullptr : std::fopen(path.c_str(), "w");
+    return file != nullptr;
 }
 
 std::vector<LogLine> Log::TakeLines() {

@@ -1,7 +1,8 @@
 #pragma once
-// The engine log. Lines go to stderr (unless echo is off) and into buffers that the scripted runner
-// and the tests read back. The consent gate switches logging off, as the device build does; the
-// --keep-log flag keeps it on for development.
+// The engine log. Lines go to stderr (unless echo is off; only from a level up when the terminal is
+// quiet), to the log file when one is open, and into buffers that the scripted runner and the tests
+// read back. The consent gate switches logging off, as the device build does; the --keep-log flag
+// keeps it on for development. The file takes every line, the switch notwithstanding.
 
 #include <string>
 #include <string_view>
@@ -32,6 +33,11 @@ public:
     static void SetKeepLog(bool keep);
     // Copies each line to stderr as "[info] text"; on by default.
     static void SetEcho(bool echo);
+    // The lowest level copied to stderr while echo is on (Info by default: every line).
+    static void SetEchoLevel(LogLevel lowest);
+    // Writes every line from now on to `path` as "[info] text", the file started afresh; false (and
+    // no file) when it cannot be opened. An empty path closes the file.
+    static bool OpenFile(const std::string& path);
 
     // Lines written since the last take; the pending buffer is cleared.
     static std::vector<LogLine> TakeLines();

@@ -1,22 +1,29 @@
 #include "engine/io/Sha256.h"
 
-#ifdef __EMSCRIPTEN__
 #include <array>
-#include <cstring>
-#else
+#include <stdexcept>
+
+// The browser build has no OpenSSL: there HexDigest is our own implementation.
+#if !defined(__EMSCRIPTEN__)
+#define GALLOP_HAVE_OPENSSL 1
 #include <openssl/evp.h>
 #endif
 
-#include <stdexcept>
+namespace {
 
-std::string Sha256::HexDigest(std::string_view bytes) {
-    return HexDigest(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+std::string Hex(const uint8_t* digest, size_t length) {
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(length * 2);
+    for (size_t i = 0; i < length; ++i) {
+        text += hex[digest[i] >> 4];
+        text += hex[digest[i] & 0x0f];
+    }
+    return text;
 }
 
-#ifdef __EMSCRIPTEN__
-namespace {
-// The browser build has no OpenSSL: FIPS 180-4's SHA-256, one 64-byte block at a time.
-constexpr uint32_t kRound[64] = {
+// FIPS 180-4, one 64-byte block at a time.
+constexpr std::array<uint32_t, 64> kRound = {
     0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
     0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
     0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
@@ -26,26 +33,25 @@ constexpr uint32_t kRound[64] = {
     0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
     0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
 
-constexpr uint32_t Rotate(uint32_t x, int n) {
+constexpr uint32_t Rotr(uint32_t x, int n) {
     return (x >> n) | (x << (32 - n));
 }
 
-void Compress(std::array<uint32_t, 8>& state, const uint8_t* block) {
+void Compress(std::array<uint32_t, 8>& h, const uint8_t* block) {
     uint32_t w[64];
     for (int i = 0; i < 16; ++i)
-        w[i] = uint32_t{block[4 * i]} << 24 | uint32_t{block[4 * i + 1]} << 16 |
-               uint32_t{block[4 * i + 2]} << 8 | uint32_t{block[4 * i + 3]};
+        w[i] = uint32_t(block[4 * i]) << 24 | uint32_t(block[4 * i + 1]) << 16 |
+               uint32_t(block[4 * i + 2]) << 8 | uint32_t(block[4 * i + 3]);
     for (int i = 16; i < 64; ++i) {
-        uint32_t s0 = Rotate(w[i - 15], 7) ^ Rotate(w[i - 15], 18) ^ (w[i - 15] >> 3);
-        uint32_t s1 = Rotate(w[i - 2], 17) ^ Rotate(w[i - 2], 19) ^ (w[i - 2] >> 10);
+        uint32_t s0 = Rotr(w[i - 15], 7) ^ Rotr(w[i - 15], 18) ^ (w[i - 15] >> 3);
+        uint32_t s1 = Rotr(w[i - 2], 17) ^ Rotr(w[i - 2], 19) ^ (w[i - 2] >> 10);
         w[i] = w[i - 16] + s0 + w[i - 7] + s1;
     }
-    auto [a, b, c, d, e, f, g, h] = state;
+    uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4], f = h[5], g = h[6], k = h[7];
     for (int i = 0; i < 64; ++i) {
-        uint32_t t1 =
-            h + (Rotate(e, 6) ^ Rotate(e, 11) ^ Rotate(e, 25)) + ((e & f) ^ (~e & g)) + kRound[i] + w[i];
-        uint32_t t2 = (Rotate(a, 2) ^ Rotate(a, 13) ^ Rotate(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
-        h = g;
+        uint32_t t1 = k + (Rotr(e, 6) ^ Rotr(e, 11) ^ Rotr(e, 25)) + ((e & f) ^ (~e & g)) + kRound[i] + w[i];
+        uint32_t t2 = (Rotr(a, 2) ^ Rotr(a, 13) ^ Rotr(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
+        k = g;
         g = f;
         f = e;
         e = d + t1;
@@ -54,41 +60,44 @@ void Compress(std::array<uint32_t, 8>& state, const uint8_t* block) {
         b = a;
         a = t1 + t2;
     }
-    const uint32_t add[8] = {a, b, c, d, e, f, g, h};
-    for (int i = 0; i < 8; ++i) state[i] += add[i];
+    h[0] += a, h[1] += b, h[2] += c, h[3] += d, h[4] += e, h[5] += f, h[6] += g, h[7] += k;
 }
+
 }  // namespace
-#endif
+
+std::string Sha256::HexDigest(std::string_view bytes) {
+    return HexDigest(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+}
 
 std::string Sha256::HexDigest(std::span<const uint8_t> bytes) {
-#ifdef __EMSCRIPTEN__
-    std::array<uint32_t, 8> state = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
-                                     0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
-    size_t whole = bytes.size() / 64 * 64;
-    for (size_t at = 0; at < whole; at += 64) Compress(state, bytes.data() + at);
-    uint8_t tail[128] = {};
-    size_t rest = bytes.size() - whole;
-    if (rest) std::memcpy(tail, bytes.data() + whole, rest);
-    tail[rest] = 0x80;
-    size_t tailSize = rest < 56 ? 64 : 128;
-    const uint64_t bits = static_cast<uint64_t>(bytes.size()) * 8;
-    for (int i = 0; i < 8; ++i) tail[tailSize - 1 - i] = static_cast<uint8_t>(bits >> (8 * i));
-    for (size_t at = 0; at < tailSize; at += 64) Compress(state, tail + at);
-    unsigned char digest[32];
-    for (int i = 0; i < 32; ++i) digest[i] = static_cast<unsigned char>(state[i / 4] >> (24 - 8 * (i % 4)));
-    const unsigned int length = 32;
-#else
+#if GALLOP_HAVE_OPENSSL
+    // OpenSSL uses the CPU's SHA extensions where it has them.
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1)
         throw std::runtime_error("SHA-256 digest failed");
+    return Hex(digest, length);
+#else
+    return PortableHexDigest(bytes);
 #endif
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string text;
-    text.reserve(length * 2);
-    for (unsigned int i = 0; i < length; ++i) {
-        text += hex[digest[i] >> 4];
-        text += hex[digest[i] & 0x0f];
-    }
-    return text;
+}
+
+std::string Sha256::PortableHexDigest(std::span<const uint8_t> bytes) {
+    std::array<uint32_t, 8> h = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
+                                 0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
+    size_t whole = bytes.size() / 64 * 64;
+    for (size_t i = 0; i < whole; i += 64) Compress(h, bytes.data() + i);
+    // The tail, the 0x80 marker and the length in bits fill one or two last blocks.
+    uint8_t last[128] = {};
+    size_t tail = bytes.size() - whole;
+    for (size_t i = 0; i < tail; ++i) last[i] = bytes[whole + i];
+    last[tail] = 0x80;
+    size_t blocks = tail + 9 > 64 ? 2 : 1;
+    uint64_t bits = uint64_t(bytes.size()) * 8;
+    for (int i = 0; i < 8; ++i) last[blocks * 64 - 1 - i] = uint8_t(bits >> (8 * i));
+    for (size_t b = 0; b < blocks; ++b) Compress(h, last + 64 * b);
+    uint8_t digest[32];
+    for (int i = 0; i < 8; ++i)
+        for (int j = 0; j < 4; ++j) digest[4 * i + j] = uint8_t(h[i] >> (24 - 8 * j));
+    return Hex(digest, sizeof digest);
 }

@@ -1,6 +1,8 @@
 #pragma once
-// Decodes the video stream of a file frame by frame to RGBA pictures (FFmpeg behind this header).
+// Decodes the video stream of a file frame by frame to RGBA pictures. The decoding itself is in the
+// video plug-in (engine/media/VideoPlugin.h), loaded when the first video opens.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -8,22 +10,33 @@ class Texture;
 
 class VideoDecoder {
 public:
+    // A stream declaring more pixels than this (a full-HD frame, either way up) is refused from its
+    // header, before any frame is decoded; so is one with a side over Texture::maxSide.
+    static constexpr int64_t maxPixels = int64_t{1920} * 1080;
+    // Frames are shown at most this large (1280 x 720 worth of pixels): a larger video is scaled down,
+    // its shape kept.
+    static constexpr int64_t maxTexturePixels = int64_t{1280} * 720;
+
     VideoDecoder();
     ~VideoDecoder();
     VideoDecoder(const VideoDecoder&) = delete;
     VideoDecoder& operator=(const VideoDecoder&) = delete;
 
+    // Whether videos can be played at all (the plug-in is there; loads it on the first call).
+    static bool Available();
+
     // Opens the file's first video stream; false and the reason in *error when it cannot.
     bool Open(const std::string& path, std::string* error);
     // The stream's duration in seconds, from the container (or the stream when it tells better).
     double duration() const;
+    // The size of the pictures CopyFrame makes: the video's, scaled down to maxTexturePixels.
     int width() const;
     int height() const;
 
     // Decodes the next frame; its time in *pts (seconds). False at the end of the stream or on a
     // decoding error (then *error says which; an end sets it empty).
     bool Next(double* pts, std::string* error);
-    // Converts the last decoded frame into `into` (resized to the video's size if needed).
+    // Converts the last decoded frame into `into` (resized to width() x height() if needed).
     void CopyFrame(std::shared_ptr<Texture>& into);
     // Back to the first frame.
     bool Rewind();

@@ -31,10 +31,15 @@ void VideoPlayer::Play() {
         Log::Warning("VideoPlayer: only files given by url can be played");
         return;
     }
+    // Without the plug-in its loader has said so once; every video is then simply not there.
+    if (!VideoDecoder::Available()) {
+        errorReceived.Raise();
+        return;
+    }
     auto decoder = std::make_unique<VideoDecoder>();
     std::string error;
     if (!decoder->Open(LocalPath(url), &error)) {
-        Log::Error("VideoPlayer: cannot play \"" + url + "\": " + error);
+        Fail(error);
         return;
     }
     decoder_ = std::move(decoder);
@@ -68,8 +73,7 @@ void VideoPlayer::Update() {
             std::string error;
             if (!decoder_->Next(&pendingPts_, &error)) {
                 if (!error.empty()) {
-                    Log::Error("VideoPlayer: cannot play \"" + url + "\": " + error);
-                    Stop();
+                    Fail(error);
                     return;
                 }
                 ended_ = true;
@@ -96,4 +100,11 @@ void VideoPlayer::Finish() {
     }
     // Last: a handler may stop this player or start another video on it.
     loopPointReached.Raise();
+}
+
+void VideoPlayer::Fail(const std::string& error) {
+    Log::Error("VideoPlayer: cannot play \"" + url + "\": " + error);
+    Stop();
+    // Last: a handler may start another video on this player.
+    errorReceived.Raise();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Plays a video file into a raw image. Frames are decoded on the main thread in the frame loop
 // (also headless), paced by game time or, if asked, real time; loopPointReached is raised when the
-// file's video stream really ends. A file that does not decode is logged and raises no end event.
+// file's video stream really ends. A file that does not open or decode is logged, stops the player and
+// raises errorReceived instead (no end event); without the video plug-in every video fails so.
 
 #include <memory>
 #include <string>
@@ -25,6 +26,7 @@ public:
     bool isLooping = false;                 // start again at the end (the end event is still raised)
     bool realTime = false;                  // pace by real time instead of game time
     Event loopPointReached;                 // the video reached its end
+    Event errorReceived;                    // the video could not be opened or decoded; it has stopped
 
     VideoPlayer();
     ~VideoPlayer() override;
@@ -43,6 +45,7 @@ public:
 
 private:
     void Finish();
+    void Fail(const std::string& error);
     std::unique_ptr<VideoDecoder> decoder_;
     bool playing_ = false;
     double clock_ = 0;

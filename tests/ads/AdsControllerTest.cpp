@@ -151,6 +151,25 @@ TEST_F(AdsControllerTest, AFailedBannerBringsTheHouseBannerAndALaterLoadHidesIt)
     EXPECT_EQ(LogCount("[SimulatedNetwork] OnBannerAdLoadedEvent event received"), 1);
 }
 
+// A new request replaces the view that had loaded, so its failure leaves nothing on screen unless
+// the house banner comes up.
+TEST_F(AdsControllerTest, ABannerThatFailsAfterOneHadLoadedBringsTheHouseBanner) {
+    PromoteGames({"Alpha"});
+    AdsController* ads = MakeController();
+    QuarrowAds* house = MakePresenter();
+    ads->RequestAndShowAdmobBanner();
+    Seconds(0.5f);
+    ASSERT_TRUE(ads->isBannerShowing);
+    ASSERT_EQ(HouseBannerGame(house), "");
+
+    SimulatedNetwork::SetFill(AdFormat::Banner, false);
+    ads->RequestAndShowAdmobBanner();  // the main menu again, coming back from a level
+    Seconds(0.5f);
+    EXPECT_FALSE(Net(AdFormat::Banner).showing);
+    EXPECT_FALSE(ads->isBannerShowing);
+    EXPECT_EQ(HouseBannerGame(house), "Alpha");
+}
+
 TEST_F(AdsControllerTest, AHouseInterstitialHidesTheNetworkBannerAndItsCloseRequestsANewOne) {
     PromoteGames({"Alpha"});
     SimulatedNetwork::SetFill(AdFormat::Interstitial, false);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ads/AdsController.h"
+#include "ads/InterstitialPacing.h"
 #include "ads/QW_Banner.h"
 #include "ads/QW_Interstitial.h"
 #include "ads/QW_Video.h"
@@ -40,6 +41,7 @@ protected:
         doc = SaveData::Instance->mainJSON;
         for (int p = 0; p < 14; ++p) doc->Placement(static_cast<AdPlacement>(p)) = AdPlacements{};
         GameMetaLoader::ResetForTests();
+        InterstitialPacing::Reset();
     }
     void TearDown() override {
         EngineTest::TearDown();

@@ -82,6 +82,11 @@ TEST(AdsScenarioTest, HouseAdsRotateThroughTheDownloadedGames) {
     std::string doc = File::ReadAllText((root / "gameMeta.json").string());
     for (size_t at; (at = doc.find("http://127.0.0.1:8642/")) != std::string::npos;)
         doc.replace(at, std::string("http://127.0.0.1:8642/").size(), server.Url("/"));
+    {  // one house interstitial after another here, with no minimum between them
+        json pacing = json::parse(doc);
+        pacing.erase("minInterstitialIntervalSeconds");
+        doc = pacing.dump(4);
+    }
     server.Reply("/gameMeta.json", 200, doc, "application/json");
     std::vector<std::string> names;
     const json parsed = json::parse(doc);
@@ -115,7 +120,8 @@ TEST(AdsScenarioTest, HouseAdsRotateThroughTheDownloadedGames) {
     ASSERT_TRUE(downloaded);
     game.Send("wait 3.5");  // the ad objects are on
 
-    // ExitButton: canShowAdOnMenuExitButton, served by the house ads in the sample document.
+    // ExitButton: canShowAdOnMenuExitButton, served by the house ads (off in the sample document).
+    game.Send("ad place canShowAdOnMenuExitButton on house");
     for (size_t i = 0; i < names.size() + 1; ++i) {
         SCOPED_TRACE(i);
         game.Send("click ExitButton");

@@ -6,6 +6,8 @@
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Assets.h"
 #include "engine/platform/Settings.h"
+#include "engine/scene/Destroy.h"
+#include "menus/QWV_MainMenu.h"
 #include "support/TestHttpServer.h"
 #include "tests/ads/AdsFixture.h"
 
@@ -54,4 +56,39 @@ TEST_F(FirstSceneTest, TheControllersSurviveASceneLoadBeforeTheyAreSwitchedOn) {
     Seconds(0.2f);
     EXPECT_EQ(AdsController::Instance(), ads);
     EXPECT_EQ(QuarrowAds::Instance(), house);
+}
+
+// The shipped scenes from the consent gate on: the first menu is up before the controller comes on,
+// and still gets its banner, asked for once.
+TEST_F(FirstSceneTest, TheFirstMainMenuGetsItsBannerWhenTheControllerComesOn) {
+    SceneManager::RegisterScene("MainMenu", Assets::PathOf("scenes/MainMenu.scene.json"));
+    Prefs::SetInt("Consent", 1);  // a later run: the gate goes straight on to the menu
+    SceneManager::LoadSceneNow("Consent");
+    for (int i = 0; i < 40 && SceneManager::GetActiveSceneName() != "MainMenu"; ++i) Seconds(0.1f);
+    ASSERT_EQ(SceneManager::GetActiveSceneName(), "MainMenu");
+    ASSERT_EQ(AdsController::Instance(), nullptr) << "the menu is up before the controller";
+    EXPECT_EQ(Net(AdFormat::Banner).shows, 0);
+
+    Seconds(3.0f);
+    AdsController* ads = AdsController::Instance();
+    ASSERT_TRUE(ads);
+    EXPECT_TRUE(Net(AdFormat::Banner).showing);
+    EXPECT_EQ(Net(AdFormat::Banner).shows, 1) << "one request, not two";
+    EXPECT_TRUE(ads->isBannerShowing);
+
+    SceneManager::LoadScene("MainMenu");  // back from a level: the controller is on, one more request
+    Seconds(1.0f);
+    EXPECT_EQ(Net(AdFormat::Banner).shows, 2);
+}
+
+// A menu that was left before the controller came on asks for nothing.
+TEST_F(FirstSceneTest, ARequestOfAMenuThatIsGoneIsDropped) {
+    SceneManager::LoadSceneNow("Consent");
+    Seconds(0.2f);
+    GameObject* menu = GameObject::Create("menuPanel");
+    AdsController::RequestBannerWhenOn(menu->AddComponent<QWV_MainMenu>());
+    Destroy(menu);
+    Seconds(4.5f);
+    ASSERT_TRUE(AdsController::Instance());
+    EXPECT_EQ(Net(AdFormat::Banner).shows, 0);
 }

@@ -2,6 +2,7 @@
 // real time, and pictures read only from inside the data folder.
 #include <gmock/gmock.h>
 
+#include "engine/media/VideoPlugin.h"
 #include "tests/ads/AdsFixture.h"
 
 namespace {
@@ -150,13 +151,14 @@ TEST_F(HouseViewsTest, OpenAdOpensTheStorePageOfTheGameShown) {
     EXPECT_EQ(Application::OpenedUrls().back(), "https://example.com/Beta");
 }
 
-TEST_F(HouseViewsTest, EachFinishedVideoIsFollowedByTheNextGamesAndABrokenOneStaysClosable) {
+TEST_F(HouseViewsTest, EachFinishedVideoIsFollowedByTheNextGamesAndABrokenOneIsPassedOver) {
     // The 3-second test video made at build time (tests/CMakeLists.txt), for two of the games.
     for (const char* name : {"Alpha", "Beta"})
         File::Copy(GALLOP_TEST_VIDEO, data_ / (std::string(name) + ".mp4"));
     File::WriteAllText(data_ / "Gamma.mp4", "not a video");
+    File::WriteAllText(data_ / "Delta.mp4", "");
     QW_Video* view = house->video.Get();
-    Seconds(0.1f);  // the view starts and hooks its player's end event
+    Seconds(0.1f);  // the view starts and hooks its player's events
     house->ShowVideoAd();
     EXPECT_EQ(view->shownGame, "Alpha");
     EXPECT_TRUE(Active(view->video.Ad));
@@ -166,10 +168,43 @@ TEST_F(HouseViewsTest, EachFinishedVideoIsFollowedByTheNextGamesAndABrokenOneSta
     Seconds(0.2f);
     EXPECT_EQ(view->shownGame, "Beta");
     Seconds(3.1f);
-    EXPECT_EQ(view->shownGame, "Gamma");
-    Seconds(5);
-    EXPECT_EQ(view->shownGame, "Gamma") << "a file that does not decode never ends";
+    // Gamma's and Delta's files do not open: as if they had no video, and on to Alpha's.
+    EXPECT_EQ(view->shownGame, "Alpha");
+    EXPECT_TRUE(Active(view->video.Ad));
+    EXPECT_TRUE(view->player.Get()->isPlaying());
+    EXPECT_TRUE(house->isShowingVideo());
+    Seconds(6.2f);
+    EXPECT_EQ(view->shownGame, "Alpha") << "the broken ones are passed over again";
     EXPECT_TRUE(view->closeButton.Get()->Press());
     EXPECT_FALSE(Active(view->video.Ad));
     EXPECT_FALSE(house->isShowingVideo());
+}
+
+TEST_F(HouseViewsTest, WhenNoGamesVideoPlaysThePanelClosesAndTheHouseVideoStops) {
+    struct Restore {
+        ~Restore() { VideoPlugin::SetPathForTests(""); }
+    } restore;
+    for (bool plugin : {true, false}) {
+        SCOPED_TRACE(plugin ? "junk files" : "no video plug-in");
+        for (const char* name : {"Alpha", "Beta", "Gamma", "Delta"})
+            if (plugin)
+                File::WriteAllText(data_ / (std::string(name) + ".mp4"), "not a video");
+            else
+                File::Copy(GALLOP_TEST_VIDEO, data_ / (std::string(name) + ".mp4"));
+        VideoPlugin::SetPathForTests(plugin ? "" : data_ / "gallop-video.so");
+        Log::Clear();
+        QW_Video* view = house->video.Get();
+        house->ShowVideoAd();
+        EXPECT_FALSE(Active(view->video.Ad));
+        EXPECT_FALSE(house->isShowingVideo());
+        int stops = 0;
+        for (const LogLine& l : Log::Lines())
+            stops += l.text == "No house video could be played; the house video stops.";
+        EXPECT_EQ(stops, 1);
+        Seconds(1);
+        EXPECT_FALSE(Active(view->video.Ad));
+        // A later show tries the rotation again.
+        house->ShowVideoAd();
+        EXPECT_FALSE(house->isShowingVideo());
+    }
 }

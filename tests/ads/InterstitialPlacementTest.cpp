@@ -100,3 +100,45 @@ TEST_F(InterstitialPlacementTest, ADocumentReplacedInTheSaveRecordTakesEffectAtT
     EXPECT_TRUE(SimulatedNetwork::IsShowing());
     EXPECT_EQ(Net(AdFormat::Interstitial).placement, "canShowAdOnMenuPlayButton");
 }
+
+// The document's minimum interval between interstitials: counted from the last one on screen,
+// whichever source served it, in real time; a request too soon shows nothing and says so.
+TEST_F(InterstitialPlacementTest, TheMinimumIntervalHoldsBackARequestTooSoonAfterTheLastAd) {
+    MakeController();
+    PromoteGames({"Alpha"});
+    house_ = MakePresenter();
+    doc->minInterstitialIntervalSeconds = 30;
+    auto heldBack = [](const std::string& place) {
+        int n = 0;
+        for (const LogLine& l : Log::Lines())
+            if (l.text.rfind("Interstitial at " + place + " held back: ", 0) == 0) ++n;
+        return n;
+    };
+
+    EXPECT_EQ(Request(AdPlacement::canShowAdOnRestartButton, true, 0), std::make_pair(1, false));
+    Seconds(10);
+    EXPECT_EQ(Request(AdPlacement::canShowAdOnCompleteScreen, true, 1), std::make_pair(0, false));
+    EXPECT_EQ(heldBack("canShowAdOnCompleteScreen"), 1);
+    EXPECT_EQ(Request(AdPlacement::canShowAdOnFailScreen, true, 0), std::make_pair(0, false));
+    Seconds(20);
+    EXPECT_EQ(Request(AdPlacement::canShowAdOnCompleteScreen, true, 1), std::make_pair(0, true))
+        << "30 s after the network ad: the house one shows";
+    EXPECT_EQ(Request(AdPlacement::canShowAdOnRestartButton, true, 0), std::make_pair(0, false))
+        << "and counts as the last one";
+    EXPECT_EQ(heldBack("canShowAdOnRestartButton"), 1);
+
+    doc->minInterstitialIntervalSeconds.reset();  // absent: no minimum, as before
+    EXPECT_EQ(Request(AdPlacement::canShowAdOnRestartButton, true, 0), std::make_pair(1, false));
+    EXPECT_EQ(Request(AdPlacement::canShowAdOnCompleteScreen, true, 1), std::make_pair(0, true));
+}
+
+// An older document (and the save file that carries it) has no interval: it reads as none and is
+// written back without the key, so the save file's text and hash stay as they were.
+TEST_F(InterstitialPlacementTest, ADocumentWithoutTheIntervalKeepsItsText) {
+    MainJSONData older;
+    const std::string text = ToJson(older);
+    EXPECT_EQ(text.find("minInterstitialIntervalSeconds"), std::string::npos);
+    FromJsonOverwrite(R"({"minInterstitialIntervalSeconds": 45})", older);
+    EXPECT_EQ(older.minInterstitialIntervalSeconds, 45.0f);
+    EXPECT_NE(ToJson(older).find("\"minInterstitialIntervalSeconds\": 45"), std::string::npos);
+}

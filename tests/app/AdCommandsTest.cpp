@@ -41,7 +41,8 @@ TEST(AdCommandsTest, FillSwitchesAndTheNetworkDecideWhatLoadsAndWhoServes) {
     TempDir data;
     // No interstitial fill: the request goes to the house ads, which the built-in document has off.
     GallopRun run = Script(
-        "ad fill interstitial off\nwait 4.5\nclick PlayButton\nframes 2\nprint ads\n"
+        "ad fill interstitial off\nwait 4.5\nad place canShowAdOnMenuPlayButton on network\nclick "
+        "PlayButton\nframes 2\nprint ads\n"
         "ad fill interstitial on\nwait 2.5\nnet off\nclick PlayButton\nframes 2\nprint ads\n"
         "net on\nclick PlayButton\nframes 2\nprint ads\nad reward\nframes 2\nprint ads\n",
         data);
@@ -72,13 +73,14 @@ TEST(AdCommandsTest, BadUsesFailNamingTheLine) {
         const char* script;
         const char* message;
     };
-    for (Case c :
-         {Case{"ad close\n", "script:1: ad close: no full-screen ad is showing"},
-          Case{"frames 1\nad reward\n", "script:2: ad reward: no full-screen ad is showing"},
-          Case{"ad fail-open\n", "ad fail-open: no full-screen ad is showing"},
-          Case{"ad fill video on\n", "usage: ad fill interstitial|rewarded|banner|appopen on|off"},
-          Case{"ad fill banner maybe\n", "usage: ad fill"}, Case{"net sometimes\n", "usage: net on|off"},
-          Case{"print ads now\n", "usage: print ads"}}) {
+    for (Case c : {Case{"ad close\n", "script:1: ad close: no full-screen ad is showing"},
+                   Case{"frames 1\nad reward\n", "script:2: ad reward: no full-screen ad is showing"},
+                   Case{"ad fail-open\n", "ad fail-open: no full-screen ad is showing"},
+                   Case{"ad fill video on\n", "usage: ad fill interstitial|rewarded|banner|appopen on|off"},
+                   Case{"ad fill banner maybe\n", "usage: ad fill"},
+                   Case{"net sometimes\n", "usage: net on|off"}, Case{"print ads now\n", "usage: print ads"},
+                   Case{"ad place canShowAdOnNowhere on\n", "ad place: no place 'canShowAdOnNowhere'"},
+                   Case{"ad place canShowAdOnHomeButton on somebody\n", "usage: ad place PLACE on|off"}}) {
         SCOPED_TRACE(c.script);
         TempDir data;
         GallopRun run = Script(c.script, data);

@@ -2,6 +2,8 @@
 // the level the ride opened.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
@@ -87,4 +89,39 @@ TEST(AutoplayTest, APlaythroughToTheLastLevelSavesEveryTotalItWasShownOnce) {
     for (int t : totals) sum += t;
     const auto save = nlohmann::json::parse(File::ReadAllText(data / "SavedGame.json"));
     EXPECT_EQ(save["Coins"], 5 + sum) << run.out;
+}
+
+// What headless `make play` runs: one level from a first start, then a summary and the end of the
+// run. The terminal has the start line only; the log file has everything, the save's text included.
+TEST(AutoplayTest, OneLevelEndsTheRunWithASummaryAndAQuietTerminal) {
+    TempDir data;
+    GallopRun run =
+        RunGallop({"--headless", "--autoplay", "--levels", "1", "--seconds", "600", "--data-dir", data.path(),
+                   "--config-url",
+                   "http://127.0.0.1:" + std::to_string(TestHttpServer::UnusedPort()) + "/gameMeta.json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto steps = Steps(run.out);
+    ASSERT_FALSE(steps.empty());
+    EXPECT_THAT(run.out, HasSubstr("\nsummary: 1 of 1 level finished in "));
+    EXPECT_THAT(run.out, HasSubstr("; last Level0: coins "));
+    EXPECT_EQ(IndexOf(steps, "level started: Level1"), steps.size()) << "ended after the first level";
+
+    EXPECT_THAT(run.err, HasSubstr("gallop "));
+    EXPECT_THAT(run.err, HasSubstr("headless, data in " + data.path()));
+    EXPECT_THAT(run.err, ::testing::Not(HasSubstr("[info]"))) << run.err;
+    EXPECT_LE(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    std::stringstream log;
+    log << std::ifstream(data / "gallop.log").rdbuf();
+    EXPECT_THAT(log.str(), HasSubstr("\"hashOfSaveData\""));
+    EXPECT_THAT(run.err, ::testing::Not(HasSubstr("hashOfSaveData")));
+}
+
+TEST(AutoplayTest, VerbosePrintsEveryLineOnTheTerminal) {
+    TempDir data;
+    GallopRun run =
+        RunGallop({"--headless", "--verbose", "--seconds", "1", "--data-dir", data.path(), "--config-url",
+                   "http://127.0.0.1:" + std::to_string(TestHttpServer::UnusedPort()) + "/x.json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.err, HasSubstr("[info] {"));
+    EXPECT_THAT(run.err, HasSubstr("\"hashOfSaveData\""));
 }

@@ -144,7 +144,7 @@ protected:
                                             << "'\n";
         std::filesystem::permissions(dir / "bin/xdg-open", std::filesystem::perms::owner_all);
         const char* path = std::getenv("PATH");
-        return {{"DISPLAY", display->name()},
+        return {{"DISPLAY", displayName.empty() ? display->name() : displayName},
                 {"PATH", dir / "bin" + ":" + (path ? path : "/usr/bin:/bin")},
                 {"LIBGL_ALWAYS_SOFTWARE", "1"},
                 {"ASAN_OPTIONS", "detect_leaks=0"}};
@@ -169,6 +169,7 @@ protected:
     }
 
     static XvfbDisplay* display;
+    std::string displayName;  // another display than the suite's, when set
     TempDir dir;
     std::map<std::string, Rect> rects;
     std::map<std::string, nlohmann::json> objects;  // `print object` answers by path
@@ -292,6 +293,26 @@ TEST_F(WindowTest, ScreenshotFlagWritesTheLastFrameAndTheRunEndsThroughQuit) {
     EXPECT_TRUE(std::ifstream(dir / "data/SavedGame.json").good());
 }
 
+// An upright phone-shaped display, smaller than the 1280 x 720 window: the window fills it (not wider
+// than the screen) and the log says so.
+TEST_F(WindowTest, OnADisplaySmallerThanTheWindowTheWindowIsFittedToIt) {
+    XvfbDisplay phone("720x1280x24");
+    if (!phone.available()) GTEST_SKIP() << "no second display: " << phone.reason();
+    displayName = phone.name();
+    GallopRun run = Run("frames 5\n", {"--screenshot", dir / "upright.png"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto shot = Picture("upright.png");
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width(), 720);
+    EXPECT_EQ(shot->height(), 1280);
+    std::stringstream log;
+    log << std::ifstream(dir / "data/gallop.log").rdbuf();
+    EXPECT_NE(log.str().find("The display's usable area is 720 x 1280, smaller than the 1280 x 720 window: "
+                             "the window is fitted to it"),
+              std::string::npos)
+        << log.str().substr(0, 2000);
+}
+
 // A player in the window with the network's ads on: links to the browser (a stand-in xdg-open
 // notes what it was given), the share note and the clipboard, then an interstitial that pauses the game until
 // its close button is clicked, with clicks on the game's buttons beneath it going nowhere. Interactive, so
@@ -333,7 +354,8 @@ TEST_F(WindowTest, AnAdShowsAPlaceholderThatOnlyItsCloseButtonEndsAndShareFillsT
     game.Send("wait 2.5");
     game.Send("screenshot " + dir / "share-gone.png");
 
-    game.Send("ad fill interstitial on");  // the ad objects have loaded theirs by now
+    game.Send("ad fill interstitial on");                        // the ad objects have loaded theirs by now
+    game.Send("ad place canShowAdOnMenuPlayButton on network");  // off in the shipped document
     game.Send("click menuPanel/PlayButton");
     game.Send("frames 3");
     nlohmann::json back = ask("print rect horseSelection/BackButton");

@@ -91,10 +91,13 @@ AdOverlay::Layout AdOverlay::LayoutFor(int width, int height) const {
 }
 
 void AdOverlay::Draw(UiRenderer& ui) const {
-    if (!up_) return;
     Layout l = LayoutFor(width_, height_);
     const float s = l.scale;
     const glm::vec4 white{1, 1, 1, 1}, soft{0.8f, 0.84f, 0.9f, 1};
+    if (!up_) {
+        if (SimulatedNetwork::State(AdFormat::Banner).showing) DrawBanner(ui, l);
+        return;
+    }
     ui.Quad(l.screen, {0.02f, 0.03f, 0.06f, 0.88f});
     ui.Quad(l.card, {0.16f, 0.2f, 0.3f, 1});
     ui.Quad({l.card.x0, l.card.y0, l.card.x1, l.card.y0 + 10 * s}, {0.95f, 0.6f, 0.15f, 1});
@@ -122,4 +125,16 @@ void AdOverlay::Draw(UiRenderer& ui) const {
                                             : glm::vec4(0.8f, 0.22f, 0.18f, 1);
     ui.Quad(l.close, button);
     ui.Text(l.close, "X", 56 * s, white, UiRenderer::Align::Center);
+}
+
+// The network banner: a standard 728 x 90 strip at the bottom centre, inside the 100 units the
+// screens keep clear for it.
+void AdOverlay::DrawBanner(UiRenderer& ui, const Layout& l) const {
+    const float s = l.scale, w = std::min(l.screen.x1, 728 * s), h = 90 * s;
+    const float x0 = (l.screen.x1 - w) / 2, y1 = l.screen.y1 - 5 * s;
+    const UiRect strip{x0, y1 - h, x0 + w, y1};
+    ui.Quad(strip, {0.93f, 0.94f, 0.96f, 1});
+    ui.Quad({strip.x0, strip.y0, strip.x0 + 8 * s, strip.y1}, {0.95f, 0.6f, 0.15f, 1});
+    ui.Text({strip.x0 + 24 * s, strip.y0, strip.x1 - 24 * s, strip.y1}, "Advertisement  -  banner", 36 * s,
+            {0.2f, 0.22f, 0.28f, 1}, UiRenderer::Align::Center);
 }

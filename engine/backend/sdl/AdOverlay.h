@@ -38,9 +38,12 @@ public:
     void Close();
 
     Layout LayoutFor(int width, int height) const;
-    void Draw(UiRenderer& ui) const;  // nothing when no ad is up
+    // The full-screen ad when one is up, otherwise the network banner while it shows.
+    void Draw(UiRenderer& ui) const;
 
 private:
+    void DrawBanner(UiRenderer& ui, const Layout& l) const;
+
     bool up_ = false;
     AdFormat format_ = AdFormat::Interstitial;
     int shows_ = 0;  // the network's show count of format_ when this show was seen

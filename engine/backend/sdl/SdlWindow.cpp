@@ -4,6 +4,25 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
+
+#include "engine/io/Log.h"
+
+namespace {
+
+// The window's size: as asked when the display's usable area holds it; otherwise that whole area (a
+// small screen, or an upright phone-shaped one, is played filling it), said in the log.
+SDL_Rect FitToDisplay(int width, int height) {
+    SDL_Rect area{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &area) != 0 && SDL_GetDisplayBounds(0, &area) != 0) area = {};
+    if (area.w <= 0 || area.h <= 0 || (width <= area.w && height <= area.h)) return {0, 0, width, height};
+    Log::Info("The display's usable area is " + std::to_string(area.w) + " x " + std::to_string(area.h) +
+              ", smaller than the " + std::to_string(width) + " x " + std::to_string(height) +
+              " window: the window is fitted to it");
+    return {0, 0, area.w, area.h};
+}
+
+}  // namespace
 
 SdlWindow::SdlWindow(const Options& options) {
     // A desktop window only: without this SDL falls through to drivers that draw nowhere visible
@@ -17,9 +36,9 @@ SdlWindow::SdlWindow(const Options& options) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    window_ =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                         options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const SDL_Rect size = FitToDisplay(options.width, options.height);
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w,
+                               size.h, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         std::string reason = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);

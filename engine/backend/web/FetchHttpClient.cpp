@@ -10,6 +10,7 @@
 
 #include "engine/backend/web/FetchTransfer.h"
 #include "engine/net/HttpClient.h"
+#include "engine/platform/Application.h"
 
 struct HttpClient::Impl {
     std::unordered_set<HttpRequest*> running;  // not owned: each request tells us when it goes
@@ -77,8 +78,9 @@ void HttpClient::Shutdown() {
     InstanceSlot().reset();
 }
 
-std::unique_ptr<HttpRequest> HttpClient::Get(std::string url, HttpBodyKind kind) {
-    return Start(std::move(url), false, false, CapOf(limits, kind));
+std::unique_ptr<HttpRequest> HttpClient::Get(std::string url, HttpBodyKind kind,
+                                             const std::vector<std::string>& headers) {
+    return Start(std::move(url), false, false, CapOf(limits, kind), headers);
 }
 
 std::unique_ptr<HttpRequest> HttpClient::GetImage(std::string url) {
@@ -89,9 +91,10 @@ std::unique_ptr<HttpRequest> HttpClient::Head(std::string url) {
     return Start(std::move(url), true, false, 0);
 }
 
-std::unique_ptr<HttpRequest> HttpClient::Start(std::string url, bool head, bool decodeImage, size_t cap) {
+std::unique_ptr<HttpRequest> HttpClient::Start(std::string url, bool head, bool decodeImage, size_t cap,
+                                               const std::vector<std::string>& headers) {
     auto request = std::make_unique<HttpRequest>(HttpRequest::Key{}, std::move(url));
-    if (!request->Start(limits, head, decodeImage, cap)) return request;
+    if (!request->Start(limits, head, decodeImage, cap, headers)) return request;
     request->client_ = this;
     impl_->running.insert(request.get());
     return request;
@@ -105,6 +108,14 @@ void HttpClient::Release(HttpRequest& request) {
 
 void HttpClient::Poll() {
     if (impl_->running.empty()) return;
+    if (!Application::internetReachable()) {  // the network went away under the transfers
+        auto running = impl_->running;        // Release edits the set
+        for (HttpRequest* request : running) {
+            Release(*request);
+            request->Fail(kOfflineError);
+        }
+        return;
+    }
     const double now = emscripten_get_now();
     std::vector<HttpRequest*> finished;
     for (HttpRequest* request : impl_->running) {

@@ -5,13 +5,16 @@
 #include <emscripten.h>
 #include <emscripten/fetch.h>
 
+#include <cctype>
 #include <cstring>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "engine/backend/web/FetchTransfer.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpRequest.h"
+#include "engine/platform/Application.h"
 
 namespace {
 
@@ -61,6 +64,34 @@ EM_JS(void, AbortFetch, (int id), {
 EM_JS(int, CanFetch, (), { return typeof XMLHttpRequest != 'undefined' ? 1 : 0; });
 // clang-format on
 
+// A response header's value (names as the browser gives them: lower case); empty when absent. A
+// cross-origin page sees only the headers the server exposes (Access-Control-Expose-Headers).
+std::string HeaderOf(emscripten_fetch_t* fetch, std::string_view name) {
+    const size_t length = emscripten_fetch_get_response_headers_length(fetch);
+    std::string all(length + 1, '\0');
+    emscripten_fetch_get_response_headers(fetch, all.data(), all.size());
+    all.resize(length);
+    size_t at = 0;
+    while (at < all.size()) {
+        size_t end = all.find("\r\n", at);
+        if (end == std::string::npos) end = all.size();
+        std::string_view line(all.data() + at, end - at);
+        const size_t colon = line.find(':');
+        if (colon != std::string_view::npos) {
+            std::string key(line.substr(0, colon));
+            for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (key == name) {
+                std::string_view value = line.substr(colon + 1);
+                while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+                while (!value.empty() && value.back() == ' ') value.remove_suffix(1);
+                return std::string(value);
+            }
+        }
+        at = end + 2;
+    }
+    return {};
+}
+
 HttpRequest* RequestOf(emscripten_fetch_t* fetch) {
     return static_cast<HttpRequest*>(fetch->userData);
 }
@@ -98,7 +129,13 @@ void* HttpRequest::EasyHandle() const {
     return transfer_.get();
 }
 
-bool HttpRequest::Start(const HttpLimits& limits, bool head, bool decodeImage, size_t cap) {
+bool HttpRequest::Start(const HttpLimits& limits, bool head, bool decodeImage, size_t cap,
+                        const std::vector<std::string>& headers) {
+    // A device without a network cannot send anything: the request fails at once, as a phone's would.
+    if (!Application::internetReachable()) {
+        Fail(kOfflineError);
+        return false;
+    }
     if (std::string why = CheckUrl(url_); !why.empty()) {
         Fail(std::move(why));
         return false;
@@ -120,6 +157,20 @@ bool HttpRequest::Start(const HttpLimits& limits, bool head, bool decodeImage, s
     attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
     attr.timeoutMSecs = static_cast<unsigned long>(limits.totalSeconds) * 1000;
     attr.userData = this;
+    // "Name: value" lines as the fetch wants them: name, value, ..., null. The fetch copies them.
+    std::vector<std::string> parts;
+    for (const std::string& header : headers) {
+        const size_t colon = header.find(':');
+        if (colon == std::string::npos) continue;
+        size_t value = colon + 1;
+        while (value < header.size() && header[value] == ' ') ++value;
+        parts.push_back(header.substr(0, colon));
+        parts.push_back(header.substr(value));
+    }
+    std::vector<const char*> lines;
+    for (const std::string& part : parts) lines.push_back(part.c_str());
+    lines.push_back(nullptr);
+    if (!parts.empty()) attr.requestHeaders = lines.data();
     attr.onsuccess = [](emscripten_fetch_t* fetch) {
         if (HttpRequest* request = RequestOf(fetch)) request->transfer_->ended = FetchTransfer::End::Loaded;
     };
@@ -153,6 +204,10 @@ void HttpRequest::Finish(int) {
     emscripten_fetch_t* fetch = t.fetch;
     const double elapsed = (emscripten_get_now() - t.started) / 1000;
     result_.status = fetch->status;
+    if (fetch->readyState >= 2) {
+        result_.etag = HeaderOf(fetch, "etag");
+        result_.lastModified = HeaderOf(fetch, "last-modified");
+    }
 
     if (t.overCap || fetch->numBytes > t.cap) {
         result_.status = fetch->status;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
 #include <cstring>
 
 #include "engine/io/Json.h"
@@ -110,6 +111,21 @@ TEST(JsonTest, FloatsUseShortestTextAndReadBackExactly) {
             FromJsonOverwrite(ToJson(s, false), back);
             ASSERT_EQ(std::bit_cast<uint32_t>(back.value), bits | sign) << ToJson(s, false);
         }
+    }
+}
+
+// Our shortest text is the standard library's (std::to_chars, which the browser build lacks) over a
+// sweep of the whole finite range.
+TEST(JsonTest, ShortestFloatAgreesWithTheStandardLibrary) {
+    for (uint32_t bits = 0; bits < 0x7f800000u; bits += 0x3ffbu) {
+        float value = std::bit_cast<float>(bits);
+        char text[32];
+        auto written = std::to_chars(text, text + sizeof text, value);
+        double expected = 0;
+        std::from_chars(text, written.ptr, expected);
+        ASSERT_EQ(JsonScalar::ShortestFloat(value), expected)
+            << std::string(text, written.ptr) << " bits " << bits;
+        ASSERT_EQ(JsonScalar::ShortestFloat(-value), -expected);
     }
 }
 

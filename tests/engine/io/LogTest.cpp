@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "engine/io/Log.h"
+#include "support/RunGallop.h"
 
 class LogTest : public ::testing::Test {
 protected:
@@ -62,4 +66,22 @@ TEST_F(LogTest, EchoesToStderrWithTheLevel) {
     Log::Warning("careful");
     Log::Error("broken");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "[info] hello\n[warning] careful\n[error] broken\n");
+}
+
+// The file takes every line, also those the switch drops; the buffers keep to the switch.
+TEST_F(LogTest, TheFileTakesEveryLineAndStartsAfresh) {
+    TempDir dir;
+    const std::string path = dir / "gallop.log";
+    std::ofstream(path) << "an earlier run\n";
+    ASSERT_TRUE(Log::OpenFile(path));
+    Log::Info("one");
+    Log::SetEnabled(false);
+    Log::Warning("dropped from the buffers");
+    Log::OpenFile("");
+    Log::Error("after the close");
+    std::stringstream text;
+    text << std::ifstream(path).rdbuf();
+    EXPECT_EQ(text.str(), "[info] one\n[warning] dropped from the buffers\n");
+    EXPECT_EQ(Texts(Log::Lines()), std::vector<std::string>{"one"});
+    EXPECT_FALSE(Log::OpenFile(dir / "no/such/folder/gallop.log"));
 }

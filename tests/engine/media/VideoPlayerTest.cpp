@@ -1,22 +1,33 @@
-// The video player: real decoding of a 3-second file, its end event at the stream's real end, and a
-// file that does not decode.
+// The video player: real decoding of a 3-second file, its end event at the stream's real end, a file
+// that does not decode, the pixel caps, FFmpeg's messages in the log and a missing video plug-in.
 #include <gmock/gmock.h>
 
 #include "engine/io/File.h"
 #include "engine/media/Texture.h"
+#include "engine/media/VideoDecoder.h"
 #include "engine/media/VideoPlayer.h"
+#include "engine/media/VideoPlugin.h"
 #include "support/EngineFixture.h"
 #include "support/RunGallop.h"
 
 namespace {
 
-// Counts the end events it hears.
+// Counts the end and error events it hears.
 class EndCounter : public Component {
 public:
     int ends = 0;
+    int errors = 0;
     static void Register(ClassBinder<EndCounter>&) {}
     void Ended() { ++ends; }
+    void Failed() { ++errors; }
 };
+
+// Log lines of `level` that start with `prefix`.
+int LinesStartingWith(LogLevel level, const std::string& prefix) {
+    int n = 0;
+    for (const LogLine& l : Log::Lines()) n += l.level == level && l.text.starts_with(prefix);
+    return n;
+}
 
 class VideoPlayerTest : public EngineTest {
 protected:
@@ -30,6 +41,7 @@ protected:
         player = o->AddComponent<VideoPlayer>();
         counter = o->AddComponent<EndCounter>();
         player->loopPointReached.Add(counter, &EndCounter::Ended);
+        player->errorReceived.Add(counter, &EndCounter::Failed);
         image = GameObject::Create("videoTexture")->AddComponent<RawImage>();
         player->targetImage = Handle<RawImage>(image);
     }
@@ -72,23 +84,92 @@ TEST_F(VideoPlayerTest, GameTimePacingStandsStillWhilePausedUnlessRealTimeIsAske
     EXPECT_EQ(counter->ends, 1);
 }
 
-TEST_F(VideoPlayerTest, AFileThatDoesNotDecodeIsLoggedAndNeverEnds) {
+TEST_F(VideoPlayerTest, AFileThatDoesNotOpenIsLoggedAndRaisesAnErrorButNoEnd) {
     TempDir dir;
     File::WriteAllText(dir / "broken.mp4", "video of Alpha");
-    for (const std::string& url : {dir / "broken.mp4", dir / "missing.mp4"}) {
+    // The first half of a real file: its index (at the end) is missing.
+    const std::string whole = File::ReadAllText(video_);
+    File::WriteAllText(dir / "truncated.mp4", whole.substr(0, whole.size() / 2));
+    int errors = 0;
+    for (const std::string& url : {dir / "broken.mp4", dir / "missing.mp4", dir / "truncated.mp4"}) {
         SCOPED_TRACE(url);
         Log::Clear();
         player->url = url;
         player->Play();
         EXPECT_FALSE(player->isPlaying());
+        EXPECT_EQ(counter->errors, ++errors) << "the error is raised once, at once";
         Frames(100, 0.05f);
         EXPECT_EQ(counter->ends, 0);
-        bool logged = false;
-        for (const LogLine& l : Log::Lines())
-            logged = logged ||
-                     (l.level == LogLevel::Error && l.text.starts_with("VideoPlayer: cannot play \"" + url));
-        EXPECT_TRUE(logged);
+        EXPECT_EQ(counter->errors, errors);
+        EXPECT_EQ(LinesStartingWith(LogLevel::Error, "VideoPlayer: cannot play \"" + url), 1);
     }
+}
+
+TEST_F(VideoPlayerTest, FfmpegsWarningsAndErrorsGoToTheGamesLog) {
+    TempDir dir;
+    const std::string whole = File::ReadAllText(video_);
+    File::WriteAllText(dir / "truncated.mp4", whole.substr(0, whole.size() / 2));
+    Log::Clear();
+    player->url = dir / "truncated.mp4";
+    player->Play();
+    // The demuxer's own complaint about the missing index, through the log rather than stderr.
+    EXPECT_GE(LinesStartingWith(LogLevel::Error, "FFmpeg: "), 1);
+    for (const LogLine& l : Log::Lines()) EXPECT_FALSE(l.text.ends_with("\n")) << l.text;
+}
+
+TEST_F(VideoPlayerTest, AVideoPastThePixelCapIsRefusedFromItsHeaderAndALargeOneScaledDown) {
+    struct Case {
+        const char* video;
+        bool plays;
+        int width, height;  // of the texture shown
+    };
+    for (const Case& c : {Case{GALLOP_TEST_VIDEO_LARGE, true, 1280, 720},     // 1600 x 900, shape kept
+                          Case{GALLOP_TEST_VIDEO_OVERSIZED, false, 0, 0}}) {  // 2048 x 1088
+        SCOPED_TRACE(c.video);
+        Log::Clear();
+        counter->errors = 0;
+        image->texture.reset();
+        player->url = c.video;
+        player->Play();
+        EXPECT_EQ(player->isPlaying(), c.plays);
+        EXPECT_EQ(counter->errors, c.plays ? 0 : 1);
+        Frames(2, 0.05f);
+        if (c.plays) {
+            ASSERT_TRUE(image->texture);
+            EXPECT_EQ(image->texture->width(), c.width);
+            EXPECT_EQ(image->texture->height(), c.height);
+            EXPECT_LE(int64_t{image->texture->width()} * image->texture->height(),
+                      VideoDecoder::maxTexturePixels);
+        } else {
+            EXPECT_FALSE(image->texture) << "no frame was decoded";
+            EXPECT_EQ(LinesStartingWith(LogLevel::Error,
+                                        "VideoPlayer: cannot play \"" + std::string(c.video) +
+                                            "\": video of 2048x1088 exceeds the cap of 2073600 pixels"),
+                      1);
+        }
+    }
+}
+
+TEST_F(VideoPlayerTest, WithoutThePluginVideosAreUnavailableSaidOnceAndNothingBreaks) {
+    TempDir dir;
+    struct Restore {
+        ~Restore() { VideoPlugin::SetPathForTests(""); }
+    } restore;
+    Log::Clear();
+    VideoPlugin::SetPathForTests(dir / "gallop-video.so");
+    for (int i = 0; i < 3; ++i) {
+        player->url = video_;
+        player->Play();
+        EXPECT_FALSE(player->isPlaying());
+        Frames(10, 0.05f);
+    }
+    VideoPlugin::SetPathForTests("");
+    EXPECT_EQ(counter->errors, 3) << "each video is treated as no video";
+    EXPECT_EQ(counter->ends, 0);
+    EXPECT_EQ(LinesStartingWith(LogLevel::Warning, "Video playback is unavailable: "), 1);
+    EXPECT_EQ(Log::Lines().size(), 1u) << "one line for the whole run";
+    player->Play();
+    EXPECT_TRUE(player->isPlaying()) << "found again beside the tests";
 }
 
 TEST_F(VideoPlayerTest, StoppingOrHidingThePlayerEndsPlaybackWithoutAnEndEvent) {
