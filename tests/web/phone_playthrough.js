@@ -54,7 +54,8 @@ async function main() {
   fs.mkdirSync(outDir, { recursive: true });
   const server = await serve(root);
   const base = `http://127.0.0.1:${server.address().port}`;
-  const url = `${base}/index.html?config=${encodeURIComponent(`http://127.0.0.1:${await deadPort()}/gameMeta.json`)}`;
+  const deadBase = `http://127.0.0.1:${await deadPort()}/`;
+  const url = `${base}/index.html?config=${encodeURIComponent(`${deadBase}gameMeta.json`)}`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'gallop-browser-'));
   const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run',
     '--no-default-browser-check', '--disable-gpu-sandbox'];
@@ -67,28 +68,51 @@ async function main() {
     page.on('console', (m) => {
       const text = m.text();
       if (process.env.VERBOSE) console.log(`[page ${m.type()}] ${text}`);
-      if (m.type() === 'error') errors.push(text);
+      // The remote configuration's address is one nothing listens on, on purpose: the browser reports
+      // each refused request to it as a console error, which is the game's offline path, not a fault.
+      const from = (m.location() && m.location().url) || '';
+      if (m.type() === 'error' && !(from.startsWith(deadBase) && /ERR_CONNECTION_REFUSED/.test(text))) errors.push(text);
     });
     page.on('pageerror', (e) => errors.push(`page error: ${e.message}`));
     await page.setViewport(VIEWPORT);
     const cdp = await page.createCDPSession();
 
+    const shot = async (name) => page.screenshot({ path: path.join(outDir, `${name}.png`) });
+    const touch = (type, at) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: at ? [{ x: at.x, y: at.y, id: 1 }] : [] });
     const call = async (fn, ...a) => JSON.parse(await page.evaluate((f, args) =>
       Module.ccall(f, 'string', args.map(() => 'string'), args), fn, a));
     const scene = async () => (await call('gallop_scene')).scene;
     const rectOf = async (p) => (await call('gallop_rect', p)).rect;
+    // A full-screen ad is the page's own layer over the canvas: closed by touch on its button.
+    let adsClosed = 0;
+    const closeAd = async () => {
+      const at = await page.evaluate(() => {
+        const layer = document.getElementById('gallop-ad');
+        if (!layer || layer.style.display === 'none') return null;
+        const r = document.getElementById('gallop-ad-close').getBoundingClientRect();
+        return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+      });
+      if (!at) return false;
+      if (!adsClosed) await shot('ad');
+      await touch('touchStart', at);
+      await sleep(60);
+      await touch('touchEnd');
+      ++adsClosed;
+      await sleep(200);
+      return true;
+    };
     const waitFor = async (what, test, seconds) => {
       const until = Date.now() + seconds * 1000;
       for (;;) {
+        await closeAd();
         const got = await test().catch(() => null);
         if (got) return got;
-        if (Date.now() > until) { console.log('DEBUG', JSON.stringify(await call('gallop_scene')), JSON.stringify(await call('gallop_rect', 'levelSelectionPanel/PlayButton')), JSON.stringify(await call('gallop_rect', 'levelSelectionPanel/Level01')), JSON.stringify(await call('gallop_rect', 'horseSelection/PlayButton')), JSON.stringify(await call('gallop_rect', 'modeSelectionPanel/PlayButton'))); fail(what, `not within ${seconds} s`); }
+        if (Date.now() > until) { fail(what, `not within ${seconds} s`); }
         await sleep(50);
       }
     };
     // Touches in CSS pixels; the game's rectangles are canvas pixels (CSS x device scale).
     const centre = (r) => ({ x: (r[0] + r[2] / 2) / VIEWPORT.deviceScaleFactor, y: (r[1] + r[3] / 2) / VIEWPORT.deviceScaleFactor });
-    const touch = (type, at) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: at ? [{ x: at.x, y: at.y, id: 1 }] : [] });
     const tap = async (p) => {
       // Panels slide in: wait until the element stands still.
       let r = await waitFor(`${p} on screen`, () => rectOf(p), 20);
@@ -104,7 +128,6 @@ async function main() {
       await touch('touchEnd');
       await sleep(150);
     };
-    const shot = async (name) => page.screenshot({ path: path.join(outDir, `${name}.png`) });
 
     // Load to the consent screen, then the first menu frame.
     const started = Date.now();
@@ -129,8 +152,7 @@ async function main() {
     await tap('levelSelectionPanel/Level01');
     await shot('4-level-selection');
     await tap('levelSelectionPanel/PlayButton');
-    await waitFor('the ride', async () => (await scene()) === 'GamePlay' && rectOf('GasButton'), 30).catch(() => null);
-    console.log('DEBUG', await scene(), JSON.stringify(await call('gallop_rect', 'GasButton')), JSON.stringify(await call('gallop_rect', 'levelSelectionPanel/PlayButton')));
+    await waitFor('the ride', async () => (await scene()) === 'GamePlay' && rectOf('GasButton'), 30);
 
     // The ride: one finger on the on-screen controls, where the autopilot says a player would put it.
     const controls = {};
@@ -140,6 +162,7 @@ async function main() {
     const rideStart = Date.now();
     while (!(await rectOf('completePanel'))) {
       if (Date.now() - rideStart > 180000) fail('the ride', 'no finish within 180 s');
+      if (await closeAd()) held = null;
       const advice = await call('gallop_advice');
       const want = advice.jump ? 'JumpButton' : advice.steer < -0.5 ? 'LeftButton' : advice.steer > 0.5 ? 'RightButton' : 'GasButton';
       if (want !== held) {
@@ -165,8 +188,8 @@ async function main() {
     await waitFor('the consent screen after the reload', async () => ['Consent', 'MainMenu'].includes(await scene()), 30);
     const after = JSON.parse(await page.evaluate((p) => FS.readFile(p, { encoding: 'utf8' }), savedPath));
     const unlocked = (d) => (d.LevelDatas || []).filter((l) => l.isUnlocked).length;
-    if (after.Cash !== before.Cash || unlocked(after) !== unlocked(before) || unlocked(after) < 2)
-      fail('the save after a reload', `cash ${before.Cash} -> ${after.Cash}, unlocked levels ${unlocked(before)} -> ${unlocked(after)}`);
+    if (after.Coins !== before.Coins || after.Cash !== before.Cash || unlocked(after) !== unlocked(before) || unlocked(after) < 2)
+      fail('the save after a reload', `coins ${before.Coins} -> ${after.Coins}, unlocked levels ${unlocked(before)} -> ${unlocked(after)}`);
     await shot('7-after-reload');
 
     if (errors.length) fail('the console', errors.join(' | '));
@@ -181,7 +204,7 @@ async function main() {
     console.log(`browser budget: load to consent ${(toConsent / 1000).toFixed(2)} s, to the first menu frame ${(toMenu / 1000).toFixed(2)} s ` +
       `(the consent screen waits for its tap)`);
     console.log(`browser budget: frame time at 390x844 x3, median of the ride's last 300 frames ${frameMedian.toFixed(2)} ms`);
-    console.log(`browser test: passed (cash ${after.Cash}, ${unlocked(after)} levels unlocked); screenshots in ${outDir}`);
+    console.log(`browser test: passed (coins ${after.Coins}, ${unlocked(after)} levels unlocked, ${adsClosed} ads closed); screenshots in ${outDir}`);
   } finally {
     await browser.close();
     server.close();

@@ -12,6 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/backend/Platform.h"
 #include "engine/backend/headless/RecordingAudioOut.h"
+#include "engine/backend/web/WebAdOverlay.h"
 #include "engine/backend/web/WebInput.h"
 #include "engine/io/Log.h"
 #include "engine/platform/Application.h"
@@ -47,6 +48,8 @@ struct WebBackend::Impl {
     std::string canvas;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
     WebInput input;
+    WebAdOverlay adOverlay;
+    bool adUpLastFrame = false;
     RecordingAudioOut audio;  // silent: remembers what plays
     std::function<void(bool)> onHidden;
     int width = 1, height = 1;  // backing pixels
@@ -76,7 +79,13 @@ WebBackend::Impl& ImplOf(void* user) {
 }
 
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* user) {
-    ImplOf(user).input.Key(e->code, type == EMSCRIPTEN_EVENT_KEYDOWN);
+    auto& impl = ImplOf(user);
+    if (impl.adOverlay.up() && type == EMSCRIPTEN_EVENT_KEYDOWN && !e->repeat &&
+        std::string_view(e->code) == "Escape") {
+        impl.adOverlay.Close();
+        return EM_TRUE;
+    }
+    impl.input.Key(e->code, type == EMSCRIPTEN_EVENT_KEYDOWN);
     // The page's own keys (reload, dev tools) stay the browser's; the game's do not scroll the page.
     std::string_view code = e->code;
     return code.starts_with("Arrow") || code == "Space" || code == "Escape";
@@ -182,9 +191,14 @@ void WebBackend::SetOnHidden(std::function<void(bool)> onHidden) {
 }
 
 void WebBackend::PollEvents() {
-    // The browser has delivered this frame's events already, through the callbacks.
-    if (impl_->resized) impl_->Fit();
-    impl_->input.Feed();
+    // The browser has delivered this frame's events already, through the callbacks. The devices stay
+    // away from the game for the whole frame an ad is up at its start.
+    Impl& impl = *impl_;
+    if (impl.resized) impl.Fit();
+    const bool adUp = impl.adOverlay.Update(emscripten_get_now() / 1000);
+    if (adUp && !impl.adUpLastFrame) impl.input.ReleaseGamePointer();
+    impl.adUpLastFrame = adUp;
+    impl.input.Feed(!adUp);
 }
 
 float WebBackend::FrameSeconds() {
