@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The browser test: builds the browser build (a no-op when it is up to date), fetches the pinned
+# DevTools driver once, and plays the phone-sized page in headless Chromium. Exit status 77 (a
+# skip) with one clear line where the machine has no Chromium or no emscripten.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+here=tests/web
+out=${1:-build/web-test}
+
+chromium=${CHROMIUM:-/usr/bin/chromium}
+if [[ ! -x "$chromium" ]]; then
+    echo "browser test: skipped, no Chromium at $chromium (make deps installs it)"
+    exit 77
+fi
+if ! command -v em++ >/dev/null || ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+    echo "browser test: skipped, emscripten, node or npm missing (make deps installs them)"
+    exit 77
+fi
+
+export NODE_PATH=/usr/share/nodejs  # emcc's own tools use Debian's node modules
+[[ -f build/web-cmake/build.ninja ]] || cmake --preset web >/dev/null
+cmake --build --preset web >/dev/null
+
+if [[ ! -d "$here/node_modules/puppeteer-core" ]]; then
+    (cd "$here" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+fi
+rm -rf "$out"
+exec node "$here/phone_playthrough.js" build/web "$out"
