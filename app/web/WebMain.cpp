@@ -60,7 +60,12 @@ int RunHeadless(const CommandLine& cl) {
             AddAdCommands(runner);
             status = runner.RunFile(cl.script);
         } else {
-            Platform::Run(cl.seconds ? *cl.seconds : -1);
+            const bool toCount = cl.autoplay && cl.levels > 0;
+            Platform::Run(cl.seconds ? *cl.seconds : -1,
+                          [&] { return toCount && autopilot.levelsFinished() >= cl.levels; });
+            if (toCount)
+                std::cout << "summary: " << autopilot.levelsFinished() << " of " << cl.levels << " finished"
+                          << std::endl;
         }
         Engine::Quit();
         Engine::Reset();

@@ -22,7 +22,8 @@ EM_JS(void, ShowLayer, (const char* title, const char* detail), {
         layer.innerHTML = '<button id="gallop-ad-close" aria-label="Close" style="position:absolute;top:16px;' +
             'right:16px;width:48px;height:48px;border-radius:24px;border:2px solid #e8eef4;background:#2a3b4d;' +
             'color:#e8eef4;font:24px sans-serif">&#x2715;</button><div id="gallop-ad-title" ' +
-            'style="font-size:28px;margin-bottom:12px"></div><div id="gallop-ad-detail"></div>';
+            'style="font-size:28px;margin-bottom:12px"></div><div id="gallop-ad-detail" ' +
+            'style="padding:0 24px;text-align:center;overflow-wrap:anywhere"></div>';
         document.body.appendChild(layer);
         var close = function(e) { e.preventDefault(); Module['_WebAdOverlayClose'](); };
         layer.querySelector('#gallop-ad-close').addEventListener('click', close);
