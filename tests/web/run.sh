@@ -25,8 +25,10 @@ export NODE_PATH=/usr/share/nodejs  # emcc's own tools use Debian's node modules
 cmake --build --preset web >/dev/null
 
 if [[ "$out" == --node ]]; then
-    # The data folder is in the program's own memory there; nothing reaches this machine's disk.
-    exec node --no-experimental-fetch build/web/gallop.js --headless --autoplay --levels 1 --offline \
+    # The data folder is in the program's own memory there; nothing reaches this machine's disk. The
+    # packaged assets are found beside the program from its folder.
+    cd build/web
+    exec node --no-experimental-fetch gallop.js --headless --autoplay --levels 1 --offline \
         --data-dir /data --seconds 300
 fi
 if [[ ! -d "$here/node_modules/puppeteer-core" ]]; then
