@@ -1,7 +1,8 @@
 // The browser build played on a phone-sized page in headless Chromium: consent, the main menu, a
 // horse and a level chosen by touch, a ride on the on-screen controls to the finish, the complete
-// panel; then a reload finds the progress saved. Prints the budgets (download sizes, time to the
-// first menu frame, frame time) and writes a screenshot of each screen.
+// panel; then a reload finds the progress saved, and one after a torn save finds it kept aside.
+// Prints the budgets (download sizes, time to the first menu frame, frame time) and writes a
+// screenshot of each screen. No error may reach the page's console.
 //
 //   node phone_playthrough.js WEB_DIR OUT_DIR
 //
@@ -191,6 +192,21 @@ async function main() {
     if (after.Coins !== before.Coins || after.Cash !== before.Cash || unlocked(after) !== unlocked(before) || unlocked(after) < 2)
       fail('the save after a reload', `coins ${before.Coins} -> ${after.Coins}, unlocked levels ${unlocked(before)} -> ${unlocked(after)}`);
     await shot('7-after-reload');
+
+    // A save the page cannot read (cut short, as by a crash of another writer) is kept aside as
+    // SavedGame.json.bad and the game starts afresh with a readable one, as on the desktop.
+    const torn = saved.slice(0, Math.floor(saved.length / 2));
+    const savesBefore = await page.evaluate(() => Module.gallopSaves || 0);
+    await page.evaluate((p, text) => { FS.writeFile(p, text); Module._WebStorageChanged(); }, savedPath, torn);
+    await waitFor('the torn save reaching the browser storage', () => page.evaluate((n) => (Module.gallopSaves || 0) > n, savesBefore), 10);
+    await page.reload({ waitUntil: 'load' });
+    await waitFor('the game after a torn save', async () => ['Consent', 'MainMenu'].includes(await scene()), 30);
+    const kept = await waitFor('the torn save kept aside', () => page.evaluate((p) => {
+      try { return FS.readFile(p + '.bad', { encoding: 'utf8' }); } catch (e) { return null; }
+    }, savedPath), 10);
+    const fresh = await page.evaluate((p) => FS.readFile(p, { encoding: 'utf8' }), savedPath);
+    if (kept !== torn) fail('the torn save', 'SavedGame.json.bad does not hold the torn text');
+    try { JSON.parse(fresh); } catch (e) { fail('the torn save', `the new SavedGame.json does not read: ${e.message}`); }
 
     if (errors.length) fail('the console', errors.join(' | '));
 
