@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ObjectPath.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Vector.h"
 
@@ -40,6 +41,8 @@ public:
     std::function<void(float steer, bool jump)> advise;
 
 private:
+    ObjectPath::Cache paths_;   // what it looks at, found once per scene load
+    Handle<GameObject> horse_;  // the horse ridden last
     struct Thing {
         Handle<GameObject> object;
         std::string name;

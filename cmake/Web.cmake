@@ -31,7 +31,7 @@ target_compile_definitions(gallop_engine PUBLIC GALLOP_SOURCE_DIR="/" GALLOP_VER
 gallop_strict(gallop_engine)
 
 file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS
-    core/*.cpp gameplay/*.cpp menus/*.cpp remoteconfig/*.cpp ads/*.cpp)
+    packages/*.cpp core/*.cpp gameplay/*.cpp menus/*.cpp remoteconfig/*.cpp ads/*.cpp)
 add_library(gallop_game STATIC ${GAME_SOURCES} ${CMAKE_SOURCE_DIR}/app/empty.cpp)
 target_link_libraries(gallop_game PUBLIC gallop_engine)
 gallop_strict(gallop_game)

@@ -13,9 +13,9 @@
 #include "app/Autopilot.h"
 #include "app/ScriptRunner.h"
 #include "engine/backend/web/WebBackend.h"
-#include "engine/mediation/SimulatedNetwork.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UILayout.h"
+#include "packages/mediation/SimulatedNetwork.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/mediation/SimulatedNetwork.h"
+#include "packages/mediation/SimulatedNetwork.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "engine/mediation/AdInfo.h"
+#include "packages/mediation/AdInfo.h"
 
 class WebAdOverlay {
 public:

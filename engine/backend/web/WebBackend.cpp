@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/backend/Platform.h"
 #include "engine/backend/headless/RecordingAudioOut.h"
 #include "engine/backend/web/WebAdOverlay.h"
 #include "engine/backend/web/WebInput.h"
@@ -235,7 +234,7 @@ void WebBackend::StartFrames() {
     emscripten_set_main_loop(
         [] {
             const double start = emscripten_get_now();
-            Platform::RunFrame();
+            Engine::RunFrame();
             if (frameMilliseconds.size() >= 3600)
                 frameMilliseconds.erase(frameMilliseconds.begin(), frameMilliseconds.begin() + 600);
             frameMilliseconds.push_back(emscripten_get_now() - start);

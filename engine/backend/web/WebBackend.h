@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/Backend.h"
+#include "engine/Backend.h"
 
 class WebBackend : public Backend {
 public:
