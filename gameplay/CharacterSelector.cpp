@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "packages/horse/Animator.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Registry.h"
 
 void CharacterSelector::Register(ClassBinder<CharacterSelector>& c) {
     c.Field("charaxterDatas", &CharacterSelector::charaxterDatas);

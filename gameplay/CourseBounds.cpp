@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Registry.h"
 #include "gameplay/GamePlayController.h"
 #include "gameplay/PlayerBehaviour.h"
 

@@ -5,6 +5,7 @@
 #include "engine/io/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Registry.h"
 #include "gameplay/AudioManager.h"
 #include "gameplay/GamePlayController.h"
 #include "gameplay/UIController.h"

@@ -7,6 +7,7 @@
 #include "packages/horse/HorseController.h"
 #include "engine/io/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Registry.h"
 #include "engine/time/Time.h"
 
 namespace {

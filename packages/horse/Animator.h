@@ -9,7 +9,7 @@
 #include "packages/horse/Avatar.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/RegistryFwd.h"
 
 class GameObject;
 

@@ -6,6 +6,7 @@
 
 #include "packages/horse/HorseInput.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Registry.h"
 #include "engine/time/Time.h"
 
 void HorseController::Register(ClassBinder<HorseController>& c) {

@@ -6,7 +6,7 @@
 
 #include "packages/horse/HorseGait.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/RegistryFwd.h"
 #include "engine/scene/Vector.h"
 
 class HorseController : public Component {

@@ -8,6 +8,7 @@
 #include "packages/horse/Animator.h"
 #include "packages/horse/HorseController.h"
 #include "packages/horse/HorseInput.h"
+#include "engine/scene/Registry.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -14,6 +14,7 @@
 class FontAtlas;
 class GlTexture;
 class ShaderProgram;
+class VertexArray;
 
 struct UiRect {
     float x0, y0, x1, y1;  // pixels, y down; x0 < x1, y0 < y1
@@ -51,7 +52,7 @@ private:
 
     FontAtlas& font_;
     std::unique_ptr<ShaderProgram> shader_;
-    unsigned vao_ = 0, vbo_ = 0;
+    std::unique_ptr<VertexArray> stream_;
     size_t capacity_ = 0;  // vertices the buffer holds
     std::vector<Vertex> vertices_;
     std::vector<Run> runs_;

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/backend/sdl/MeshData.h"
+#include "engine/backend/gl/MeshData.h"
 
 class PrimitiveMesh {
 public:

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <glm/geometric.hpp>
 
-#include "engine/backend/sdl/MeshFile.h"
-#include "engine/backend/sdl/PrimitiveMesh.h"
+#include "engine/backend/gl/MeshFile.h"
+#include "engine/backend/gl/PrimitiveMesh.h"
 #include "support/RunGallop.h"
 
 namespace {

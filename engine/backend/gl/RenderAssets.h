@@ -13,7 +13,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/backend/sdl/MeshData.h"
+#include "engine/backend/gl/MeshData.h"
 
 class GlTexture;
 class Texture;

@@ -1,14 +1,15 @@
-#include "engine/backend/sdl/ShaderProgram.h"
-
-#include <epoxy/gl.h>
+#include "engine/backend/gl/ShaderProgram.h"
 
 #include <stdexcept>
 #include <string>
 
+#include "engine/backend/gl/Gl.h"
+#include "engine/backend/gl/Shaders.h"
+
 namespace {
 
-GLuint Compile(std::string_view name, GLenum stage, std::string_view body) {
-    std::string source = ShaderProgram::VersionHeader() + std::string(body);
+GLuint Compile(std::string_view name, GLenum stage, const std::string& prelude, std::string_view body) {
+    std::string source = prelude + std::string(body);
     GLuint shader = glCreateShader(stage);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
@@ -27,20 +28,22 @@ GLuint Compile(std::string_view name, GLenum stage, std::string_view body) {
 
 }  // namespace
 
-std::string ShaderProgram::VersionHeader() {
-#ifdef GALLOP_GLES
-    return "#version 300 es\nprecision mediump float;\n";
-#else
-    return "#version 330 core\n";
-#endif
+std::string ShaderProgram::Prelude(std::string_view glVersion) {
+    // ES contexts say "OpenGL ES 3.0 ..."; browsers may say "WebGL 2.0 ..." instead.
+    bool es = glVersion.starts_with("OpenGL ES") || glVersion.starts_with("WebGL");
+    if (!es) return "#version 330 core\n";
+    // Fog distances and world positions need more than mediump's range.
+    return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
 }
 
-ShaderProgram::ShaderProgram(std::string_view name, std::string_view vertexBody,
-                             std::string_view fragmentBody) {
-    GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexBody);
+ShaderProgram::ShaderProgram(const ShaderSource& source) {
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    std::string prelude = Prelude(version ? version : "");
+    std::string_view name = source.name;
+    GLuint vs = Compile(name, GL_VERTEX_SHADER, prelude, source.vertex);
     GLuint fs = 0;
     try {
-        fs = Compile(name, GL_FRAGMENT_SHADER, fragmentBody);
+        fs = Compile(name, GL_FRAGMENT_SHADER, prelude, source.fragment);
     } catch (...) {
         glDeleteShader(vs);
         throw;

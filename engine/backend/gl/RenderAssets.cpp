@@ -1,12 +1,12 @@
-#include "engine/backend/sdl/RenderAssets.h"
+#include "engine/backend/gl/RenderAssets.h"
 
 #include <filesystem>
 #include <stdexcept>
 
-#include "engine/backend/sdl/GlTexture.h"
-#include "engine/backend/sdl/MeshFile.h"
-#include "engine/backend/sdl/PrimitiveMesh.h"
-#include "engine/backend/sdl/ProceduralTexture.h"
+#include "engine/backend/gl/GlTexture.h"
+#include "engine/backend/gl/MeshFile.h"
+#include "engine/backend/gl/PrimitiveMesh.h"
+#include "engine/backend/gl/ProceduralTexture.h"
 #include "engine/io/Log.h"
 #include "engine/media/Texture.h"
 #include "engine/platform/Assets.h"

@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/PrimitiveMesh.h"
+#include "engine/backend/gl/PrimitiveMesh.h"
 
 #include <cmath>
 #include <glm/geometric.hpp>

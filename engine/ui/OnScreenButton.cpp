@@ -1,6 +1,7 @@
-#include "engine/input/OnScreenButton.h"
+#include "engine/ui/OnScreenButton.h"
 
 #include "engine/input/Input.h"
+#include "engine/scene/Registry.h"
 
 void OnScreenButton::SetHeld(bool held) {
     held_ = held && isActiveAndEnabled();

@@ -1,16 +1,14 @@
-#include "engine/backend/sdl/FrameRenderer.h"
-
-#include <epoxy/gl.h>
+#include "engine/backend/gl/FrameRenderer.h"
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/backend/sdl/FontAtlas.h"
-#include "engine/backend/sdl/GlTexture.h"
-#include "engine/backend/sdl/RenderAssets.h"
-#include "engine/backend/sdl/UiRenderer.h"
-#include "engine/input/OnScreenButton.h"
+#include "engine/backend/gl/FontAtlas.h"
+#include "engine/backend/gl/Gl.h"
+#include "engine/backend/gl/GlTexture.h"
+#include "engine/backend/gl/RenderAssets.h"
+#include "engine/backend/gl/UiRenderer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
@@ -19,6 +17,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/OnScreenButton.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"

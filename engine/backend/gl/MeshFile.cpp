@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/MeshFile.h"
+#include "engine/backend/gl/MeshFile.h"
 
 #include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>

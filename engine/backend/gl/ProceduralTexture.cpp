@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/ProceduralTexture.h"
+#include "engine/backend/gl/ProceduralTexture.h"
 
 #include <algorithm>
 #include <cmath>

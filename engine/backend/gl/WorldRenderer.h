@@ -16,10 +16,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/backend/sdl/MeshData.h"
+#include "engine/backend/gl/MeshData.h"
 
 class GlTexture;
 class ShaderProgram;
+class WorldBatch;
 
 // What the camera and the light of a frame say.
 struct WorldView {
@@ -60,9 +61,8 @@ public:
     int batchesBuilt() const { return rebuilt_; }  // batches uploaded in the last Draw
 
 private:
-    struct Batch;
     struct QueuedDraw {
-        Batch* batch;
+        WorldBatch* batch;
         const WorldItem* material;  // the first item of the group: its material is the group's
     };
     struct Tracked {
@@ -70,17 +70,21 @@ private:
         int stillFrames;  // frames since it last moved
         long lastSeen;
     };
+    void TrackMovement(const std::vector<WorldItem>& items);  // material keys, moving ones apart
+    void QueueBatches(const std::vector<WorldItem>& items);   // one batch per key, rebuilt on change
+    void UseLit(const WorldView& view);                       // state and the frame's uniforms
+    void DrawQueued(const WorldView& view);                   // opaque small to large, then blended
     void DrawSky(const WorldView& view);
 
     std::unique_ptr<ShaderProgram> lit_, sky_;
     unsigned skyVao_ = 0;
     std::unique_ptr<GlTexture> white_;
-    std::unordered_map<uint64_t, std::unique_ptr<Batch>> batches_;  // by material (and ordinal)
-    std::unordered_map<uint64_t, int> slotUses_;                    // per frame: groups per material
-    std::unordered_map<uint64_t, Tracked> tracked_;                 // by item id
-    std::vector<size_t> order_;                                     // reused sort buffer
-    std::vector<uint64_t> bases_, keys_;                            // per item, reused
-    std::vector<QueuedDraw> draws_;                                 // per frame, reused
+    std::unordered_map<uint64_t, std::unique_ptr<WorldBatch>> batches_;  // by material (and ordinal)
+    std::unordered_map<uint64_t, int> slotUses_;                         // per frame: groups per material
+    std::unordered_map<uint64_t, Tracked> tracked_;                      // by item id
+    std::vector<size_t> order_;                                          // reused sort buffer
+    std::vector<uint64_t> bases_, keys_;                                 // per item, reused
+    std::vector<QueuedDraw> draws_;                                      // per frame, reused
     long frame_ = 0;
     int drawCalls_ = 0;
     int rebuilt_ = 0;

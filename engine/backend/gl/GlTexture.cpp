@@ -1,7 +1,6 @@
-#include "engine/backend/sdl/GlTexture.h"
+#include "engine/backend/gl/GlTexture.h"
 
-#include <epoxy/gl.h>
-
+#include "engine/backend/gl/Gl.h"
 #include "engine/media/Texture.h"
 
 GlTexture::GlTexture(const Texture& picture, bool repeat)

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "engine/backend/sdl/FontAtlas.h"
+#include "engine/backend/gl/FontAtlas.h"
 
 namespace {
 

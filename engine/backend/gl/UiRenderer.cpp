@@ -1,42 +1,19 @@
-#include "engine/backend/sdl/UiRenderer.h"
-
-#include <epoxy/gl.h>
+#include "engine/backend/gl/UiRenderer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "engine/backend/sdl/FontAtlas.h"
-#include "engine/backend/sdl/GlTexture.h"
-#include "engine/backend/sdl/ShaderProgram.h"
+#include "engine/backend/gl/FontAtlas.h"
+#include "engine/backend/gl/Gl.h"
+#include "engine/backend/gl/GlTexture.h"
+#include "engine/backend/gl/ShaderProgram.h"
+#include "engine/backend/gl/Shaders.h"
+#include "engine/backend/gl/VertexArray.h"
 
 namespace {
 
 constexpr unsigned atlasTexture = 0;  // stands for the font atlas until End knows its id
-
-const char* vertexShader = R"(
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform vec2 uScreen;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
-}
-)";
-
-const char* fragmentShader = R"(
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTexture;
-out vec4 fragColor;
-void main() {
-    fragColor = texture(uTexture, vUv) * vColor;
-}
-)";
 
 uint32_t Pack(glm::vec4 c) {
     auto byte = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
@@ -50,28 +27,19 @@ bool IsSpace(char32_t c) {
 }  // namespace
 
 UiRenderer::UiRenderer(FontAtlas& font)
-    : font_(font), shader_(std::make_unique<ShaderProgram>("ui", vertexShader, fragmentShader)) {
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<void*>(offsetof(Vertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<void*>(offsetof(Vertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                          reinterpret_cast<void*>(offsetof(Vertex, color)));
-    glBindVertexArray(0);
+    : font_(font),
+      shader_(std::make_unique<ShaderProgram>(kUiShader)),
+      stream_(std::make_unique<VertexArray>(sizeof(Vertex),
+                                            std::initializer_list<VertexAttribute>{
+                                                {2, VertexAttribute::Kind::Float, offsetof(Vertex, position)},
+                                                {2, VertexAttribute::Kind::Float, offsetof(Vertex, uv)},
+                                                {4, VertexAttribute::Kind::UnitByte, offsetof(Vertex, color)},
+                                            },
+                                            false)) {
     vertices_.reserve(6 * 1024);
 }
 
-UiRenderer::~UiRenderer() {
-    glDeleteBuffers(1, &vbo_);
-    glDeleteVertexArrays(1, &vao_);
-}
+UiRenderer::~UiRenderer() = default;
 
 void UiRenderer::Begin(int width, int height) {
     width_ = width;
@@ -167,8 +135,7 @@ void UiRenderer::End() {
     if (vertices_.empty()) return;
     unsigned atlas = font_.Texture().id();  // uploads glyphs rasterised this frame
 
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    stream_->Bind();
     if (vertices_.size() > capacity_) {
         capacity_ = std::max(vertices_.size(), capacity_ * 2);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(Vertex)), nullptr,
@@ -190,5 +157,5 @@ void UiRenderer::End() {
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
         ++drawCalls_;
     }
-    glBindVertexArray(0);
+    VertexArray::Unbind();
 }

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "engine/backend/sdl/MeshData.h"
+#include "engine/backend/gl/MeshData.h"
 
 class MeshFile {
 public:

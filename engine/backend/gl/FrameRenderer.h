@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/backend/sdl/WorldRenderer.h"
+#include "engine/backend/gl/WorldRenderer.h"
 
 class FontAtlas;
 class RenderAssets;

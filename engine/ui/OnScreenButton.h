@@ -5,10 +5,11 @@
 
 #include <string>
 
-#include "engine/scene/Component.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/JoinedWhileEnabled.h"
+#include "engine/scene/RegistryFwd.h"
+#include "engine/ui/UILayout.h"
 
-class OnScreenButton : public Component {
+class OnScreenButton : public JoinedWhileEnabled<OnScreenButton, UILayout> {
 public:
     std::string button;   // input button held, e.g. "Jump"; may be empty when only an axis is driven
     std::string axis;     // optional axis pushed, e.g. "Horizontal"

@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/FontAtlas.h"
+#include "engine/backend/gl/FontAtlas.h"
 
 #include <stb_truetype.h>
 
@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "engine/backend/sdl/GlTexture.h"
+#include "engine/backend/gl/GlTexture.h"
 #include "engine/io/File.h"
 
 struct FontAtlas::Impl {
