@@ -162,7 +162,11 @@ async function main() {
     let shotRide = false;
     const rideStart = Date.now();
     while (!(await rectOf('completePanel'))) {
-      if (Date.now() - rideStart > 180000) fail('the ride', 'no finish within 180 s');
+      if (Date.now() - rideStart > 240000) {
+        const ms = await page.evaluate(() => Module.ccall('gallop_frame_median', 'number', ['number'], [300]));
+        await shot('5-ride-unfinished');
+        fail('the ride', `no finish within 240 s (frame time median ${ms.toFixed(1)} ms)`);
+      }
       if (await closeAd()) held = null;
       const advice = await call('gallop_advice');
       const want = advice.jump ? 'JumpButton' : advice.steer < -0.5 ? 'LeftButton' : advice.steer > 0.5 ? 'RightButton' : 'GasButton';

@@ -1,6 +1,5 @@
 #include "engine/backend/web/WebBackend.h"
 
-#include <GLES3/gl3.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -11,6 +10,7 @@
 
 #include "engine/Engine.h"
 #include "engine/backend/headless/RecordingAudioOut.h"
+#include "engine/backend/gl/FrameRenderer.h"
 #include "engine/backend/web/WebAdOverlay.h"
 #include "engine/backend/web/WebInput.h"
 #include "engine/io/Log.h"
@@ -47,6 +47,7 @@ struct WebBackend::Impl {
     std::string canvas;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
     WebInput input;
+    std::unique_ptr<FrameRenderer> renderer;  // the shared GL renderer, on the page's WebGL 2 context
     WebAdOverlay adOverlay;
     bool adUpLastFrame = false;
     RecordingAudioOut audio;  // silent: remembers what plays
@@ -151,6 +152,7 @@ WebBackend::WebBackend(std::string canvas) : impl_(std::make_unique<Impl>()) {
     if (impl.context <= 0) throw std::runtime_error("this browser gives the page no WebGL 2 context");
     emscripten_webgl_make_context_current(impl.context);
     impl.Fit();
+    impl.renderer = std::make_unique<FrameRenderer>();
 
     const char* c = impl.canvas.c_str();
     void* user = &impl;
@@ -182,6 +184,7 @@ WebBackend::WebBackend(std::string canvas) : impl_(std::make_unique<Impl>()) {
 WebBackend::~WebBackend() {
     Share::SetHandler(nullptr);
     emscripten_html5_remove_all_event_listeners();
+    impl_->renderer.reset();  // GL objects go while the context lives
     if (impl_->context > 0) emscripten_webgl_destroy_context(impl_->context);
 }
 
@@ -217,9 +220,7 @@ Vec2 WebBackend::ScreenSize() const {
 
 void WebBackend::Present() {
     emscripten_webgl_make_context_current(impl_->context);
-    glViewport(0, 0, impl_->width, impl_->height);
-    glClearColor(0.45f, 0.62f, 0.80f, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    impl_->renderer->Draw(impl_->width, impl_->height);
 }
 
 AudioOut& WebBackend::Audio() {

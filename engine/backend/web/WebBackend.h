@@ -5,7 +5,8 @@
 // focus (the game pauses as on a phone sent to the background) and saves its files.
 //
 // Web addresses open in a new tab (window.open); a share goes to the Web Share API where the browser
-// has one, else to the clipboard. Sound is silent until the page's OpenAL output lands.
+// has one, else to the clipboard. The scenes and the UI are drawn by the shared GL renderer
+// (engine/backend/gl) on the WebGL 2 context. Sound is silent until the page's OpenAL output lands.
 
 #include <functional>
 #include <memory>
