@@ -13,6 +13,7 @@
 #include "app/Autopilot.h"
 #include "app/ScriptRunner.h"
 #include "engine/backend/web/WebBackend.h"
+#include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UILayout.h"
 #include "packages/mediation/SimulatedNetwork.h"
@@ -69,7 +70,11 @@ EMSCRIPTEN_KEEPALIVE const char* gallop_advice() {
         };
         advisor->Attach();
     }
-    const char* answer = Reply({{"steer", steer}, {"jump", jump}, {"frames", advices}});
+    const char* answer = Reply({{"steer", steer},
+                                {"jump", jump},
+                                {"frames", advices},
+                                {"throttle", Input::GetAxis("Vertical")},
+                                {"pointerHeld", Input::PointerHeld()}});
     jump = false;
     return answer;
 }

@@ -156,9 +156,8 @@ async function main() {
     await waitFor('the ride', async () => (await scene()) === 'GamePlay' && rectOf('GasButton'), 30);
 
     // The ride: one finger on the on-screen controls, where the autopilot says a player would put it.
-    const controls = {};
-    for (const c of ['GasButton', 'LeftButton', 'RightButton', 'JumpButton']) controls[c] = centre(await rectOf(c));
     let held = null;
+    let heldAt = {};
     let shotRide = false;
     const rideStart = Date.now();
     while (!(await rectOf('completePanel'))) {
@@ -167,12 +166,17 @@ async function main() {
         await shot('5-ride-unfinished');
         fail('the ride', `no finish within 240 s (frame time median ${ms.toFixed(1)} ms)`);
       }
-      if (await closeAd()) held = null;
+      if (await closeAd()) held = null;  // the ad's layer took the finger
       const advice = await call('gallop_advice');
+      if (process.env.VERBOSE && Math.random() < 0.02) console.log('advice', JSON.stringify(advice), held);
       const want = advice.jump ? 'JumpButton' : advice.steer < -0.5 ? 'LeftButton' : advice.steer > 0.5 ? 'RightButton' : 'GasButton';
-      if (want !== held) {
-        await touch(held ? 'touchMove' : 'touchStart', controls[want]);
+      // The controls are looked up each time: the HUD may still be settling when the ride starts.
+      const r = await rectOf(want);
+      const at = r && centre(r);
+      if (at && (want !== held || at.x !== heldAt.x || at.y !== heldAt.y)) {
+        await touch(held ? 'touchMove' : 'touchStart', at);
         held = want;
+        heldAt = at;
       }
       if (!shotRide && Date.now() - rideStart > 6000) { shotRide = true; await shot('5-ride'); }
       await sleep(want === 'JumpButton' ? 120 : 30);
