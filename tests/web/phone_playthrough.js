@@ -183,6 +183,22 @@ async function main() {
     }
     if (held) await touch('touchEnd');
     const frameMedian = await page.evaluate(() => Module.ccall('gallop_frame_median', 'number', ['number'], [300]));
+    // The whole frame as the page sees it (the game's frame, drawing and compositing): the median
+    // time between animation frames over two seconds on the complete screen.
+    const pageFrame = await page.evaluate(() => new Promise((resolve) => {
+      const gaps = [];
+      let last = performance.now();
+      const until = last + 2000;
+      const step = (now) => {
+        gaps.push(now - last);
+        last = now;
+        if (now < until) requestAnimationFrame(step);
+        else resolve(gaps.sort((a, b) => a - b)[Math.floor(gaps.length / 2)]);
+      };
+      requestAnimationFrame(step);
+    }));
+    await sleep(500);
+    await closeAd();  // the complete screen may bring an interstitial
     await sleep(500);
     await shot('6-complete');
 
@@ -227,7 +243,8 @@ async function main() {
       `(js ${(gz('gallop.js') / 1024).toFixed(0)} KB, wasm ${(gz('gallop.wasm') / 1024).toFixed(0)} KB, data ${(gz('gallop.data') / 1024).toFixed(0)} KB)`);
     console.log(`browser budget: load to consent ${(toConsent / 1000).toFixed(2)} s, to the first menu frame ${(toMenu / 1000).toFixed(2)} s ` +
       `(the consent screen waits for its tap)`);
-    console.log(`browser budget: frame time at 390x844 x3, median of the ride's last 300 frames ${frameMedian.toFixed(2)} ms`);
+    console.log(`browser budget: frame time at 390x844 x3, median of the ride's last 300 frames ${frameMedian.toFixed(2)} ms ` +
+      `in the game's frame function, ${pageFrame.toFixed(1)} ms between the page's animation frames (SwiftShader)`);
     console.log(`browser test: passed (coins ${after.Coins}, ${unlocked(after)} levels unlocked, ${adsClosed} ads closed); screenshots in ${outDir}`);
   } finally {
     await browser.close();
