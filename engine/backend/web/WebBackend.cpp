@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/backend/headless/RecordingAudioOut.h"
 #include "engine/backend/gl/FrameRenderer.h"
+#include "engine/backend/headless/RecordingAudioOut.h"
 #include "engine/backend/web/WebAdOverlay.h"
 #include "engine/backend/web/WebInput.h"
 #include "engine/io/Log.h"
