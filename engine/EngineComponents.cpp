@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Particles.h"
 #include "engine/scene/Registry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ButtonShortcut.h"
@@ -35,6 +36,7 @@ void RegisterEngineComponents() {
     RegisterComponent<Camera>("Camera");
     RegisterComponent<DirectionalLight>("DirectionalLight");
     RegisterComponent<MeshRenderer>("MeshRenderer");
+    RegisterComponent<Particles>("Particles");
     RegisterComponent<AudioSource>("AudioSource");
     RegisterComponent<VideoPlayer>("VideoPlayer");
 }

@@ -50,6 +50,7 @@ void PlayerBehaviour::OnTriggerEnter(Collider& other) {
     if (touched->CompareTag("FailTrigger")) {
         const int32_t h = playerHealth;
         if (own) own->SetEnabled(false);
+        if (Animator* animator = FindUpwards<Animator>()) animator->Play("Stumble");
         if (h <= 0) {
             hub.onGameOver.Raise();
         } else {

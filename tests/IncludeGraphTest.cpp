@@ -55,7 +55,8 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
     {"engine",
      {"engine/input", "engine/io", "engine/media", "engine/net", "engine/physics", "engine/platform",
       "engine/render", "engine/scene", "engine/time", "engine/ui"}},
-    {"engine/render", {"engine/scene"}},
+    // Particles fly in game time.
+    {"engine/render", {"engine/scene", "engine/time"}},
     {"engine/ui", {"engine/scene", "engine/time", "engine/input", "engine/platform"}},
     {"engine/physics", {"engine/scene", "engine/io", "engine/platform"}},
     {"engine/scene", {"engine/time", "engine/io", "engine/platform"}},
@@ -69,7 +70,7 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
 };
 
 // Libraries only engine/ may name: game folders and packages reach the platform through engine/ headers.
-const std::regex kPlatformHeader(R"(^(SDL2?/|SDL[_.]|GL/|GLES|epoxy/|curl/|openssl/|libav|libsw))");
+const std::regex kPlatformHeader(R"(^(SDL2?/|SDL[_.]|GL/|GLES|AL/|epoxy/|curl/|openssl/|libav|libsw))");
 
 const std::set<std::string> kGameFolders = {"app", "ads", "menus", "gameplay", "remoteconfig", "core"};
 

@@ -55,6 +55,14 @@ TEST(GamePlayScenario, ALevelRiddenWithTheInputLayerCollectsCoinsHitsAHazardAndF
     EXPECT_THAT(Fields(printed["Canvas/completePanel/totalCoinCollectedTxt"], "text"), ElementsAre("10"));
     ASSERT_EQ(printed["AudioManager/Music"].size(), 1u) << run.out;
     EXPECT_EQ(printed["AudioManager/Music"][0]["audio"]["playing"], false) << "stopped at the finish";
+    // The level's event sounds, each as often as its event.
+    for (auto [path, plays] : {std::pair{"AudioManager/CheckpointSound", 2},
+                               {"AudioManager/HitSound", 1},
+                               {"Player/NeighSound", 1},
+                               {"AudioManager/CompleteSound", 1}}) {
+        ASSERT_EQ(printed[path].size(), 1u) << path << run.out;
+        EXPECT_EQ(printed[path][0]["audio"]["plays"], plays) << path;
+    }
 }
 
 TEST(GamePlayScenario, NetworkAdsAtPauseRestartAndHomeHoldTheGameAndLeaveTheTimeScaleTheHudSet) {
@@ -113,4 +121,22 @@ TEST(GamePlayScenario, TheAutopilotFinishesTwoLevelsNarratesThemAndLeavesTheSeco
     EXPECT_EQ(save["LevelDatas"][1]["isUnlocked"], true);
     EXPECT_EQ(save["LevelDatas"][2]["isUnlocked"], true);
     EXPECT_EQ(save["LastSelectedLevel"], 2);
+}
+
+TEST(GamePlayScenario, TheHorseWalksAtASlowPaceGallopsAtTopSpeedJumpsAndRearsAtTheFinish) {
+    TempDir data;
+    GallopRun run = Scenario("gameplay_gait.script", data);
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto lines = JsonLines(run.out);
+    ASSERT_EQ(lines.size(), 4u) << run.out;
+    EXPECT_EQ(lines[0]["state"], "Walk");
+    EXPECT_NEAR(lines[0]["speed"].get<double>(), 2, 0.01);
+    EXPECT_EQ(lines[1]["state"], "Gallop");
+    EXPECT_NEAR(lines[1]["speed"].get<double>(), 12, 0.01);
+    // Four legs, each somewhere in its stride.
+    for (const char* leg : {"LF", "RF", "LH", "RH"}) EXPECT_TRUE(lines[1]["legs"].contains(leg)) << leg;
+    EXPECT_EQ(lines[2]["state"], "Jump");
+    EXPECT_EQ(lines[2]["jump"], "flight");
+    EXPECT_EQ(lines[2]["grounded"], false);
+    EXPECT_EQ(lines[3]["state"], "Neigh");
 }
