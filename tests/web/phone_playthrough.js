@@ -233,6 +233,8 @@ async function main() {
     try { JSON.parse(fresh); } catch (e) { fail('the torn save', `the new SavedGame.json does not read: ${e.message}`); }
 
     if (errors.length) fail('the console', errors.join(' | '));
+    // The page's sound starts suspended and is resumed by the first touch's end.
+    const audio = await page.evaluate(() => (typeof AL != 'undefined' && AL.currentCtx && AL.currentCtx.audioCtx) ? AL.currentCtx.audioCtx.state : 'none');
 
     // Budgets.
     const size = (f) => fs.statSync(path.join(root, f)).size;
@@ -245,6 +247,7 @@ async function main() {
       `(the consent screen waits for its tap)`);
     console.log(`browser budget: frame time at 390x844 x3, median of the ride's last 300 frames ${frameMedian.toFixed(2)} ms ` +
       `in the game's frame function, ${pageFrame.toFixed(1)} ms between the page's animation frames (SwiftShader)`);
+    console.log(`browser test: sound ${audio} before the reload's first touch`);
     console.log(`browser test: passed (coins ${after.Coins}, ${unlocked(after)} levels unlocked, ${adsClosed} ads closed); screenshots in ${outDir}`);
   } finally {
     await browser.close();

@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/backend/gl/FrameRenderer.h"
 #include "engine/backend/headless/RecordingAudioOut.h"
+#include "engine/backend/openal/OpenAlAudioOut.h"
 #include "engine/backend/web/WebAdOverlay.h"
 #include "engine/backend/web/WebInput.h"
 #include "engine/io/Log.h"
@@ -41,6 +42,16 @@ EM_JS(void, ShareText, (const char* title, const char* text), {
     }
 });
 
+// A page's audio starts suspended until the player does something: resumed from the events that
+// count as that (a touch's end, a click, a key; not a touch's start).
+// clang-format off
+EM_JS(void, ResumeAudio, (), {
+    if (typeof AL == 'undefined' || !AL.currentCtx || !AL.currentCtx.audioCtx) return;
+    var audio = AL.currentCtx.audioCtx;
+    if (audio.state != 'running') audio.resume().catch(function(e) {});
+});
+// clang-format on
+
 }  // namespace
 
 struct WebBackend::Impl {
@@ -50,7 +61,7 @@ struct WebBackend::Impl {
     std::unique_ptr<FrameRenderer> renderer;  // the shared GL renderer, on the page's WebGL 2 context
     WebAdOverlay adOverlay;
     bool adUpLastFrame = false;
-    RecordingAudioOut audio;  // silent: remembers what plays
+    std::unique_ptr<AudioOut> audio;  // OpenAL over Web Audio, or silence where the page has none
     std::function<void(bool)> onHidden;
     int width = 1, height = 1;  // backing pixels
     float pixelsPerCss = 1;     // backing pixels per CSS pixel
@@ -85,6 +96,7 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* user) {
         impl.adOverlay.Close();
         return EM_TRUE;
     }
+    if (type == EMSCRIPTEN_EVENT_KEYDOWN) ResumeAudio();
     impl.input.Key(e->code, type == EMSCRIPTEN_EVENT_KEYDOWN);
     // The page's own keys (reload, dev tools) stay the browser's; the game's do not scroll the page.
     std::string_view code = e->code;
@@ -97,6 +109,7 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
         impl.input.MouseMove(at, impl.Ratio());
     } else if (e->button == 0) {
+        if (type == EMSCRIPTEN_EVENT_MOUSEUP) ResumeAudio();
         impl.input.Mouse(at, type == EMSCRIPTEN_EVENT_MOUSEDOWN, impl.Ratio());
     }
     return EM_TRUE;
@@ -105,6 +118,7 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
     auto& impl = ImplOf(user);
     const bool down = type == EMSCRIPTEN_EVENT_TOUCHSTART || type == EMSCRIPTEN_EVENT_TOUCHMOVE;
+    if (type == EMSCRIPTEN_EVENT_TOUCHEND) ResumeAudio();
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
@@ -153,6 +167,13 @@ WebBackend::WebBackend(std::string canvas) : impl_(std::make_unique<Impl>()) {
     emscripten_webgl_make_context_current(impl.context);
     impl.Fit();
     impl.renderer = std::make_unique<FrameRenderer>();
+    std::string why;
+    if (auto openal = OpenAlAudioOut::Open(&why)) {
+        impl.audio = std::move(openal);
+    } else {
+        Log::Warning("sound: " + why + "; playing silent");
+        impl.audio = std::make_unique<RecordingAudioOut>();
+    }
 
     const char* c = impl.canvas.c_str();
     void* user = &impl;
@@ -224,7 +245,7 @@ void WebBackend::Present() {
 }
 
 AudioOut& WebBackend::Audio() {
-    return impl_->audio;
+    return *impl_->audio;
 }
 
 const std::vector<double>& WebBackend::FrameMilliseconds() {

@@ -6,7 +6,8 @@
 //
 // Web addresses open in a new tab (window.open); a share goes to the Web Share API where the browser
 // has one, else to the clipboard. The scenes and the UI are drawn by the shared GL renderer
-// (engine/backend/gl) on the WebGL 2 context. Sound is silent until the page's OpenAL output lands.
+// (engine/backend/gl) on the WebGL 2 context; the sound is the OpenAL output over Web Audio, which
+// the browser lets play from the player's first touch, click or key.
 
 #include <functional>
 #include <memory>
