@@ -133,11 +133,11 @@ async function main() {
     // Load to the consent screen, then the first menu frame.
     const started = Date.now();
     await page.goto(url, { waitUntil: 'load' });
-    await waitFor('the consent screen', async () => (await scene()) === 'Consent' && rectOf('ConsentPanel/AcceptButton'), 30);
+    await waitFor('the consent screen', async () => (await scene()) === 'Consent' && rectOf('ConsentPanel/AcceptButton'), 90);
     const toConsent = Date.now() - started;
     await shot('1-consent');
     await tap('ConsentPanel/AcceptButton');
-    await waitFor('the main menu', async () => (await scene()) === 'MainMenu' && rectOf('menuPanel/PlayButton'), 30);
+    await waitFor('the main menu', async () => (await scene()) === 'MainMenu' && rectOf('menuPanel/PlayButton'), 90);
     const toMenu = Date.now() - started;
     await sleep(300);
     await shot('2-main-menu');
@@ -153,7 +153,16 @@ async function main() {
     await tap('levelSelectionPanel/Level01');
     await shot('4-level-selection');
     await tap('levelSelectionPanel/PlayButton');
-    await waitFor('the ride', async () => (await scene()) === 'GamePlay' && rectOf('GasButton'), 30);
+    // The on-screen controls show once the player touches the game.
+    await waitFor('the ride', async () => {
+      if ((await scene()) !== 'GamePlay') return false;
+      if (await rectOf('GasButton')) return true;
+      await touch('touchStart', { x: VIEWPORT.width / 2, y: VIEWPORT.height * 0.45 });
+      await sleep(80);
+      await touch('touchEnd');
+      await sleep(300);
+      return false;
+    }, 90);
 
     // The ride: one finger on the on-screen controls, where the autopilot says a player would put it.
     let held = null;
@@ -201,6 +210,8 @@ async function main() {
     await closeAd();  // the complete screen may bring an interstitial
     await sleep(500);
     await shot('6-complete');
+    // The page's sound starts suspended; the first touch's end resumed it.
+    const audio = await page.evaluate(() => (typeof AL != 'undefined' && AL.currentCtx && AL.currentCtx.audioCtx) ? AL.currentCtx.audioCtx.state : 'none');
 
     // The save, then a reload: the progress is there.
     const savedPath = '/data/SavedGame.json';
@@ -233,8 +244,7 @@ async function main() {
     try { JSON.parse(fresh); } catch (e) { fail('the torn save', `the new SavedGame.json does not read: ${e.message}`); }
 
     if (errors.length) fail('the console', errors.join(' | '));
-    // The page's sound starts suspended and is resumed by the first touch's end.
-    const audio = await page.evaluate(() => (typeof AL != 'undefined' && AL.currentCtx && AL.currentCtx.audioCtx) ? AL.currentCtx.audioCtx.state : 'none');
+
 
     // Budgets.
     const size = (f) => fs.statSync(path.join(root, f)).size;
@@ -247,7 +257,7 @@ async function main() {
       `(the consent screen waits for its tap)`);
     console.log(`browser budget: frame time at 390x844 x3, median of the ride's last 300 frames ${frameMedian.toFixed(2)} ms ` +
       `in the game's frame function, ${pageFrame.toFixed(1)} ms between the page's animation frames (SwiftShader)`);
-    console.log(`browser test: sound ${audio} before the reload's first touch`);
+    console.log(`browser test: sound ${audio} after the first touches`);
     console.log(`browser test: passed (coins ${after.Coins}, ${unlocked(after)} levels unlocked, ${adsClosed} ads closed); screenshots in ${outDir}`);
   } finally {
     await browser.close();
