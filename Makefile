@@ -1,5 +1,5 @@
 # Entry points: `make play` to ride, `make test` to check. Builds go through CMakePresets.json.
-.PHONY: all deps play test asan-test bench fuzz clean web web-play
+.PHONY: all deps play test asan-test bench fuzz screenshots clean web web-play
 
 NPROC := $(shell nproc 2>/dev/null || echo 4)
 ARGS ?=
@@ -42,6 +42,11 @@ bench: deps build/release/build.ninja
 fuzz: deps build/asan/build.ninja
 	cmake --build --preset fuzz
 	scripts/fuzz.sh $(FUZZ_SECONDS)
+
+# The README's pictures (docs/screenshots), taken in the window under Xvfb.
+screenshots: deps build/debug/build.ninja
+	cmake --build --preset debug --target gallop
+	scripts/screenshots.sh build/debug/gallop
 
 # The browser build: the page, gallop.js, gallop.wasm and the packaged assets in build/web.
 # emcc's own tools run on Debian's node modules.

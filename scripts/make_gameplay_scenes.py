@@ -11,7 +11,10 @@ ordinary scene files, so a course can be changed by editing one table and runnin
 import json
 import math
 import os
+import random
 import sys
+
+from modelkit import read_skeleton
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -26,6 +29,11 @@ def mesh(kind, color, texture=None, offset=None):
     if offset is not None:
         material["textureOffset"] = offset
     return {"type": "MeshRenderer", "fields": {"mesh": kind, "material": material}}
+
+
+def model(name):
+    """A generated glTF model of assets/models/ (scripts/make_props.py, make_horse.py), in its own colours."""
+    return mesh(f"models/{name}.glb", "#ffffff")
 
 
 def collider(size, center=(0, 0, 0)):
@@ -77,11 +85,8 @@ class Objects:
 GRASS = "#4f8a3a"
 TRACK = "#b08a5a"
 COIN = "#ffd23f"
-HAZARD = "#d7263d"
-HAZARD_DARK = "#8c1020"
 CHECKPOINT = "#2e86de"
 FINISH = "#f5f5f5"
-FINISH_BANNER = "#222222"
 START = "#ffffff"
 POST = "#6b4f2a"
 
@@ -162,6 +167,65 @@ def at(points, distance, side=0.0):
     return (x + side * math.cos(rad), z - side * math.sin(rad), heading)
 
 
+# Course pieces: the arches and the hurdle's poles span the track; the hay block fills the block.
+ARCH_HALF = 3.5  # the arch models' posts stand this far either side of their middle
+ARCH_SCALE = (TRACK_WIDTH / 2 + 0.4) / ARCH_HALF
+HURDLE_SCALE = (TRACK_WIDTH + 0.2) / 6.2
+HAY_BLOCK_BOUNDS = ((-1.68, -0.01, -0.52), (1.74, 2.41, 0.52))  # HayBlock.glb's box, metres
+
+# Scenery beside the course, outside its bounds so it never stands in a rider's way: fences a little
+# past the bounds where the course runs straight, trees, bushes and rocks scattered further out.
+# Each level has its own seed, so a level is always dressed the same.
+SCENERY_CLEARANCE = COURSE_HALF_WIDTH + 1.5
+FENCE_OFFSET = COURSE_HALF_WIDTH + 1.0
+SCENERY = [("Pine", 0.35), ("Oak", 0.25), ("Bush", 0.25), ("Rock", 0.15)]
+
+
+def scenery(o, root, index, line, ground):
+    rng = random.Random(f"gallop-scenery-{index}")
+    group = o.add("scenery", name="Scenery", parent=root)
+    cx, cz, span = ground
+
+    def clear(x, z, margin):
+        return all((x - px) ** 2 + (z - pz) ** 2 >= margin * margin for px, pz, _ in line[::2]) and \
+            abs(x - cx) < span / 2 - 2 and abs(z - cz) < span / 2 - 2
+
+    n = 0
+    fences = []
+    # Fence sections (3 m each) along both sides, where the line runs on straight.
+    for k in range(0, len(line) - 3, 3):
+        x, z, heading = line[k]
+        rad = math.radians(heading)
+        for sign in (-1, 1):
+            fx, fz = x + sign * FENCE_OFFSET * math.cos(rad), z - sign * FENCE_OFFSET * math.sin(rad)
+            # Inside a bend the sections crowd together: one is enough where another already stands.
+            crowded = any((fx - ox) ** 2 + (fz - oz) ** 2 < 2.8 ** 2 for ox, oz in fences)
+            if clear(fx, fz, FENCE_OFFSET - 0.6) and not crowded:
+                fences.append((fx, fz))
+                o.add(f"fence{n}", name="Fence", parent=group, pos=(fx, 0, fz), rot=(0, heading + 90, 0),
+                      components=[model("Fence")])
+                n += 1
+    # Trees, bushes and rocks, a few every ten metres on each side.
+    names, weights = [s[0] for s in SCENERY], [s[1] for s in SCENERY]
+    for k in range(0, len(line), 10):
+        x, z, heading = line[k]
+        rad = math.radians(heading)
+        for sign in (-1, 1):
+            for _ in range(2):
+                side = sign * rng.uniform(SCENERY_CLEARANCE + 2, SCENERY_CLEARANCE + 30)
+                along = rng.uniform(-5, 5)
+                px = x + side * math.cos(rad) + along * math.sin(rad)
+                pz = z - side * math.sin(rad) + along * math.cos(rad)
+                kind = rng.choices(names, weights)[0]
+                size = rng.uniform(0.8, 1.3)
+                turn = rng.uniform(0, 360)
+                if not clear(px, pz, SCENERY_CLEARANCE + 2):
+                    continue
+                o.add(f"scenery{n}", name=kind, parent=group, pos=(px, 0, pz), rot=(0, turn, 0),
+                      scale=(size, size, size), components=[model(kind)])
+                n += 1
+
+
 def make_level(index, course):
     o = Objects()
     root = o.add("level", name=f"Level{index}")
@@ -209,6 +273,7 @@ def make_level(index, course):
           components=[collider((TRACK_WIDTH + 4, 3, 1), (0, 1.5, 0))])
     o.add("startStripe", name="StartStripe", parent="start", pos=(0, 0.03, 0), scale=(TRACK_WIDTH, 0.02, 0.6),
           components=[mesh("box", START)])
+    o.add("startGate", name="StartGate", parent="start", scale=(ARCH_SCALE, 1, 1), components=[model("StartGate")])
 
     # Coins: rows of upright yellow discs at riding height.
     coins = o.add("coins", name="Coins", parent=root)
@@ -216,9 +281,11 @@ def make_level(index, course):
     for start, side, count in course["coins"]:
         for k in range(count):
             x, z, heading = at(points, start + k * COIN_SPACING, side)
-            o.add(f"coin{n}", name="Coin", parent=coins, tag="Coin", pos=(x, 1.2, z), rot=(90, heading, 0),
-                  scale=(0.7, 0.08, 0.7),
-                  components=[mesh("cylinder", COIN), collider((1.5, 10, 1.5))])
+            cid = o.add(f"coin{n}", name="Coin", parent=coins, tag="Coin", pos=(x, 1.2, z), rot=(90, heading, 0),
+                        scale=(0.7, 0.08, 0.7), components=[collider((1.5, 10, 1.5))])
+            # The model undoes the coin's tilt and squash: upright, its face towards the rider.
+            o.add(f"coin{n}Model", name="Model", parent=cid, rot=(-90, 0, 0), scale=(1 / 0.7, 1 / 0.7, 1 / 0.08),
+                  components=[model("Coin")])
             n += 1
     assert n >= 10, f"level {index} has {n} coins"
 
@@ -232,11 +299,8 @@ def make_level(index, course):
         cp = o.add(f"checkpoint{k}", name=f"CheckPoint{k}", parent=root, tag="CheckPoint", pos=(x, 0, z),
                    rot=(0, heading, 0), components=[collider((TRACK_WIDTH + 2, 4, 1.0), (0, 2, 0))])
         half = TRACK_WIDTH / 2 + 0.4
-        for side, sign in (("L", -1), ("R", 1)):
-            o.add(f"checkpoint{k}Post{side}", name=f"Post{side}", parent=cp, pos=(sign * half, 1.75, 0),
-                  scale=(0.3, 3.5, 0.3), components=[mesh("box", CHECKPOINT)])
-        o.add(f"checkpoint{k}Bar", name="Bar", parent=cp, pos=(0, 3.6, 0), scale=(2 * half + 0.3, 0.4, 0.3),
-              components=[mesh("box", CHECKPOINT)])
+        o.add(f"checkpoint{k}Arch", name="Arch", parent=cp, scale=(half / ARCH_HALF, 1, 1),
+              components=[model("CheckpointArch")])
         # Beside the arch (which goes when the rider passes), a flag that runs up its pole then.
         rad = math.radians(heading)
         fx_, fz_ = x + (half + 1.2) * math.cos(rad), z - (half + 1.2) * math.sin(rad)
@@ -255,20 +319,17 @@ def make_level(index, course):
             x, z, heading = at(points, distance)
             h = o.add(f"hazard{k}", name=f"Hurdle{k}", parent=root, tag="FailTrigger", pos=(x, 0, z),
                       rot=(0, heading, 0), components=[collider((TRACK_WIDTH + 2, 0.8, 0.4), (0, 0.4, 0))])
-            o.add(f"hazard{k}Rail", name="Rail", parent=h, pos=(0, 0.55, 0), scale=(TRACK_WIDTH, 0.15, 0.15),
-                  components=[mesh("box", HAZARD)])
-            o.add(f"hazard{k}Rail2", name="LowRail", parent=h, pos=(0, 0.25, 0), scale=(TRACK_WIDTH, 0.12, 0.12),
-                  components=[mesh("box", HAZARD)])
-            for s_name, sign in (("L", -1), ("R", 1)):
-                o.add(f"hazard{k}Post{s_name}", name=f"Post{s_name}", parent=h,
-                      pos=(sign * (TRACK_WIDTH / 2 + 0.1), 0.4, 0), scale=(0.2, 0.8, 0.2),
-                      components=[mesh("box", HAZARD_DARK)])
+            o.add(f"hazard{k}Model", name="Model", parent=h, scale=(HURDLE_SCALE, 1, 1),
+                  components=[model("Hurdle")])
         else:
             width = TRACK_WIDTH / 2 + 0.3
             x, z, heading = at(points, distance, side * (TRACK_WIDTH / 2 - width / 2 + 0.3))
-            o.add(f"hazard{k}", name=f"Block{k}", parent=root, tag="FailTrigger", pos=(x, 1.25, z),
-                  rot=(0, heading, 0), scale=(width, 2.5, 1.2),
-                  components=[mesh("box", HAZARD), collider((1, 1, 1))])
+            b = o.add(f"hazard{k}", name=f"Block{k}", parent=root, tag="FailTrigger", pos=(x, 1.25, z),
+                      rot=(0, heading, 0), scale=(width, 2.5, 1.2), components=[collider((1, 1, 1))])
+            # The hay fills the block's unit box, which the collider is.
+            lo, hi = HAY_BLOCK_BOUNDS
+            o.add(f"hazard{k}Model", name="Model", parent=b, pos=(0, -0.5, 0),
+                  scale=tuple(1 / (hi[a] - lo[a]) for a in range(3)), components=[model("HayBlock")])
 
     # Finish: a white gate with a dark banner. The trigger under it is its own object, because the
     # rider switches the trigger off when it crosses, and the gate should stay standing.
@@ -276,15 +337,11 @@ def make_level(index, course):
     gate = o.add("finishGate", name="FinishGate", parent=root, pos=(x, 0, z), rot=(0, heading, 0))
     o.add("finish", name="Finish", parent=gate, tag="Finish",
           components=[collider((TRACK_WIDTH + 2, 4, 1.0), (0, 2, 0))])
-    half = TRACK_WIDTH / 2 + 0.5
-    for side, sign in (("L", -1), ("R", 1)):
-        o.add(f"finishPost{side}", name=f"Post{side}", parent=gate, pos=(sign * half, 2.25, 0),
-              scale=(0.4, 4.5, 0.4), components=[mesh("cylinder", FINISH)])
-    o.add("finishBanner", name="Banner", parent=gate, pos=(0, 4.2, 0), scale=(2 * half, 0.9, 0.15),
-          components=[mesh("box", FINISH_BANNER, texture="textures/checker.png", offset=[0, 0]),
-                      {"type": "MaterialOffest", "fields": {"offSetValue": 0.5}}])
+    o.add("finishArch", name="Arch", parent=gate, scale=(ARCH_SCALE, 1, 1), components=[model("FinishGate")])
     o.add("finishStripe", name="FinishStripe", parent=gate, pos=(0, 0.03, 0), scale=(TRACK_WIDTH, 0.02, 0.8),
           components=[mesh("box", FINISH)])
+
+    scenery(o, root, index, [(0.0, START_Z - 19 + k, 0.0) for k in range(19)] + points + run_out, (cx, cz, span))
 
     # Where the level may be ridden: from the back of the run-up to the fence, a band either side of
     # the centre line, one point every ten metres (and at the bends' ends, so the band follows them).
@@ -306,10 +363,20 @@ HORSES = [
 
 
 def avatar(i, h):
+    # The model's joints are the parts, posed by the gait model joint by joint; the rig's own names
+    # for the legs, neck and tail are those joints.
     return {"name": h["name"], "model": f"Horse{i}", "body": "Body", "neck": "Neck",
-            "legs": ["LegFL", "LegFR", "LegBL", "LegBR"], "tail": "Tail",
+            "legs": ["LegFLUpper", "LegFRUpper", "LegBLUpper", "LegBRUpper"], "tail": "Tail1",
             "states": ["Idle", "Walk", "Trot", "Canter", "Gallop", "Jump", "Neigh", "Stumble"],
             "stride": round(1.6 * h["size"], 3)}
+
+
+def skeleton(o, prefix, i, parent):
+    """The model's joints as objects under its renderer, so the animator turns them and the mesh follows."""
+    ids = {}
+    for name, up, pos in read_skeleton(os.path.join(ROOT, "assets", "models", f"Horse{i}.glb")):
+        ids[name] = o.add(f"{prefix}{name}", name=name, parent=ids[up] if up else parent, pos=pos)
+    return ids
 
 
 def make_horse(o, i, h, parent):
@@ -318,31 +385,8 @@ def make_horse(o, i, h, parent):
         {"type": "PlayerBehaviour", "fields": {"horseNum": i, "particles": "@finishEffects",
                                                "mainCamera": "@mainCamera",
                                                "coinCollectParticle": "@coinEffect"}},
-        collider((0.9 * s, 1.1 * s, 2.2 * s), (0, 1.1 * s, 0))])
-    body = o.add(f"horse{i}Body", name="Body", parent=hid, pos=(0, 1.25 * s, 0))
-    o.add(f"horse{i}Torso", name="Torso", parent=body, scale=(0.7 * s, 0.7 * s, 1.8 * s),
-          components=[mesh("box", h["coat"])])
-    neck = o.add(f"horse{i}Neck", name="Neck", parent=body, pos=(0, 0.2 * s, 0.8 * s), rot=(35, 0, 0))
-    o.add(f"horse{i}NeckMesh", name="NeckMesh", parent=neck, pos=(0, 0.45 * s, 0), scale=(0.3 * s, 0.9 * s, 0.38 * s),
-          components=[mesh("box", h["coat"])])
-    o.add(f"horse{i}Head", name="Head", parent=neck, pos=(0, 0.95 * s, 0.2 * s), rot=(-35, 0, 0),
-          scale=(0.3 * s, 0.3 * s, 0.65 * s), components=[mesh("box", h["coat"])])
-    o.add(f"horse{i}Mane", name="Mane", parent=neck, pos=(0, 0.45 * s, -0.2 * s),
-          scale=(0.1 * s, h["maneHeight"] * s, 0.14 * s), components=[mesh("box", h["mane"])])
-    for leg, (lx, lz) in {"LegFL": (-0.22, 0.7), "LegFR": (0.22, 0.7), "LegBL": (-0.22, -0.7),
-                          "LegBR": (0.22, -0.7)}.items():
-        lid = o.add(f"horse{i}{leg}", name=leg, parent=body, pos=(lx * s, -0.3 * s, lz * s))
-        o.add(f"horse{i}{leg}Mesh", name=f"{leg}Mesh", parent=lid, pos=(0, -0.475 * s, 0),
-              scale=(0.16 * s, 0.95 * s, 0.16 * s), components=[mesh("cylinder", h["coat"])])
-        o.add(f"horse{i}{leg}Hoof", name=f"{leg}Hoof", parent=lid, pos=(0, -0.9 * s, 0),
-              scale=(0.19 * s, 0.1 * s, 0.19 * s), components=[mesh("cylinder", "#222222")])
-    tail = o.add(f"horse{i}Tail", name="Tail", parent=body, pos=(0, 0.2 * s, -0.9 * s), rot=(20, 0, 0))
-    o.add(f"horse{i}TailMesh", name="TailMesh", parent=tail, pos=(0, -0.35 * s, 0), scale=(0.12 * s, 0.7 * s, 0.12 * s),
-          components=[mesh("box", h["mane"])])
-    o.add(f"horse{i}RiderBody", name="RiderBody", parent=body, pos=(0, 0.75 * s, -0.1 * s),
-          scale=(0.45 * s, 0.65 * s, 0.3 * s), components=[mesh("box", h["rider"])])
-    o.add(f"horse{i}RiderHead", name="RiderHead", parent=body, pos=(0, 1.3 * s, -0.1 * s),
-          scale=(0.3 * s, 0.3 * s, 0.3 * s), components=[mesh("sphere", "#f0c8a0")])
+        collider((0.9 * s, 1.1 * s, 2.2 * s), (0, 1.1 * s, 0)), model(f"Horse{i}")])
+    skeleton(o, f"horse{i}", i, hid)
     return hid
 
 
@@ -354,23 +398,56 @@ def rect(amin, amax, omin=(0, 0), omax=(0, 0)):
                                          "offsetMin": list(omin), "offsetMax": list(omax)}}
 
 
-def text(t, size=48, color="#ffffff", align=None):
+def text(t, size=48, color="#ffffff", align=None, bold=False):
     f = {"text": t, "fontSize": size, "color": color}
     if align is not None:
         f["alignment"] = align  # 0 left, 1 centre, 2 right
+    if bold:
+        f["bold"] = True
     return {"type": "Text", "fields": f}
 
 
-def image(color):
-    return {"type": "Image", "fields": {"color": color}}
+def image(color, **kw):
+    return {"type": "Image", "fields": {"color": color, **kw}}
+
+
+# The UI skin (scripts/make_ui_skin.py): nine-slice pictures tinted by the colour, their borders from
+# skin.json; white icons tinted likewise.
+SKIN = json.load(open(os.path.join(ROOT, "assets", "ui", "skin.json")))
+
+
+def sliced(color, picture, scale=1.0, **kw):
+    if picture == "round_button":  # square boxes only: stretched whole, it stays a circle
+        return image(color, sprite="round_button.png", **kw)
+    return image(color, sprite=picture + ".png", sliceBorder=SKIN["nineSlice"][picture]["border"], sliceScale=scale,
+                 **kw)
+
+
+def icon(name, color="#ffffff"):
+    return image(color, sprite=(name if name in ("coin", "heart", "star") else "icon_" + name) + ".png")
+
+
+def ease_in(slide=40):
+    # a panel fades up and rises into place when it opens
+    return {"type": "PanelTransition", "fields": {"seconds": 0.2, "slide": slide}}
+
+
+def button(target, call, color="#2d6cdf", picture="button"):
+    pressed = {"pressedSprite": "button_pressed.png"} if picture == "button" else {}
+    return [sliced(color, picture),
+            {"type": "Button", "fields": {"onClick": [{"target": target, "call": call}], **pressed}}]
 
 
 def sprite_image(sprite, color="#ffffff"):
     return {"type": "Image", "fields": {"color": color, "sprite": sprite}}
 
 
-def button(target, call, color="#2d6cdf"):
-    return [image(color), {"type": "Button", "fields": {"onClick": [{"target": target, "call": call}]}}]
+def upright(place, portrait_place):
+    # `place` on a landscape screen, `portrait_place` (another rect) when the screen is taller than wide
+    f, p = place["fields"], portrait_place["fields"]
+    f.update({"portrait": True, "portraitAnchorMin": p["anchorMin"], "portraitAnchorMax": p["anchorMax"],
+              "portraitOffsetMin": p["offsetMin"], "portraitOffsetMax": p["offsetMax"]})
+    return place
 
 
 def centred(cx, cy, w, h):
@@ -383,10 +460,20 @@ def offset(ax, ay, dx, dy, w, h):
     return rect((ax, ay), (ax, ay), (dx - w / 2, dy - h / 2), (dx + w / 2, dy + h / 2))
 
 
-def hud_button(o, oid, name, parent, cx, cy, label, call, color="#2d6cdf", w=360, h=110, place=None):
+def hud_button(o, oid, name, parent, cx, cy, label, call, color="#2d6cdf", w=360, h=110, place=None, glyph=None):
+    # A skinned button, its label bold; an icon at its left end, or alone on a round button (no label).
+    round_ = not label
     b = o.add(oid, name=name, parent=parent,
-              components=[place or centred(cx, cy, w, h)] + button("@hud", "UIController." + call, color))
-    o.add(oid + "Label", name="Label", parent=b, components=[rect((0, 0), (1, 1)), text(label, 44)])
+              components=[place or centred(cx, cy, w, h)] +
+              button("@hud", "UIController." + call, color, "round_button" if round_ else "button"))
+    if label:
+        # beside an icon, the label takes the room right of it
+        label_place = rect((0, 0), (1, 1), (h * 0.8 if glyph else 0, 0), (-h * 0.12 if glyph else 0, 0))
+        o.add(oid + "Label", name="Label", parent=b, components=[label_place, text(label, 44, bold=True)])
+    if glyph:
+        side = h * 0.56
+        place_icon = rect((0.22, 0.22), (0.78, 0.78)) if round_ else offset(0, 0.5, h * 0.2 + side / 2, 0, side, side)
+        o.add(oid + "Icon", name="Icon", parent=b, components=[place_icon, icon(glyph)])
     return b
 
 
@@ -395,12 +482,12 @@ def panel(o, oid, title, color, w, h, dy=0):
     the buttons stay direct children of the panel (scripts click them by panel/name); `place(fx, fy,
     cw, ch)` puts one at a fraction of the card; `dy` lifts the card off the middle."""
     p = o.add(oid, parent="canvas", active=False, components=[
-        rect((0, 0), (1, 1)), {"type": "Image", "fields": {"color": "#000000a0", "raycastTarget": True}}])
-    o.add(oid + "Card", name="Card", parent=p, components=[offset(0.5, 0.5, 0, dy, w, h), image(color)])
+        rect((0, 0), (1, 1)), {"type": "Image", "fields": {"color": "#000000a0", "raycastTarget": True}}, ease_in()])
+    o.add(oid + "Card", name="Card", parent=p, components=[offset(0.5, 0.5, 0, dy, w, h), sliced(color, "panel", 0.8)])
 
     def place(fx, fy, cw, ch):
         return offset(0.5, 0.5, (fx - 0.5) * w, dy + (fy - 0.5) * h, cw, ch)
-    o.add(oid + "Title", name="Title", parent=p, components=[place(0.5, 0.86, w - 60, 140), text(title, 88)])
+    o.add(oid + "Title", name="Title", parent=p, components=[place(0.5, 0.86, w - 60, 140), text(title, 88, bold=True)])
     return p, place
 
 
@@ -524,10 +611,12 @@ def make_scene():
             "wallet": "@cointxt", "doubleRewardButton": "@doubleButton", "skipLevelButton": "@skipButton"}}])
     top = o.add("topBar", name="TopBar", parent="canvas", components=[
         rect((0, 1), (1, 1), (0, -120), (0, 0)), image("#00000060"), {"type": "AdjustAnchor"}])
-    o.add("timeTxt", parent=top, components=[centred(0.5, 0.5, 400, 100), text("00 : 00", 64)])
+    # Upright, the bar is too narrow for the clock between the counters: it hangs just below the bar.
+    o.add("timeTxt", parent=top, components=[upright(centred(0.5, 0.5, 400, 100), offset(0.5, 0, 0, -50, 400, 80)),
+                                             text("00 : 00", 64)])
     # Counters sit a fixed distance from the bar's ends, each number just right of its icon.
-    o.add("coinIcon", name="CoinIcon", parent=top, components=[offset(0, 0.5, 75, 0, 70, 70), image(COIN)])
-    o.add("coinTxt", parent=top, components=[offset(0, 0.5, 230, 0, 200, 100), text("0", 60, COIN, 0),
+    o.add("coinIcon", name="CoinIcon", parent=top, components=[offset(0, 0.5, 75, 0, 76, 76), icon("coin")])
+    o.add("coinTxt", parent=top, components=[offset(0, 0.5, 230, 0, 200, 100), text("0", 60, COIN, 0, bold=True),
                                              {"type": "UIPulse", "fields": {"amount": 0.35, "seconds": 0.25}}])
     # Three hearts; a lost one dims with a pop. The count beside them is the health text.
     hearts = o.add("healthIcons", name="healthIcons", parent=top, components=[
@@ -537,15 +626,15 @@ def make_scene():
         o.add(f"healthIcon{k}", name=f"HealthIcon{k}", parent=hearts, components=[
             offset(0, 0.5, 40 + 80 * k, 0, 64, 64), sprite_image("heart.png", "#ffffff"),
             {"type": "UIPulse", "fields": {"amount": 0.6, "seconds": 0.35}}])
-    o.add("playerHealthCountTxt", parent=top, components=[offset(1, 0.5, -200, 0, 160, 100), text("3", 60, "#ffb3b8", 0)])
+    o.add("playerHealthCountTxt", parent=top, components=[offset(1, 0.5, -200, 0, 160, 100), text("3", 60, "#ffb3b8", 0, bold=True)])
     # Esc and a controller's Start ("Pause") press Pause, and Resume while paused.
     pause_key = {"type": "ButtonShortcut", "fields": {"key": "Pause"}}
-    hud_button(o, "pauseButton", "PauseButton", top, 0.95, 0.5, "II", "OnClickPauseButton", "#444444", 110, 100,
-               place=offset(1, 0.5, -85, 0, 110, 100))
+    hud_button(o, "pauseButton", "PauseButton", top, 0.95, 0.5, None, "OnClickPauseButton", "#2d6cdf", 104, 104,
+               place=offset(1, 0.5, -85, 0, 104, 104), glyph="pause")
     o.items[-2]["components"].append(pause_key)
     # The course from start to finish under the top bar: the rider's marker, the checkpoints' flags.
     bar = o.add("courseProgress", name="courseProgress", parent="canvas", components=[
-        offset(0.5, 1, 0, -160, 900, 20), image("#00000080"),
+        upright(offset(0.5, 1, 0, -160, 900, 20), offset(0.5, 1, 0, -250, 900, 20)), image("#00000080"),
         {"type": "CourseProgress", "fields": {
             "player": "@player", "fill": "@progressFill/Image", "rider": "@progressRider/UIRect",
             "checkpointMarkers": [f"@checkpointMarker{k}" for k in range(4)], "passedColor": "#4cd964"}}])
@@ -563,14 +652,15 @@ def make_scene():
 
     # The keyboard and gamepad controls, shown the first time a level is ridden.
     hint = o.add("controlsHint", name="controlsHint", parent="canvas", active=False, components=[
-        offset(0.5, 0, 0, 210, 1500, 130), image("#000000b0"), {"type": "Autohide", "fields": {"t": 8}}])
+        upright(offset(0.5, 0, 0, 210, 1500, 130), offset(0.5, 0, 0, 260, 1040, 220)), image("#000000b0"),
+        {"type": "Autohide", "fields": {"t": 8}}])
     o.add("controlsHintKeys", name="Keys", parent=hint, components=[
         rect((0, 0.5), (1, 1)), text("Keys: arrows / WASD ride and steer   Space jump   Shift sprint   Esc pause", 34)])
     o.add("controlsHintPad", name="Gamepad", parent=hint, components=[
         rect((0, 0), (1, 0.5)), text("Gamepad: left stick rides and steers   A jump   B sprint   Start pause", 34)])
 
     o.add("positionSavedDlg", parent="canvas", active=False, components=[
-        centred(0.5, 0.72, 700, 110), image("#2e86decc"), text("Position saved", 56),
+        centred(0.5, 0.72, 700, 110), sliced("#2e86decc", "button"), text("Position saved", 56, bold=True),
         {"type": "Autohide", "fields": {"t": 2}}])
 
     # On-screen controls: steering, pace, jump and sprint keys of the input layer.
@@ -589,8 +679,8 @@ def make_scene():
         dx = 40 + size / 2 + col * step
         b = o.add(oid, name=name, parent=pc, components=[
             offset(1 if right else 0, 0, -dx if right else dx, 30 + size / 2 + row * step, size, size),
-            image(color), {"type": "OnScreenButton", "fields": on}])
-        o.add(oid + "Label", name="Label", parent=b, components=[rect((0, 0), (1, 1)), text(label, 52)])
+            sliced(color, "round_button"), {"type": "OnScreenButton", "fields": on}])
+        o.add(oid + "Label", name="Label", parent=b, components=[rect((0, 0), (1, 1)), text(label, 40 if len(label) > 3 else 48, bold=True)])
 
     key("leftKey", "LeftButton", False, 0, 0, "<", {"axis": "Horizontal", "axisValue": -1})
     key("rightKey", "RightButton", False, 1, 0, ">", {"axis": "Horizontal", "axisValue": 1})
@@ -601,21 +691,21 @@ def make_scene():
 
     pause, at = panel(o, "pausePanel", "Paused", "#1b2a3a", 720, 660)
     hud_button(o, "resumeButton", "ResumeButton", pause, 0, 0, "Resume", "OnClickResumeButton", "#2a9d8f",
-               place=at(0.5, 0.58, 360, 110))
-    o.items[-2]["components"].append(dict(pause_key))
+               place=at(0.5, 0.58, 360, 110), glyph="play")
+    o.items[-3]["components"].append(dict(pause_key))
     hud_button(o, "pauseRestart", "RestartButton", pause, 0, 0, "Restart", "OnClickRestartButton",
-               place=at(0.5, 0.38, 360, 110))
+               place=at(0.5, 0.38, 360, 110), glyph="restart")
     hud_button(o, "pauseHome", "HomeButton", pause, 0, 0, "Home", "OnClickHomeButton", "#6c757d",
-               place=at(0.5, 0.18, 360, 110))
+               place=at(0.5, 0.18, 360, 110), glyph="home")
 
     # Lifted a little so its lowest buttons stay clear of the ad note at the bottom centre.
-    done, at = panel(o, "completePanel", "Level complete!", "#0b3d20", 1040, 780, 20)
+    done, at = panel(o, "completePanel", "Level complete!", "#0b3d20", 1040, 740, 0)
     for k, (oid, label) in enumerate([("totalCoinCollectedTxt", "Coins"), ("levelRewardTxt", "Reward"),
                                        ("totalRewardTxt", "Total")]):
         y = 0.72 - k * 0.11
         o.add(oid + "Caption", name=label + "Caption", parent=done,
               components=[at(0.36, y, 360, 90), text(label, 52, "#d8f3dc")])
-        o.add(oid, parent=done, components=[at(0.64, y, 300, 90), text("0", 56, COIN)])
+        o.add(oid, parent=done, components=[at(0.64, y, 300, 90), text("0", 56, COIN, bold=True)])
     # Stars over the card's top edge: outlines, and the earned ones popping in after the count.
     for k in range(3):
         o.add(f"starSlot{k}", name=f"StarSlot{k}", parent=done, components=[
@@ -633,21 +723,21 @@ def make_scene():
     o.add("cointxt", name="Cointxt", parent=done, components=[
         at(0.62, 0.39, 200, 70), text("0", 40, "#d8f3dc"), {"type": "CoinUpdate", "fields": {"coinText": "@cointxt"}}])
     hud_button(o, "nextButton", "NextButton", done, 0, 0, "Next", "OnClickNextButton", "#2a9d8f",
-               place=at(0.72, 0.245, 360, 110))
+               place=at(0.72, 0.245, 360, 110), glyph="next")
     hud_button(o, "doubleButton", "DoubleRewardButton", done, 0, 0, "x2 Reward", "OnClickDoubleRewardButton",
-               "#c8873a", place=at(0.28, 0.245, 360, 110))
+               "#c8873a", place=at(0.28, 0.245, 360, 110), glyph="video")
     hud_button(o, "doneRestart", "RestartButton", done, 0, 0, "Restart", "OnClickRestartButton", "#2d6cdf",
-               place=at(0.62, 0.085, 300, 90))
+               place=at(0.64, 0.085, 300, 90), glyph="restart")
     hud_button(o, "doneHome", "HomeButton", done, 0, 0, "Home", "OnClickHomeButton", "#6c757d",
-               place=at(0.34, 0.085, 220, 90))
+               place=at(0.34, 0.085, 260, 90), glyph="home")
 
     fail, at = panel(o, "failPanel", "You fell!", "#3d0b0b", 720, 660)
     hud_button(o, "failRestart", "RestartButton", fail, 0, 0, "Restart", "OnClickRestartButton",
-               place=at(0.5, 0.58, 360, 110))
+               place=at(0.5, 0.58, 360, 110), glyph="restart")
     hud_button(o, "skipButton", "SkipLevelButton", fail, 0, 0, "Skip level", "OnClickSkipLevelButton",
-               "#c8873a", place=at(0.5, 0.38, 360, 110))
+               "#c8873a", place=at(0.5, 0.38, 360, 110), glyph="video")
     hud_button(o, "failHome", "HomeButton", fail, 0, 0, "Home", "OnClickHomeButton", "#6c757d",
-               place=at(0.5, 0.18, 360, 110))
+               place=at(0.5, 0.18, 360, 110), glyph="home")
 
     # Closed to the pointer: a second tap on Next must not reach the panel beneath.
     loading = o.add("loadingWindow", parent="canvas", active=False, components=[
