@@ -6,7 +6,7 @@
 # /usr/include as a whole would bring its C library headers in over emscripten's.
 set(WEB_SYSTEM_INCLUDE ${CMAKE_BINARY_DIR}/sysinclude)
 file(MAKE_DIRECTORY ${WEB_SYSTEM_INCLUDE})
-foreach(library nlohmann glm)
+foreach(library nlohmann glm tiny_gltf.h)
     if(NOT EXISTS ${WEB_SYSTEM_INCLUDE}/${library})
         file(CREATE_LINK /usr/include/${library} ${WEB_SYSTEM_INCLUDE}/${library} SYMBOLIC)
     endif()
