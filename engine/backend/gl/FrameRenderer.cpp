@@ -1,6 +1,8 @@
 #include "engine/backend/gl/FrameRenderer.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -97,6 +99,9 @@ void FrameRenderer::CollectWorld(float aspect, WorldView& view) {
     view.fogColor = Rgb(camera->fog ? camera->fogColor : camera->backgroundColor);
     view.fogStart = camera->fogStart;
     view.fogEnd = camera->fog ? camera->fogEnd : 0;
+    // The clouds drift slowly with the wind, whatever the game's time scale.
+    float seconds = std::chrono::duration<float>(std::chrono::steady_clock::now() - started_).count();
+    view.cloudDrift = glm::vec2(0.011f, 0.004f) * std::fmod(seconds, 3600.0f);
 
     const auto& lights = RenderRegistry::lights();
     if (!lights.empty()) {
@@ -117,7 +122,9 @@ void FrameRenderer::CollectWorld(float aspect, WorldView& view) {
                           Rgba(m.color),
                           assets_->WorldTexture(m.texture),
                           {m.textureScale.x, m.textureScale.y},
-                          {m.textureOffset.x, m.textureOffset.y}});
+                          {m.textureOffset.x, m.textureOffset.y},
+                          mr->castShadows,
+                          m.gloss});
     }
 }
 

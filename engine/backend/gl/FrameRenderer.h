@@ -3,6 +3,7 @@
 // renderer under the first directional light, then the UI draw list on top. Reads the render
 // registry and the UI layout; knows nothing of the game.
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -38,4 +39,5 @@ private:
     std::unique_ptr<UiRenderer> ui_;
     std::vector<WorldItem> items_;
     long frame_ = 0;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 };

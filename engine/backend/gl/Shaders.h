@@ -1,5 +1,5 @@
 #pragma once
-// The renderer's GLSL programs: the lit meshes, the sky gradient and the UI quads.
+// The renderer's GLSL programs: the lit meshes, the shadow map, the sky and the UI quads.
 
 struct ShaderSource {
     const char* name;    // in compile errors
@@ -7,6 +7,7 @@ struct ShaderSource {
     const char* fragment;
 };
 
-extern const ShaderSource kLitShader;  // world meshes: half-Lambert sun, ambient, fog, optional texture
-extern const ShaderSource kSkyShader;  // one full-screen triangle at the far plane: gradient and sun glow
+extern const ShaderSource kLitShader;  // world meshes: half-Lambert sun with shadows, ambient, glint, fog, optional texture
+extern const ShaderSource kDepthShader;  // the sun's shadow map: positions only
+extern const ShaderSource kSkyShader;    // one full-screen triangle at the far plane: gradient, sun glow, clouds
 extern const ShaderSource kUiShader;   // window-pixel quads, texture times vertex colour

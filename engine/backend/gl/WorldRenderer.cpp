@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/backend/gl/Gl.h"
@@ -37,6 +39,8 @@ uint64_t HashBytes(uint64_t h, const void* data, size_t size) {
 uint64_t BaseKey(const WorldItem& it, bool moving) {
     uint64_t h = HashBytes(0, &it.color, sizeof it.color);
     h = Mix(h, reinterpret_cast<uintptr_t>(it.texture));
+    h = HashBytes(h, &it.gloss, sizeof it.gloss);
+    h = Mix(h, it.castsShadow ? 3 : 4);
     return Mix(h, moving ? 1 : 2);
 }
 
@@ -48,8 +52,30 @@ uint64_t MaterialKey(const WorldItem& it, uint64_t base) {
 }  // namespace
 
 WorldRenderer::WorldRenderer()
-    : lit_(std::make_unique<ShaderProgram>(kLitShader)), sky_(std::make_unique<ShaderProgram>(kSkyShader)) {
+    : lit_(std::make_unique<ShaderProgram>(kLitShader)),
+      sky_(std::make_unique<ShaderProgram>(kSkyShader)),
+      depth_(std::make_unique<ShaderProgram>(kDepthShader)) {
     glGenVertexArrays(1, &skyVao_);
+    // A depth texture compared in the shader (GL 3.3 and GLES 3.0 alike); its linear filter blends
+    // the four nearest comparisons.
+    glGenTextures(1, &shadowMap_);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &shadowFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     Texture white(1, 1);
     white.pixels().assign(4, 255);
     white_ = std::make_unique<GlTexture>(white);
@@ -58,6 +84,8 @@ WorldRenderer::WorldRenderer()
 WorldRenderer::~WorldRenderer() {
     batches_.clear();
     glDeleteVertexArrays(1, &skyVao_);
+    glDeleteFramebuffers(1, &shadowFramebuffer_);
+    glDeleteTextures(1, &shadowMap_);
 }
 
 void WorldRenderer::DrawSky(const WorldView& view) {
@@ -74,6 +102,7 @@ void WorldRenderer::DrawSky(const WorldView& view) {
     glm::vec3 sun = glm::normalize(view.lightDirection);
     glUniform3fv(sky_->Uniform("uSun"), 1, glm::value_ptr(sun));
     glUniform3fv(sky_->Uniform("uSunColor"), 1, glm::value_ptr(view.lightColor));
+    glUniform2fv(sky_->Uniform("uCloudDrift"), 1, glm::value_ptr(view.cloudDrift));
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
@@ -82,10 +111,14 @@ void WorldRenderer::DrawSky(const WorldView& view) {
 
 void WorldRenderer::Draw(const WorldView& view, const std::vector<WorldItem>& items) {
     ++frame_;
+    glGetIntegerv(GL_VIEWPORT, viewport_);
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer_);
     drawCalls_ = 0;
+    shadowDraws_ = 0;
     rebuilt_ = 0;
     TrackMovement(items);
     QueueBatches(items);
+    DrawShadows(view);
     DrawQueued(view);
     // The sky last, at the far plane: the depth test skips every pixel the world already covers,
     // which on a software rasteriser is most of the cost of a full-screen pass.
@@ -164,6 +197,49 @@ void WorldRenderer::QueueBatches(const std::vector<WorldItem>& items) {
     });
 }
 
+void WorldRenderer::DrawShadows(const WorldView& view) {
+    // The square the map covers: centred on the ground a little ahead of the camera, where the
+    // horse and the next hazards are; its centre snaps to whole texels so edges do not crawl.
+    glm::vec3 forward = glm::vec3(glm::inverse(view.view) * glm::vec4(0, 0, 1, 0));
+    glm::vec2 ahead = glm::length(glm::vec2(forward.x, forward.z)) > 1e-4f
+                          ? glm::normalize(glm::vec2(forward.x, forward.z)) * (kShadowReach * 0.55f)
+                          : glm::vec2(0);
+    glm::vec3 focus(view.eye.x + ahead.x, 0, view.eye.z + ahead.y);
+    glm::vec3 sun = glm::normalize(view.lightDirection);
+    glm::vec3 up = std::abs(sun.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    glm::mat4 lightView = glm::lookAtLH(focus - sun * 120.0f, focus, up);
+    glm::vec4 origin = lightView * glm::vec4(0, 0, 0, 1);
+    float texel = 2 * kShadowReach / kShadowMapSize;
+    glm::vec2 snap(std::fmod(origin.x, texel), std::fmod(origin.y, texel));
+    lightView = glm::translate(glm::mat4(1), glm::vec3(-snap, 0)) * lightView;
+    lightViewProjection_ =
+        glm::orthoLH_NO(-kShadowReach, kShadowReach, -kShadowReach, kShadowReach, 1.0f, 240.0f) * lightView;
+    if (!view.shadows) return;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);  // thin pieces (rails, coins) cast from either side
+    glDisable(GL_BLEND);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    depth_->Use();
+    glUniformMatrix4fv(depth_->Uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection_));
+    for (const QueuedDraw& d : draws_) {
+        if (d.material->color.a < 1 || !d.material->castsShadow) continue;
+        d.batch->Draw();
+        ++drawCalls_;
+        ++shadowDraws_;
+    }
+    VertexArray::Unbind();
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer_));
+    glViewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
+}
+
 void WorldRenderer::UseLit(const WorldView& view) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -183,12 +259,20 @@ void WorldRenderer::UseLit(const WorldView& view) {
     glUniform3fv(lit_->Uniform("uFogColor"), 1, glm::value_ptr(view.fogColor));
     glUniform2f(lit_->Uniform("uFog"), view.fogStart, view.fogEnd);
     glUniform1i(lit_->Uniform("uTexture"), 0);
+    glUniformMatrix4fv(lit_->Uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection_));
+    glUniform1i(lit_->Uniform("uShadowMap"), 1);
+    glUniform1i(lit_->Uniform("uShadows"), view.shadows ? 1 : 0);
+    glUniform1f(lit_->Uniform("uShadowBias"), 0.0015f);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 void WorldRenderer::DrawQueued(const WorldView& view) {
     UseLit(view);
     int colorAt = lit_->Uniform("uColor"), offsetAt = lit_->Uniform("uUvOffset"),
-        scaleAt = lit_->Uniform("uUvScale"), texturedAt = lit_->Uniform("uTextured");
+        scaleAt = lit_->Uniform("uUvScale"), texturedAt = lit_->Uniform("uTextured"),
+        glossAt = lit_->Uniform("uGloss");
     bool blending = false;
     for (const QueuedDraw& d : draws_) {
         const WorldItem& m = *d.material;
@@ -203,6 +287,7 @@ void WorldRenderer::DrawQueued(const WorldView& view) {
         glUniform2fv(scaleAt, 1, glm::value_ptr(m.uvScale));
         (m.texture ? m.texture : white_.get())->Bind(0);
         glUniform1i(texturedAt, m.texture ? 1 : 0);
+        glUniform1f(glossAt, m.gloss);
         d.batch->Draw();
         ++drawCalls_;
     }

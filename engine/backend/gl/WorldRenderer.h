@@ -1,10 +1,12 @@
 #pragma once
-// The 3D view: a sky gradient, then every mesh of the frame lit by one directional light and faded
+// The 3D view: the sun's shadow map, then every mesh of the frame lit by one directional light and faded
 // into the fog. Meshes are batched per material: each frame the renderers sharing a material become
 // one vertex stream in world space and one draw call. A batch whose members did not move since it
 // was built is drawn from the GPU as it stands, so the static course costs a draw call per material
 // and no uploads; objects that moved recently (horses, spinning coins) go into batches of their own,
-// rebuilt each frame, so they never force the course's batches to be rebuilt.
+// rebuilt each frame, so they never force the course's batches to be rebuilt. The shadow map covers
+// a square of ground ahead of the camera, seen from the sun; batches that cast shadows are drawn into
+// it once more (depth only), so shadows cost one draw call per casting batch.
 
 #include <cstdint>
 #include <glm/mat4x4.hpp>
@@ -35,6 +37,8 @@ struct WorldView {
     glm::vec3 lightColor{1, 0.97f, 0.9f};
     float lightIntensity = 1;
     glm::vec3 ambient{0.45f, 0.5f, 0.6f};
+    bool shadows = true;        // the sun casts shadows
+    glm::vec2 cloudDrift{0};    // where the cloud layer has drifted to (cloud widths)
 };
 
 // One mesh renderer of the frame.
@@ -46,6 +50,8 @@ struct WorldItem {
     const GlTexture* texture;  // null: plain colour
     glm::vec2 uvScale;         // material texture tiling
     glm::vec2 uvOffset;        // material texture offset (scrolling)
+    bool castsShadow = true;   // drawn into the shadow map (the ground and the track are not)
+    float gloss = 0;           // strength of the sun's highlight, 0 for matt
 };
 
 class WorldRenderer {
@@ -57,8 +63,12 @@ public:
 
     void Draw(const WorldView& view, const std::vector<WorldItem>& items);
 
-    int drawCalls() const { return drawCalls_; }   // of the last Draw, the sky included
-    int batchesBuilt() const { return rebuilt_; }  // batches uploaded in the last Draw
+    int drawCalls() const { return drawCalls_; }     // of the last Draw, the sky and shadows included
+    int shadowDrawCalls() const { return shadowDraws_; }  // of those, into the shadow map
+    int batchesBuilt() const { return rebuilt_; }    // batches uploaded in the last Draw
+
+    static constexpr int kShadowMapSize = 1024;  // texels a side
+    static constexpr float kShadowReach = 36;     // metres from the square's centre to its sides
 
 private:
     struct QueuedDraw {
@@ -74,9 +84,14 @@ private:
     void QueueBatches(const std::vector<WorldItem>& items);   // one batch per key, rebuilt on change
     void UseLit(const WorldView& view);                       // state and the frame's uniforms
     void DrawQueued(const WorldView& view);                   // opaque small to large, then blended
+    void DrawShadows(const WorldView& view);                  // the casting batches into the map
     void DrawSky(const WorldView& view);
 
-    std::unique_ptr<ShaderProgram> lit_, sky_;
+    std::unique_ptr<ShaderProgram> lit_, sky_, depth_;
+    unsigned shadowMap_ = 0, shadowFramebuffer_ = 0;
+    glm::mat4 lightViewProjection_{1};
+    int viewport_[4] = {0, 0, 0, 0};  // the frame's, put back after the shadow pass
+    int framebuffer_ = 0;
     unsigned skyVao_ = 0;
     std::unique_ptr<GlTexture> white_;
     std::unordered_map<uint64_t, std::unique_ptr<WorldBatch>> batches_;  // by material (and ordinal)
@@ -87,5 +102,6 @@ private:
     std::vector<QueuedDraw> draws_;                                      // per frame, reused
     long frame_ = 0;
     int drawCalls_ = 0;
+    int shadowDraws_ = 0;
     int rebuilt_ = 0;
 };
