@@ -36,6 +36,7 @@
 #include "gameplay/InterFaceController.h"
 #include "gameplay/MaterialOffest.h"
 #include "gameplay/PlayerBehaviour.h"
+#include "gameplay/Spin.h"
 #include "gameplay/SprintHorseManual.h"
 #include "gameplay/UIController.h"
 #include "gameplay/camorbit.h"
@@ -84,6 +85,7 @@ void RegisterGameplay() {
     RegisterComponent<EventTriggereer>("EventTriggereer");
     RegisterComponent<AutoDeactive>("AutoDeactive");
     RegisterComponent<MaterialOffest>("MaterialOffest");
+    RegisterComponent<Spin>("Spin");
     RegisterComponent<SprintHorseManual>("SprintHorseManual");
     RegisterComponent<AdjustAnchor>("AdjustAnchor");
     RegisterComponent<InterFaceController>("InterFaceController");

@@ -101,7 +101,7 @@ void FrameRenderer::CollectWorld(float aspect, WorldView& view) {
     view.fogEnd = camera->fog ? camera->fogEnd : 0;
     // The clouds drift slowly with the wind, whatever the game's time scale.
     float seconds = std::chrono::duration<float>(std::chrono::steady_clock::now() - started_).count();
-    view.cloudDrift = glm::vec2(0.011f, 0.004f) * std::fmod(seconds, 3600.0f);
+    view.cloudDrift = glm::vec2(0.0014f, 0.0005f) * std::fmod(seconds, 3600.0f);
 
     const auto& lights = RenderRegistry::lights();
     if (!lights.empty()) {

@@ -146,25 +146,14 @@ void main() {
 }
 )";
 
-// Clouds on a flat layer over the world: the view ray meets it at d.xz / d.y, three octaves of
-// value noise there, cut off so patches of blue stay between them.
+// Clouds on a flat layer over the world: the view ray meets it at d.xz / d.y, where a tiling picture
+// of noise (made once, see ProceduralTexture's "clouds") says how thick they are; a cut-off leaves
+// patches of blue between them. One texture read a pixel: a software GPU's budget for the sky.
 const char* const cloudTerms = R"(
-float CloudHash(vec2 p) {
-    p = fract(p * vec2(0.1031, 0.1030));
-    p += dot(p, p.yx + 33.33);
-    return fract((p.x + p.y) * p.x);
-}
-float CloudNoise(vec2 p) {
-    vec2 i = floor(p), f = fract(p);
-    f = f * f * (3.0 - 2.0 * f);
-    float a = CloudHash(i), b = CloudHash(i + vec2(1.0, 0.0));
-    float c = CloudHash(i + vec2(0.0, 1.0)), e = CloudHash(i + vec2(1.0, 1.0));
-    return mix(mix(a, b, f.x), mix(c, e, f.x), f.y);
-}
+uniform sampler2D uClouds;
 float Clouds(vec3 d) {
-    vec2 p = d.xz / (d.y + 0.06) * 1.6 + uCloudDrift;
-    float n = CloudNoise(p) * 0.55 + CloudNoise(p * 2.3 + 7.1) * 0.3 + CloudNoise(p * 5.1 + 3.7) * 0.15;
-    return smoothstep(0.5, 0.78, n);
+    vec2 p = d.xz / (d.y + 0.06) * 0.2 + uCloudDrift;
+    return smoothstep(0.5, 0.78, texture(uClouds, p).r);
 }
 )";
 

@@ -7,7 +7,9 @@ struct ShaderSource {
     const char* fragment;
 };
 
-extern const ShaderSource kLitShader;  // world meshes: half-Lambert sun with shadows, ambient, glint, fog, optional texture
+extern const ShaderSource
+    kLitShader;  // world meshes: half-Lambert sun with shadows, ambient, glint, fog, optional texture
 extern const ShaderSource kDepthShader;  // the sun's shadow map: positions only
-extern const ShaderSource kSkyShader;    // one full-screen triangle at the far plane: gradient, sun glow, clouds
-extern const ShaderSource kUiShader;   // window-pixel quads, texture times vertex colour
+extern const ShaderSource
+    kSkyShader;                       // one full-screen triangle at the far plane: gradient, sun glow, clouds
+extern const ShaderSource kUiShader;  // window-pixel quads, texture times vertex colour

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/backend/gl/Gl.h"
 #include "engine/backend/gl/GlTexture.h"
+#include "engine/backend/gl/ProceduralTexture.h"
 #include "engine/backend/gl/ShaderProgram.h"
 #include "engine/backend/gl/Shaders.h"
 #include "engine/backend/gl/VertexArray.h"
@@ -60,8 +61,8 @@ WorldRenderer::WorldRenderer()
     // the four nearest comparisons.
     glGenTextures(1, &shadowMap_);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -79,6 +80,7 @@ WorldRenderer::WorldRenderer()
     Texture white(1, 1);
     white.pixels().assign(4, 255);
     white_ = std::make_unique<GlTexture>(white);
+    clouds_ = std::make_unique<GlTexture>(*ProceduralTexture::Named("clouds"));
 }
 
 WorldRenderer::~WorldRenderer() {
@@ -103,6 +105,8 @@ void WorldRenderer::DrawSky(const WorldView& view) {
     glUniform3fv(sky_->Uniform("uSun"), 1, glm::value_ptr(sun));
     glUniform3fv(sky_->Uniform("uSunColor"), 1, glm::value_ptr(view.lightColor));
     glUniform2fv(sky_->Uniform("uCloudDrift"), 1, glm::value_ptr(view.cloudDrift));
+    glUniform1i(sky_->Uniform("uClouds"), 0);
+    clouds_->Bind(0);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
@@ -227,7 +231,8 @@ void WorldRenderer::DrawShadows(const WorldView& view) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     depth_->Use();
-    glUniformMatrix4fv(depth_->Uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection_));
+    glUniformMatrix4fv(depth_->Uniform("uLightViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(lightViewProjection_));
     for (const QueuedDraw& d : draws_) {
         if (d.material->color.a < 1 || !d.material->castsShadow) continue;
         d.batch->Draw();
@@ -259,7 +264,8 @@ void WorldRenderer::UseLit(const WorldView& view) {
     glUniform3fv(lit_->Uniform("uFogColor"), 1, glm::value_ptr(view.fogColor));
     glUniform2f(lit_->Uniform("uFog"), view.fogStart, view.fogEnd);
     glUniform1i(lit_->Uniform("uTexture"), 0);
-    glUniformMatrix4fv(lit_->Uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection_));
+    glUniformMatrix4fv(lit_->Uniform("uLightViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(lightViewProjection_));
     glUniform1i(lit_->Uniform("uShadowMap"), 1);
     glUniform1i(lit_->Uniform("uShadows"), view.shadows ? 1 : 0);
     glUniform1f(lit_->Uniform("uShadowBias"), 0.0015f);

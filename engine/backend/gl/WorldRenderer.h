@@ -37,8 +37,8 @@ struct WorldView {
     glm::vec3 lightColor{1, 0.97f, 0.9f};
     float lightIntensity = 1;
     glm::vec3 ambient{0.45f, 0.5f, 0.6f};
-    bool shadows = true;        // the sun casts shadows
-    glm::vec2 cloudDrift{0};    // where the cloud layer has drifted to (cloud widths)
+    bool shadows = true;      // the sun casts shadows
+    glm::vec2 cloudDrift{0};  // where the cloud layer has drifted to (cloud widths)
 };
 
 // One mesh renderer of the frame.
@@ -63,12 +63,12 @@ public:
 
     void Draw(const WorldView& view, const std::vector<WorldItem>& items);
 
-    int drawCalls() const { return drawCalls_; }     // of the last Draw, the sky and shadows included
+    int drawCalls() const { return drawCalls_; }          // of the last Draw, the sky and shadows included
     int shadowDrawCalls() const { return shadowDraws_; }  // of those, into the shadow map
-    int batchesBuilt() const { return rebuilt_; }    // batches uploaded in the last Draw
+    int batchesBuilt() const { return rebuilt_; }         // batches uploaded in the last Draw
 
     static constexpr int kShadowMapSize = 1024;  // texels a side
-    static constexpr float kShadowReach = 36;     // metres from the square's centre to its sides
+    static constexpr float kShadowReach = 36;    // metres from the square's centre to its sides
 
 private:
     struct QueuedDraw {
@@ -93,7 +93,7 @@ private:
     int viewport_[4] = {0, 0, 0, 0};  // the frame's, put back after the shadow pass
     int framebuffer_ = 0;
     unsigned skyVao_ = 0;
-    std::unique_ptr<GlTexture> white_;
+    std::unique_ptr<GlTexture> white_, clouds_;
     std::unordered_map<uint64_t, std::unique_ptr<WorldBatch>> batches_;  // by material (and ordinal)
     std::unordered_map<uint64_t, int> slotUses_;                         // per frame: groups per material
     std::unordered_map<uint64_t, Tracked> tracked_;                      // by item id
