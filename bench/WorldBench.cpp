@@ -72,6 +72,10 @@ void Put(const std::string& row, const std::string& build, double value, int dec
 
 // Prints the table once every benchmark has run.
 struct TablePrinter {
+    TablePrinter() {  // the cells outlive the printer
+        Table();
+        RowOrder();
+    }
     ~TablePrinter() {
         if (RowOrder().empty()) return;
         std::vector<Build> builds = Builds();

@@ -4,8 +4,11 @@
 The courses are laid out here as numbers (a centre line, coins, checkpoints, hazards) and written as
 ordinary scene files, so a course can be changed by editing one table and running this again:
 
-    scripts/make_gameplay_scenes.py            # writes assets/scenes/GamePlay.scene.json and
-                                               # assets/templates/Level0.json .. Level7.json
+    scripts/make_gameplay_scenes.py            # writes assets/scenes/GamePlay.scene.json,
+                                               # assets/templates/Level0.json .. Level7.json and
+                                               # assets/meshes/terrain/Level0.mesh.json .. Level7
+    scripts/make_gameplay_scenes.py --check    # writes nothing; fails if a terrain on disk is not
+                                               # what its level's seed makes
 """
 
 import json
@@ -174,8 +177,8 @@ def at(points, distance, side=0.0):
 # within the course's band and a margin past it, so riding and colliders stay on y = 0; gentle
 # relief beyond, rising into hills towards the horizon, where the fog takes them.
 
-TERRAIN_CELL = 10.0
-TERRAIN_REACH = 450.0      # metres of land round the course's box
+TERRAIN_CELL = 16.0
+TERRAIN_REACH = 420.0      # metres of land round the course's box
 TERRAIN_FLAT = COURSE_HALF_WIDTH + 1.5 * TERRAIN_CELL  # every triangle touching the band is flat
 
 
@@ -685,11 +688,31 @@ def write(path, document):
         f.write("\n")
 
 
+def check_terrains():
+    stale = []
+    for path, terrain in TERRAINS.items():
+        try:
+            with open(os.path.join(ROOT, "assets", path)) as f:
+                same = json.load(f) == json.loads(json.dumps(terrain))
+        except OSError:
+            same = False
+        if not same:
+            stale.append(path)
+    for path in stale:
+        print(f"{path}: not what its seed makes; run scripts/make_gameplay_scenes.py", file=sys.stderr)
+    return 1 if stale else 0
+
+
 def main():
     lengths = []
+    docs = []
     for i, course in enumerate(LEVELS):
         doc, length = make_level(i, course)
         lengths.append(length)
+        docs.append(doc)
+    if "--check" in sys.argv[1:]:
+        return check_terrains()
+    for i, doc in enumerate(docs):
         write(os.path.join(ROOT, "assets", "templates", f"Level{i}.json"), doc)
     assert lengths == sorted(lengths), lengths
     for path, terrain in TERRAINS.items():

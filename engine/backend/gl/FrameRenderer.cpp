@@ -174,6 +174,7 @@ void FrameRenderer::Draw(int width, int height, const std::function<void(UiRende
     glClear(GL_DEPTH_BUFFER_BIT);
 
     WorldView view;
+    view.width = width, view.height = height;
     CollectWorld(height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f, view);
     world_->Draw(view, items_);
 

@@ -115,8 +115,6 @@ void WorldRenderer::DrawSky(const WorldView& view) {
 
 void WorldRenderer::Draw(const WorldView& view, const std::vector<WorldItem>& items) {
     ++frame_;
-    glGetIntegerv(GL_VIEWPORT, viewport_);
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer_);
     drawCalls_ = 0;
     shadowDraws_ = 0;
     rebuilt_ = 0;
@@ -241,8 +239,8 @@ void WorldRenderer::DrawShadows(const WorldView& view) {
     }
     VertexArray::Unbind();
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer_));
-    glViewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
+    glBindFramebuffer(GL_FRAMEBUFFER, view.framebuffer);
+    glViewport(0, 0, view.width, view.height);
 }
 
 void WorldRenderer::UseLit(const WorldView& view) {

@@ -37,8 +37,10 @@ struct WorldView {
     glm::vec3 lightColor{1, 0.97f, 0.9f};
     float lightIntensity = 1;
     glm::vec3 ambient{0.45f, 0.5f, 0.6f};
-    bool shadows = true;      // the sun casts shadows
-    glm::vec2 cloudDrift{0};  // where the cloud layer has drifted to (cloud widths)
+    bool shadows = true;        // the sun casts shadows
+    glm::vec2 cloudDrift{0};    // where the cloud layer has drifted to (cloud widths)
+    int width = 0, height = 0;  // of the frame's viewport, drawn into `framebuffer`
+    unsigned framebuffer = 0;   // (asking GL for them would wait for the driver's thread)
 };
 
 // One mesh renderer of the frame.
@@ -90,8 +92,6 @@ private:
     std::unique_ptr<ShaderProgram> lit_, sky_, depth_;
     unsigned shadowMap_ = 0, shadowFramebuffer_ = 0;
     glm::mat4 lightViewProjection_{1};
-    int viewport_[4] = {0, 0, 0, 0};  // the frame's, put back after the shadow pass
-    int framebuffer_ = 0;
     unsigned skyVao_ = 0;
     std::unique_ptr<GlTexture> white_, clouds_;
     std::unordered_map<uint64_t, std::unique_ptr<WorldBatch>> batches_;  // by material (and ordinal)
