@@ -156,7 +156,7 @@ void BenchFrames(long frames, SdlBackend& window, std::chrono::steady_clock::tim
     int mostDrawCalls = 0;
     for (long i = 0; i < frames && !Engine::QuitRequested(); ++i) {
         auto start = Clock::now();
-        Platform::RunFrame();
+        Engine::RunFrame();
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         mostDrawCalls = std::max(mostDrawCalls, window.drawCalls());
     }

@@ -15,30 +15,34 @@
 #include "core/BootGame.h"
 #include "core/CodePool.h"
 #include "core/CodePoolManager.h"
+#include "core/Note.h"
 #include "engine/Engine.h"
 #include "engine/EngineComponents.h"
-#include "engine/horse/Animator.h"
-#include "engine/horse/FollowCamera.h"
-#include "engine/horse/HorseController.h"
-#include "engine/horse/HorseInput.h"
-#include "engine/media/AudioSource.h"
-#include "engine/media/VideoPlayer.h"
 #include "engine/scene/Registry.h"
 #include "gameplay/AdjustAnchor.h"
 #include "gameplay/AudioManager.h"
 #include "gameplay/AutoDeactive.h"
 #include "gameplay/Autohide.h"
 #include "gameplay/CharacterSelector.h"
+#include "gameplay/CheckpointFlag.h"
 #include "gameplay/CoinUpdate.h"
+#include "gameplay/CompleteCountUp.h"
 #include "gameplay/CourseBounds.h"
+#include "gameplay/CourseProgress.h"
 #include "gameplay/EventTriggereer.h"
 #include "gameplay/GamePlayController.h"
+#include "gameplay/HealthIcons.h"
+#include "gameplay/HoofDust.h"
 #include "gameplay/InterFaceController.h"
 #include "gameplay/MaterialOffest.h"
 #include "gameplay/PlayerBehaviour.h"
+#include "gameplay/RideFeedback.h"
+#include "gameplay/ScreenFlash.h"
 #include "gameplay/Spin.h"
 #include "gameplay/SprintHorseManual.h"
+#include "gameplay/TouchControls.h"
 #include "gameplay/UIController.h"
+#include "gameplay/UIPulse.h"
 #include "gameplay/camorbit.h"
 #include "menus/ConsentManager.h"
 #include "menus/ExitGame.h"
@@ -49,6 +53,8 @@
 #include "menus/QWV_PlayerSelection.h"
 #include "menus/Settings.h"
 #include "menus/SocialSharing.h"
+#include "packages/horse/HorsePackage.h"
+#include "packages/mediation/MediationPackage.h"
 #include "remoteconfig/GameRemoteServer.h"
 #include "remoteconfig/ProjectJsonExporter.h"
 
@@ -66,15 +72,19 @@ void RegisterMenus() {
 
 namespace {
 
-// The horse, its sound, and the gameplay scene's components.
+// The gameplay scene's components.
 void RegisterGameplay() {
-    RegisterComponent<AudioSource>("AudioSource");
-    RegisterComponent<HorseInput>("HorseInput");
-    RegisterComponent<HorseController>("HorseController");
-    RegisterComponent<Animator>("Animator");
-    RegisterComponent<FollowCamera>("FollowCamera");
     RegisterComponent<GamePlayController>("GamePlayController");
     RegisterComponent<CourseBounds>("CourseBounds");
+    RegisterComponent<CourseProgress>("CourseProgress");
+    RegisterComponent<CheckpointFlag>("CheckpointFlag");
+    RegisterComponent<TouchControls>("TouchControls");
+    RegisterComponent<RideFeedback>("RideFeedback");
+    RegisterComponent<UIPulse>("UIPulse");
+    RegisterComponent<ScreenFlash>("ScreenFlash");
+    RegisterComponent<HealthIcons>("HealthIcons");
+    RegisterComponent<CompleteCountUp>("CompleteCountUp");
+    RegisterComponent<HoofDust>("HoofDust");
     RegisterComponent<PlayerBehaviour>("PlayerBehaviour");
     RegisterComponent<UIController>("UIController");
     RegisterComponent<AudioManager>("AudioManager");
@@ -95,12 +105,14 @@ void RegisterGameplay() {
 
 void RegisterGame() {
     RegisterEngineComponents();
+    RegisterHorse();
+    RegisterMediation();
     RegisterComponent<CodePoolManager>("CodePoolManager");
     RegisterComponent<CodePool>("CodePool");
+    RegisterComponent<Note>("Note");
     RegisterComponent<GameRemoteServer>("GameRemoteServer");
     RegisterComponent<ProjectJsonExporter>("ProjectJsonExporter");
     RegisterGameplay();
-    RegisterComponent<VideoPlayer>("VideoPlayer");
     RegisterComponent<AdsController>("AdsController");
     RegisterComponent<QuarrowAds>("QuarrowAds");
     RegisterComponent<QW_Banner>("QW_Banner");

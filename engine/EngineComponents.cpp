@@ -1,10 +1,13 @@
 #include "engine/EngineComponents.h"
 
+#include "engine/media/AudioSource.h"
+#include "engine/media/VideoPlayer.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Particles.h"
 #include "engine/scene/Registry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ButtonShortcut.h"
@@ -33,4 +36,7 @@ void RegisterEngineComponents() {
     RegisterComponent<Camera>("Camera");
     RegisterComponent<DirectionalLight>("DirectionalLight");
     RegisterComponent<MeshRenderer>("MeshRenderer");
+    RegisterComponent<Particles>("Particles");
+    RegisterComponent<AudioSource>("AudioSource");
+    RegisterComponent<VideoPlayer>("VideoPlayer");
 }

@@ -2,8 +2,6 @@
 
 #include "core/CodePoolManager.h"
 #include "core/GameManager.h"
-#include "engine/horse/Animator.h"
-#include "engine/horse/HorseInput.h"
 #include "engine/io/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
@@ -11,6 +9,8 @@
 #include "gameplay/AudioManager.h"
 #include "gameplay/GamePlayController.h"
 #include "gameplay/UIController.h"
+#include "packages/horse/Animator.h"
+#include "packages/horse/HorseInput.h"
 
 void PlayerBehaviour::Register(ClassBinder<PlayerBehaviour>& c) {
     c.Field("lastCheckPoint", &PlayerBehaviour::lastCheckPoint);
@@ -50,6 +50,7 @@ void PlayerBehaviour::OnTriggerEnter(Collider& other) {
     if (touched->CompareTag("FailTrigger")) {
         const int32_t h = playerHealth;
         if (own) own->SetEnabled(false);
+        if (Animator* animator = FindUpwards<Animator>()) animator->Play("Stumble");
         if (h <= 0) {
             hub.onGameOver.Raise();
         } else {

@@ -49,6 +49,7 @@ private:
     void InitializeController();
     void UpdateCoin();
     void InitializeLevels();
+    void ClampSelectedLevel();  // LastSelectedLevel onto an unlocked level of the list
     void LoadDetails();
     Routine LoadScene();
     void ShowInterstitialAd(AdPlacement placement);

@@ -2,8 +2,8 @@
 
 #include "engine/scene/Registry.h"
 
-int Button::AddListener(std::function<void()> handler) {
-    return listeners_.Add(std::move(handler));
+int Button::AddListener(std::function<void()> handler, AddedAt addedAt) {
+    return listeners_.Add(std::move(handler), addedAt);
 }
 
 void Button::RemoveListener(int id) {
@@ -16,8 +16,9 @@ void Button::RemoveAllListeners() {
 
 bool Button::Press() {
     if (!isActiveAndEnabled() || !interactable) return false;
+    // Both log a handler that throws and go on: a press never ends the game.
     onClick.Invoke();
-    listeners_.Invoke();
+    listeners_.Invoke(*this);
     return true;
 }
 

@@ -18,6 +18,7 @@
 // the same button it went down on; a Slider follows the pointer's x while the press that began on it
 // lasts; an on-screen control holds its input while the pointer is held over it.
 
+#include <memory>
 #include <vector>
 
 #include "engine/scene/Vector.h"
@@ -31,6 +32,7 @@ class RawImage;
 class Slider;
 class Text;
 class UIRect;
+class ServiceOwner;
 
 class UILayout {
 public:
@@ -46,7 +48,7 @@ public:
     // control under it (on-screen controls, button hover and press, slider drag).
     static void HandlePointer(Vec2 screenSize);
 
-    static void Reset();  // forgets canvases and pointer captures (tests)
+    static std::unique_ptr<ServiceOwner> MakeState();  // the layout state the engine context holds
 
     // The canvases and widgets that are active and enabled join and leave as they change, so a
     // layout reads what each object shows without asking its components.

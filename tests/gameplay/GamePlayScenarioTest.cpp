@@ -114,3 +114,21 @@ TEST(GamePlayScenario, TheAutopilotFinishesTwoLevelsNarratesThemAndLeavesTheSeco
     EXPECT_EQ(save["LevelDatas"][2]["isUnlocked"], true);
     EXPECT_EQ(save["LastSelectedLevel"], 2);
 }
+
+TEST(GamePlayScenario, TheHorseWalksAtASlowPaceGallopsAtTopSpeedJumpsAndRearsAtTheFinish) {
+    TempDir data;
+    GallopRun run = Scenario("gameplay_gait.script", data);
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto lines = JsonLines(run.out);
+    ASSERT_EQ(lines.size(), 4u) << run.out;
+    EXPECT_EQ(lines[0]["state"], "Walk");
+    EXPECT_NEAR(lines[0]["speed"].get<double>(), 2, 0.01);
+    EXPECT_EQ(lines[1]["state"], "Gallop");
+    EXPECT_NEAR(lines[1]["speed"].get<double>(), 12, 0.01);
+    // Four legs, each somewhere in its stride.
+    for (const char* leg : {"LF", "RF", "LH", "RH"}) EXPECT_TRUE(lines[1]["legs"].contains(leg)) << leg;
+    EXPECT_EQ(lines[2]["state"], "Jump");
+    EXPECT_EQ(lines[2]["jump"], "flight");
+    EXPECT_EQ(lines[2]["grounded"], false);
+    EXPECT_EQ(lines[3]["state"], "Neigh");
+}

@@ -4,7 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#ifdef __SANITIZE_ADDRESS__
+// GCC says __SANITIZE_ADDRESS__, clang answers __has_feature(address_sanitizer).
+#if defined(__SANITIZE_ADDRESS__)
+#define GALLOP_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GALLOP_ASAN 1
+#endif
+#endif
+#ifdef GALLOP_ASAN
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -31,9 +39,8 @@ protected:
     void SetUp() override {
         XvfbTest::SetUp();
         if (IsSkipped()) return;
-        UILayout::Reset();
         setenv("DISPLAY", display->name().c_str(), 1);
-#ifdef __SANITIZE_ADDRESS__
+#ifdef GALLOP_ASAN
         // D-Bus and Mesa's shader compiler keep some of what they allocate while a GL context lives
         // until the process ends; nothing allocated during this test counts as a leak (the headless
         // tests leak-check our code, the window tests run it under the address checks).
@@ -47,7 +54,7 @@ protected:
         if (!display->available()) return;
         XvfbTest::TearDown();
         Platform::SetBackend(nullptr);
-#ifdef __SANITIZE_ADDRESS__
+#ifdef GALLOP_ASAN
         __lsan_enable();
 #endif
     }
@@ -85,13 +92,13 @@ TEST_F(BatchingTest, TheCourseIsOneDrawCallPerMaterialAndOnlyWhatMovesIsUploaded
         panel->AddComponent<Text>()->text = "Label " + std::to_string(i);
     }
 
-    Platform::RunFrame();
+    Engine::RunFrame();
     SdlBackend::FrameStats first = window->lastFrame();
     EXPECT_EQ(first.worldDrawCalls, 3) << "two materials and the sky";
     EXPECT_EQ(first.uiDrawCalls, 1) << "panels and labels share the font atlas";
     EXPECT_EQ(first.batchesUploaded, 2);
 
-    Platform::RunFrame();
+    Engine::RunFrame();
     EXPECT_EQ(window->lastFrame().batchesUploaded, 0) << "nothing moved, nothing is uploaded";
 
     // A downloaded picture on top adds one draw call for its texture.
@@ -99,12 +106,12 @@ TEST_F(BatchingTest, TheCourseIsOneDrawCallPerMaterialAndOnlyWhatMovesIsUploaded
     auto* raw = picture->AddComponent<RawImage>();
     raw->texture = std::make_shared<Texture>(4, 4);
     raw->texture->pixels().assign(4 * 4 * 4, 200);
-    Platform::RunFrame();
+    Engine::RunFrame();
     EXPECT_EQ(window->lastFrame().uiDrawCalls, 2);
 
     for (int frame = 0; frame < 5; ++frame) {
         rider->transform.position.z += 0.5f;
-        Platform::RunFrame();
+        Engine::RunFrame();
     }
     SdlBackend::FrameStats moving = window->lastFrame();
     EXPECT_EQ(moving.batchesUploaded, 1) << "only the moving object's batch is refilled";
