@@ -32,7 +32,8 @@ Course ReadCourse(int level) {
     for (const auto& o : doc["objects"]) {
         for (const auto& comp : o.value("components", nlohmann::json::array())) {
             if (comp["type"] == "CourseBounds") {
-                for (const auto& p : comp["fields"]["path"]) c.path.push_back({p[0].get<float>(), p[2].get<float>()});
+                for (const auto& p : comp["fields"]["path"])
+                    c.path.push_back({p[0].get<float>(), p[2].get<float>()});
                 c.halfWidth = comp["fields"]["halfWidth"].get<float>();
             }
             if (o["name"] == "Ground" && comp["type"] == "MeshRenderer") {
