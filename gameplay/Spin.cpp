@@ -1,6 +1,6 @@
 #include "gameplay/Spin.h"
 
-#include <cmath>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/scene/Registry.h"
 #include "engine/time/Time.h"
@@ -10,7 +10,7 @@ void Spin::Register(ClassBinder<Spin>& c) {
 }
 
 void Spin::Update() {
-    // Yaw is applied last, about the parent's up axis, whatever the object's tilt.
-    float& yaw = transform().rotation.y;
-    yaw = std::fmod(yaw + degreesPerSecond * Time::deltaTime, 360.0f);
+    // About the world's up axis, whatever the tilt of the object or its parents.
+    glm::quat turn = glm::angleAxis(glm::radians(degreesPerSecond * Time::deltaTime), glm::vec3(0, 1, 0));
+    transform().SetWorldRotation(glm::normalize(turn * transform().worldRotation()));
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Turns its object about the world's up axis at a steady rate: the coins along the course.
+// Turns its object about the world's up axis at a steady rate, whatever its parents' tilt: the coins
+// along the course.
 
 #include "engine/scene/Component.h"
 #include "engine/scene/RegistryFwd.h"

@@ -6,11 +6,14 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/backend/gl/WorldRenderer.h"
+#include "engine/render/SkinPose.h"
 
 class FontAtlas;
+class MeshRenderer;
 class RenderAssets;
 class UiRenderer;
 struct UIElement;
@@ -38,6 +41,7 @@ private:
     std::unique_ptr<WorldRenderer> world_;
     std::unique_ptr<UiRenderer> ui_;
     std::vector<WorldItem> items_;
+    std::unordered_map<const MeshRenderer*, SkinPose> poses_;  // skinned renderers' joints
     long frame_ = 0;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 };
