@@ -170,13 +170,14 @@ TEST_F(BatchingTest, ScenerysCopiesAreOneDrawCallHoweverManyAndTheSkinnedHorseOn
     plant(0, 100);
     GameObject::Create("Horse")->AddComponent<MeshRenderer>()->mesh = "models/Horse0.glb";
     Engine::RunFrame();
-    EXPECT_EQ(window->lastFrame().worldDrawCalls, 3) << "the trees, the horse and the sky";
+    EXPECT_EQ(window->lastFrame().worldDrawCalls, 5)
+        << "the trees, the horse, each again into the shadow map, and the sky";
     Engine::RunFrame();
     EXPECT_EQ(window->lastFrame().batchesUploaded, 0) << "standing trees are not uploaded again";
 
     plant(100, 400);
     Engine::RunFrame();
-    EXPECT_EQ(window->lastFrame().worldDrawCalls, 3) << "four times the trees, the same draw calls";
+    EXPECT_EQ(window->lastFrame().worldDrawCalls, 5) << "four times the trees, the same draw calls";
 }
 
 }  // namespace
