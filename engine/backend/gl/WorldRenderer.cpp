@@ -371,7 +371,8 @@ void WorldRenderer::UseLit(ShaderProgram& program, const WorldView& view) {
     glUniform3fv(program.Uniform("uFogColor"), 1, glm::value_ptr(view.fogColor));
     glUniform2f(program.Uniform("uFog"), view.fogStart, view.fogEnd);
     glUniform1i(program.Uniform("uTexture"), 0);
-    glUniformMatrix4fv(program.Uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection_));
+    glUniformMatrix4fv(program.Uniform("uLightViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(lightViewProjection_));
     glUniform1i(program.Uniform("uShadowMap"), 1);
     glUniform1i(program.Uniform("uShadows"), view.shadows ? 1 : 0);
     glUniform1f(program.Uniform("uShadowBias"), 0.0015f);

@@ -97,10 +97,11 @@ private:
     void QueueInstanced(
         const std::vector<WorldItem>& items);  // takes the repeated still meshes out of order_
     void DrawQueued(const WorldView& view);    // opaque small to large, then blended
-    void DrawShadows(const WorldView& view);  // what casts, into the map
+    void DrawShadows(const WorldView& view);   // what casts, into the map
     void DrawSky(const WorldView& view);
 
-    std::unique_ptr<ShaderProgram> lit_, skinned_, instancedLit_, sky_, depth_, instancedDepth_, skinnedDepth_;
+    std::unique_ptr<ShaderProgram> lit_, skinned_, instancedLit_, sky_, depth_, instancedDepth_,
+        skinnedDepth_;
     unsigned shadowMap_ = 0, shadowFramebuffer_ = 0;
     glm::mat4 lightViewProjection_{1};
     std::unordered_map<const ModelData*, std::unique_ptr<SkinnedMesh>> skinnedMeshes_;
