@@ -11,6 +11,6 @@ void Spin::Register(ClassBinder<Spin>& c) {
 
 void Spin::Update() {
     // About the world's up axis, whatever the tilt of the object or its parents.
-    glm::quat turn = glm::angleAxis(glm::radians(degreesPerSecond * Time::deltaTime), glm::vec3(0, 1, 0));
+    glm::quat turn = glm::angleAxis(glm::radians(degreesPerSecond * Time::deltaTime()), glm::vec3(0, 1, 0));
     transform().SetWorldRotation(glm::normalize(turn * transform().worldRotation()));
 }
