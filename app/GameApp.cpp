@@ -56,6 +56,8 @@ void OnSignal(int signal) {
 }
 
 // No SA_RESTART, so a blocked read returns; a second signal is not caught and ends the process at once.
+// A terminal or pipe that went away (Ctrl+C ends a `| tee` too) must not end the game before it has
+// saved: writes to it fail instead of raising SIGPIPE.
 void CatchEndSignals() {
     struct sigaction action = {};
     action.sa_handler = OnSignal;
@@ -63,6 +65,7 @@ void CatchEndSignals() {
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 // Development hooks: a folder of extra scenes and the scene to start in (the runner's demo uses them).
@@ -189,6 +192,7 @@ int RunGame(const CommandLine& cl) {
                   << " needs the window; leave out --headless\n";
         return 2;
     }
+    CatchEndSignals();
     if (!cl.verbose) Log::SetEchoLevel(LogLevel::Warning);
     try {
         GameFolders::Prepare(cl);
@@ -216,8 +220,6 @@ int RunGame(const CommandLine& cl) {
     SceneManager::RegisterScenesIn(Assets::PathOf("scenes"));
     if (const char* extra = std::getenv("GALLOP_SCENE_DIR"); extra && *extra)
         SceneManager::RegisterScenesIn(extra);
-
-    CatchEndSignals();
 
     if (!window) Platform::SetBackend(std::make_unique<HeadlessBackend>(cl.dt));
     int status = 0;
