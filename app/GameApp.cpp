@@ -235,11 +235,18 @@ int RunGame(const CommandLine& cl) {
         if (cl.autoplay || cl.benchFrames) autopilot.Attach();
         bool toLevel = cl.benchFrames && SceneManager::IsRegistered("GamePlay");
         // Scripts keep the terminal for their own output and errors.
-        if (cl.script.empty())
-            std::cerr << "gallop " << GALLOP_VERSION << ": " << (window ? "window" : "headless")
-                      << ", data in " << Application::persistentDataPath()
+        if (cl.script.empty()) {
+            std::cerr << "gallop " << GALLOP_VERSION << ": ";
+            if (window) {
+                const Vec2 size = window->ScreenSize();
+                std::cerr << "window open, " << size.x << "x" << size.y << ";";
+            } else {
+                std::cerr << "headless,";
+            }
+            std::cerr << " data in " << Application::persistentDataPath()
                       << (logging ? ", log in gallop.log there" : "")
                       << (cl.verbose ? "" : " (--verbose prints it here too)") << std::endl;
+        }
         Engine::Start(toLevel ? "GamePlay" : FirstScene());
         if (cl.benchFrames) {
             BenchFrames(cl.benchFrames, *window);
