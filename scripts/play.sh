@@ -47,25 +47,33 @@ else
     echo "play: no config server built ($server); the game will use its built-in configuration"
 fi
 
-headless=(--headless --autoplay --levels 1 --seconds 900)
-if ! "$game" --help 2>&1 | grep -q -- --autoplay; then headless=(--headless --seconds 5); fi
+# The headless demo rides from a first start in a data folder of its own, made afresh each time, so
+# the player's own save is never touched; its gallop.log stays there to read afterwards. A
+# --data-dir among the arguments comes later and wins.
+demo_data=build/release/headless-demo
+headless=(--headless --autoplay --levels 1 --seconds 900 --data-dir "$demo_data")
+fresh_demo_data() { rm -rf "$demo_data"; }
 
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
     echo "play: no display (\$DISPLAY and \$WAYLAND_DISPLAY are not set); riding headless with the autopilot"
     status=0
+    fresh_demo_data
     "$game" "${headless[@]}" "$@" || status=$?
     exit "$status"
 fi
 
 # A display is named: the window. If it cannot open there, the game says why; ride headless then.
+# Ctrl+C reaches every process of the terminal's group: the tee that copies the game's errors ignores
+# it, so the game can still write while it saves, takes its screenshot and ends with 130.
 errors=$(mktemp)
 trap 'rm -f "$errors"; stop_server' EXIT INT TERM
 status=0
-"$game" "$@" 2> >(tee "$errors" >&2) || status=$?
+"$game" "$@" 2> >(trap '' INT TERM; exec tee "$errors" >&2) || status=$?
 wait
 if [[ $status -eq 2 ]] && grep -q "no display" "$errors"; then
     echo "play: riding headless with the autopilot instead"
     status=0
+    fresh_demo_data
     "$game" "${headless[@]}" "$@" || status=$?
 fi
 exit "$status"
