@@ -10,6 +10,18 @@
 // name is not a plain file name (empty, "..", separators, control characters, too long).
 std::optional<std::string> CreativePath(const std::string& gameName, std::string_view suffix);
 
+// Where a download puts the file before its set is complete: gameName + suffix in the data folder's
+// "incoming" folder; nullopt for a name that is not a plain file name. The live set's files stay
+// where they are until every file of the new set is in.
+std::optional<std::string> StagedCreativePath(const std::string& gameName, std::string_view suffix);
+
+// Empties the "incoming" folder (creating it when missing): what an interrupted download left.
+void ClearStagedCreatives();
+// Removes the "incoming" folder with whatever is left in it.
+void RemoveStagedCreatives();
+// Moves a staged file over the file at `to` (same folder tree, so one rename); throws naming both.
+void PromoteStagedCreative(const std::string& staged, const std::string& to);
+
 // A stored creative path (full, or relative to the data folder) resolved inside the persistent data
 // folder; nullopt when it points anywhere else.
 std::optional<std::string> ResolveStoredCreativePath(std::string_view stored);

@@ -6,23 +6,28 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/EditorAttributes.h"
 #include "core/SaveData.h"
 #include "engine/io/File.h"
 #include "engine/io/Json.h"
 #include "engine/io/Log.h"
 #include "engine/io/Prefs.h"
 #include "engine/media/Texture.h"
+#include "engine/media/VideoDecoder.h"
 #include "engine/net/HttpWait.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/World.h"
 #include "remoteconfig/CreativeFiles.h"
-#include "core/EditorAttributes.h"
 #include "remoteconfig/GameMetaLoader.h"
 #include "remoteconfig/MetaExport.h"
 
 namespace {
 
 constexpr const char* kVersionKey = "MainJSONVersion";
+// Validators of the response whose document is live with its complete set, for a conditional fetch.
+constexpr const char* kEtagKey = "MainJSONETag";
+constexpr const char* kLastModifiedKey = "MainJSONLastModified";
+constexpr long kNotModified = 304;
 
 // The body as a document; null for an empty body. Text that is not a document throws JsonError.
 std::shared_ptr<MainJSONData> ParseDocument(const std::string& body) {
@@ -69,6 +74,39 @@ std::shared_ptr<Texture> Picture(const HttpResult& download, int64_t pixelCap, s
     return picture;
 }
 
+// Empty when the file opens as a video; otherwise why not. A set counts only with videos that play.
+// A build that cannot play videos at all takes them unchecked: its house ads still show the pictures.
+std::string VideoProblem(const std::string& path) {
+    if (!VideoDecoder::Available()) return {};
+    VideoDecoder decoder;
+    std::string why;
+    if (decoder.Open(path, &why)) return {};
+    return why.empty() ? "it does not open" : why;
+}
+
+// True when every game of the document has its three creative files on disk.
+bool CreativesOnDisk(const MainJSONData& document) {
+    if (!document.games) return true;
+    for (const std::shared_ptr<GameInfo>& game : *document.games) {
+        if (!game) continue;
+        for (const auto* path : {&game->localVideoPath, &game->localIconPath, &game->localfeaturePath}) {
+            auto file = ResolveStoredCreativePath(path->value_or(""));
+            if (!file || !File::Exists(*file)) return false;
+        }
+    }
+    return true;
+}
+
+// The two pictures of a game, downloaded one after the other in the same way.
+struct PictureKind {
+    std::optional<std::string> GameInfo::*url;
+    std::optional<std::string> GameInfo::*localPath;
+    const char* suffix;
+    int64_t pixelCap;
+    const char* failed;  // "Failed to download " + this + " for NAME: ..."
+    const char* saved;   // "Downloaded " + this + " for NAME and saved to: ..."
+};
+
 std::shared_ptr<AdsDetails> EmptyDetails() {
     auto details = std::make_shared<AdsDetails>();
     details->games.emplace();
@@ -97,7 +135,14 @@ Routine GameRemoteServer::StartUpSync() {
 
     storedVersion = Prefs::GetInt(kVersionKey, 0);
     std::shared_ptr<MainJSONData> previous = GameMetaLoader::Instance().GetGameMeta();
-    if (previous && previous->isAllAdsDownloaded) {
+    bool complete = previous && previous->isAllAdsDownloaded;
+    if (complete && !CreativesOnDisk(*previous)) {
+        // A set whose files went (an older game cut an update short, or someone cleared the folder)
+        // would leave the house ads blank until the publisher raised the version.
+        Log::Info("The creatives of the live document are not all on disk; they are downloaded again.");
+        complete = false;
+    }
+    if (complete) {
         currentIndex = 0;
         if (storedVersion != 0) {
             StartRoutine(CheckVersionAndUpdate());
@@ -140,7 +185,6 @@ Routine GameRemoteServer::DownloadMainJSON() {
             Log::Info("Failed to deserialize main JSON data.");
             co_return;
         }
-        Prefs::SetInt(kVersionKey, mainData->version);
         DeletePreviouslyDownloadedVideos();
         adsDetail = EmptyDetails();
         Log::Info("MainJSONData");
@@ -149,36 +193,38 @@ Routine GameRemoteServer::DownloadMainJSON() {
             Log::Info("No games found in the JSON file.");
             co_return;
         }
-        TakeAtMostMaxGames();
-        syncBytes_ = 0;
-        StartRoutine(DownloadAds((*mainData->games)[currentIndex], adsDetail));
+        documentEtag_ = response.etag;
+        documentLastModified_ = response.lastModified;
+        StartChain(adsDetail);
     } catch (const std::exception& e) {
         Log::Info(e.what());
     }
 }
 
 Routine GameRemoteServer::CheckVersionAndUpdate() {
-    HttpResult response = co_await HttpGet(mainJsonFileUrl, HttpBodyKind::Document);
+    HttpResult response = co_await HttpGet(mainJsonFileUrl, HttpBodyKind::Document, ConditionalHeaders());
     try {
         if (!response.success) {
             Log::Info("Failed to check version: " + response.error);
+        } else if (response.status == kNotModified) {
+            // The document the live set came from: no new version, and no body travelled.
+            Log::Info("No new version available.");
         } else {
             std::shared_ptr<MainJSONData> downloaded = ParseDocument(response.body);
             if (downloaded) mainData = downloaded;
             if (!downloaded || mainData->version <= storedVersion) {
                 Log::Info("No new version available.");
             } else {
-                Prefs::SetInt(kVersionKey, mainData->version);
                 DeletePreviouslyDownloadedVideos();
-                auto details = EmptyDetails();
-                // Without house ads the previous document stays live, its creatives gone.
+                auto details = EmptyDetails();  // this run's, not kept in adsDetail
+                // Without house ads the previous document stays live with its creatives.
                 if (mainData->enableCrossPromotion) {
-                    if (!mainData->games || mainData->games->empty())
+                    if (!mainData->games || mainData->games->empty()) {
                         Log::Info("No games found in the JSON file.");
-                    else {
-                        TakeAtMostMaxGames();
-                        syncBytes_ = 0;
-                        StartRoutine(DownloadAds((*mainData->games)[currentIndex], details));
+                    } else {
+                        documentEtag_ = response.etag;
+                        documentLastModified_ = response.lastModified;
+                        StartChain(details);
                     }
                 }
             }
@@ -189,7 +235,17 @@ Routine GameRemoteServer::CheckVersionAndUpdate() {
     }
 }
 
+std::vector<std::string> GameRemoteServer::ConditionalHeaders() {
+    std::vector<std::string> headers;
+    if (std::string etag = Prefs::GetString(kEtagKey); !etag.empty())
+        headers.push_back("If-None-Match: " + etag);
+    if (std::string modified = Prefs::GetString(kLastModifiedKey); !modified.empty())
+        headers.push_back("If-Modified-Since: " + modified);
+    return headers;
+}
+
 void GameRemoteServer::DeletePreviouslyDownloadedVideos() {
+    retiring_ = nullptr;
     std::shared_ptr<MainJSONData> previous = GameMetaLoader::Instance().GetGameMeta();
     if (!previous) {
         Log::Info("Load Meta3");
@@ -201,7 +257,14 @@ void GameRemoteServer::DeletePreviouslyDownloadedVideos() {
         return;
     }
     Log::Info("Load Meta3");
+    // Its files go when the new set is complete (DeleteRetiredCreatives); until then it stays as it is.
+    retiring_ = previous;
+    Log::Info("Load Meta3");
+}
 
+void GameRemoteServer::DeleteRetiredCreatives(const std::vector<std::string>& inUse) {
+    std::shared_ptr<MainJSONData> previous = std::move(retiring_);
+    if (!previous || !previous->games) return;
     struct Pass {
         const char* suffix;
         std::optional<std::string> GameInfo::*path;
@@ -215,70 +278,75 @@ void GameRemoteServer::DeletePreviouslyDownloadedVideos() {
                 if (!game) continue;
                 // A name that is no plain file name never had files of ours: nothing to delete.
                 if (auto file = CreativePath(game->gameName.value_or(""), pass.suffix);
-                    file && File::Exists(*file))
+                    file && File::Exists(*file) &&
+                    std::find(inUse.begin(), inUse.end(), *file) == inUse.end())
                     File::Delete(*file);
                 (*game).*pass.path = "";
             }
         }
-        MakeLive(previous);
     } catch (const std::exception& e) {
         Log::Info(std::string("Error loading JSON: ") + e.what());
     }
-    Log::Info("Load Meta3");
+}
+
+void GameRemoteServer::StartChain(std::shared_ptr<AdsDetails> details) {
+    TakeAtMostMaxGames();
+    syncBytes_ = 0;
+    ClearStagedCreatives();
+    StartRoutine(DownloadAds((*mainData->games)[currentIndex], std::move(details)));
 }
 
 Routine GameRemoteServer::DownloadAds(std::shared_ptr<GameInfo> game,
                                       std::shared_ptr<AdsDetails> videoDetails) {
     try {
         const std::string name = game && game->gameName ? *game->gameName : "";
-        const auto videoPath = CreativePath(name, ".mp4");
-        const auto iconPath = CreativePath(name, "_icon.png");
-        const auto featurePath = CreativePath(name, "_feature.png");
-        if (!game || !videoPath || !iconPath || !featurePath) {
+        const auto videoPath = StagedCreativePath(name, ".mp4");
+        if (!game || !videoPath || !CreativePath(name, ".mp4")) {
             // The name comes from the network: it must not lead a file outside the data folder.
             Log::Info("Invalid game name for a creative file: " + QuotedFileName(name));
-            mainData->isAllAdsDownloaded = false;
+            ChainFailed();
             co_return;
         }
 
         HttpResult video = co_await HttpGet(game->videoUrl.value_or(""), HttpBodyKind::Video);
         if (!video.success) {
             Log::Info("Failed to download video for " + name + ": " + video.error);
-            mainData->isAllAdsDownloaded = false;
+            ChainFailed();
             co_return;
         }
         if (!WithinSyncCap(video.body.size(), name)) co_return;
         Log::Info("Downloading video " + name);
         File::WriteAllBytes(*videoPath, Bytes(video.body));
+        if (std::string why = VideoProblem(*videoPath); !why.empty()) {
+            File::Delete(*videoPath);
+            Log::Info("Failed to download video for " + name + ": body is not a usable video: " + why);
+            ChainFailed();
+            co_return;
+        }
         game->localVideoPath = *videoPath;
         game->isDownloaded = true;
         Log::Info("Downloaded video for " + name);
 
         // Pictures are decoded here, within the cap of their kind, checked before decoding.
-        HttpResult iconDownload = co_await HttpGet(game->iconUrl.value_or(""), HttpBodyKind::Image);
-        std::string why;
-        auto icon = Picture(iconDownload, iconPixels, &why);
-        if (!icon) {
-            mainData->isAllAdsDownloaded = false;
-            Log::Info("Failed to download app icon for " + name + ": " + why);
-            co_return;
+        static const PictureKind pictures[] = {
+            {&GameInfo::iconUrl, &GameInfo::localIconPath, "_icon.png", iconPixels, "app icon", "icon"},
+            {&GameInfo::featureUrl, &GameInfo::localfeaturePath, "_feature.png", featurePixels,
+             "feature image", "feature image"}};
+        for (const PictureKind& kind : pictures) {
+            HttpResult download = co_await HttpGet(((*game).*kind.url).value_or(""), HttpBodyKind::Image);
+            std::string why;
+            auto picture = Picture(download, kind.pixelCap, &why);
+            if (!picture) {
+                ChainFailed();
+                Log::Info(std::string("Failed to download ") + kind.failed + " for " + name + ": " + why);
+                co_return;
+            }
+            if (!WithinSyncCap(download.body.size(), name)) co_return;
+            const std::string path = *StagedCreativePath(name, kind.suffix);
+            SavePicture(*picture, path, std::string("the ") + kind.saved + " of " + name);
+            (*game).*kind.localPath = path;
+            Log::Info(std::string("Downloaded ") + kind.saved + " for " + name + " and saved to: " + path);
         }
-        if (!WithinSyncCap(iconDownload.body.size(), name)) co_return;
-        SavePicture(*icon, *iconPath, "the icon of " + name);
-        game->localIconPath = *iconPath;
-        Log::Info("Downloaded icon for " + name + " and saved to: " + *iconPath);
-
-        HttpResult featureDownload = co_await HttpGet(game->featureUrl.value_or(""), HttpBodyKind::Image);
-        auto feature = Picture(featureDownload, featurePixels, &why);
-        if (!feature) {
-            mainData->isAllAdsDownloaded = false;
-            Log::Info("Failed to download feature image for " + name + ": " + why);
-            co_return;
-        }
-        if (!WithinSyncCap(featureDownload.body.size(), name)) co_return;
-        SavePicture(*feature, *featurePath, "the feature image of " + name);
-        game->localfeaturePath = *featurePath;
-        Log::Info("Downloaded feature image for " + name + " and saved to: " + *featurePath);
 
         if (!videoDetails->games) videoDetails->games.emplace();
         videoDetails->games->push_back(game);
@@ -293,13 +361,47 @@ Routine GameRemoteServer::DownloadAds(std::shared_ptr<GameInfo> game,
         FinishChain();
     } catch (const std::exception& e) {
         Log::Info(e.what());
+        ChainFailed();
     }
+}
+
+void GameRemoteServer::ChainFailed() {
+    mainData->isAllAdsDownloaded = false;
+    RemoveStagedCreatives();
 }
 
 void GameRemoteServer::FinishChain() {
     Log::Info("All videos downloaded.");
+    // The set is complete: its files move in from "incoming" (each over any previous file of its
+    // name), then what is left of the previous set goes.
+    std::vector<std::string> inUse;
+    for (const std::shared_ptr<GameInfo>& game : *mainData->games) {
+        if (!game) continue;
+        const std::string name = game->gameName.value_or("");
+        for (auto [path, suffix] :
+             {std::pair{&game->localVideoPath, ".mp4"}, std::pair{&game->localIconPath, "_icon.png"},
+              std::pair{&game->localfeaturePath, "_feature.png"}}) {
+            const auto staged = StagedCreativePath(name, suffix);
+            const auto target = CreativePath(name, suffix);
+            if (!staged || !target) continue;
+            if (File::Exists(*staged)) PromoteStagedCreative(*staged, *target);
+            *path = *target;
+            inUse.push_back(*target);
+        }
+    }
+    RemoveStagedCreatives();
+    DeleteRetiredCreatives(inUse);
     mainData->isAllAdsDownloaded = true;
     MakeLive(mainData);
+    // Only now does the version count as downloaded; its validators serve the next conditional fetch.
+    Prefs::SetInt(kVersionKey, mainData->version);
+    for (auto [key, value] :
+         {std::pair{kEtagKey, &documentEtag_}, std::pair{kLastModifiedKey, &documentLastModified_}}) {
+        if (value->empty())
+            Prefs::DeleteKey(key);
+        else
+            Prefs::SetString(key, *value);
+    }
     try {
         ApplyAppVersionRule();
         GameMetaLoader::Instance().LoadGameMeta();
@@ -321,26 +423,10 @@ bool GameRemoteServer::WithinSyncCap(size_t bytes, const std::string& name) {
     syncBytes_ += bytes;
     if (syncBytes_ <= maxSyncBytes) return true;
     // The document keeps the games complete so far and goes live with them: a start that took the
-    // whole list again would download past the cap at every start.
+    // whole list again would download past the cap at every start. What the game cut short staged
+    // goes with the "incoming" folder.
     auto& games = *mainData->games;
     const size_t complete = static_cast<size_t>(currentIndex);
-    if (complete < games.size() && games[complete]) {
-        // What the game cut short wrote goes, unless a complete game of the same name shares it.
-        std::vector<std::string> kept;
-        for (size_t i = 0; i < complete; ++i)
-            if (games[i])
-                for (const auto* path :
-                     {&games[i]->localVideoPath, &games[i]->localIconPath, &games[i]->localfeaturePath})
-                    kept.push_back(path->value_or(""));
-        GameInfo& cut = *games[complete];
-        for (auto* path : {&cut.localVideoPath, &cut.localIconPath, &cut.localfeaturePath}) {
-            const std::string file = path->value_or("");
-            if (!file.empty() && std::find(kept.begin(), kept.end(), file) == kept.end() &&
-                File::Exists(file))
-                File::Delete(file);
-            *path = "";
-        }
-    }
     Log::Info("Download cap of " + std::to_string(maxSyncBytes) + " bytes for one sync passed at " + name +
               "; the document keeps the " + std::to_string(complete) + " games downloaded before it.");
     games.resize(complete);

@@ -1,13 +1,16 @@
 #pragma once
 // The start-up sync of the configuration document. At every start it fetches the remote document and
 // either takes it (no complete set of creatives yet) or only checks whether it carries a higher version;
-// when it takes one it deletes the previous creatives, downloads every promoted game's video, icon and
-// feature image into the persistent data folder and then makes the new document live. Three seconds
-// after it starts it switches on the network-ad and house-ad objects.
+// when it takes one it downloads every promoted game's video, icon and feature image into the data
+// folder's "incoming" folder, and once the whole set is in replaces the previous creatives with them
+// and makes the new document live. A set cut short leaves the previous one live and untouched, and the
+// next start tries the new version again. Three seconds after it starts it switches on the network-ad
+// and house-ad objects.
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/AdsDetails.h"
 #include "core/GameInfo.h"
@@ -48,7 +51,8 @@ public:
     Routine DownloadMainJSON();
     // Version check: fetch the document and take it only when its version is higher than the stored one.
     Routine CheckVersionAndUpdate();
-    // Deletes the creative files of the loader's cached document and clears its local paths.
+    // Marks the loader's cached document as the one whose creative files go (and whose local paths
+    // are cleared) when the new set is complete; nothing is deleted before that.
     void DeletePreviouslyDownloadedVideos();
     // One link of the creative chain: the three files of game, then the next game's link.
     Routine DownloadAds(std::shared_ptr<GameInfo> game, std::shared_ptr<AdsDetails> videoDetails);
@@ -67,6 +71,16 @@ private:
     // Counts bytes against maxSyncBytes; false (logged) when they go past it.
     bool WithinSyncCap(size_t bytes, const std::string& name);
     void FinishChain();  // every listed game complete: the document goes live
+    // The first link, into an empty "incoming" folder; details collects the complete games.
+    void StartChain(std::shared_ptr<AdsDetails> details);
+    // The stored validators as request headers for a conditional fetch of the document.
+    static std::vector<std::string> ConditionalHeaders();
+    void ChainFailed();  // the set stays incomplete: what it staged goes, the live set stays
+    // The files of the document marked by DeletePreviouslyDownloadedVideos, but those in inUse.
+    void DeleteRetiredCreatives(const std::vector<std::string>& inUse);
 
-    size_t syncBytes_ = 0;  // creative bytes downloaded by the running chain
+    size_t syncBytes_ = 0;                    // creative bytes downloaded by the running chain
+    std::shared_ptr<MainJSONData> retiring_;  // the document whose files go when the set is complete
+    std::string documentEtag_;                // validators of the document response being downloaded
+    std::string documentLastModified_;
 };

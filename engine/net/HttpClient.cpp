@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <unordered_set>
 
+#include "engine/platform/Application.h"
+
 struct HttpClient::Impl {
     CURLM* multi = nullptr;
     std::unordered_set<HttpRequest*>
@@ -66,8 +68,9 @@ void HttpClient::Shutdown() {
     InstanceSlot().reset();
 }
 
-std::unique_ptr<HttpRequest> HttpClient::Get(std::string url, HttpBodyKind kind) {
-    return Start(std::move(url), false, false, CapOf(limits, kind));
+std::unique_ptr<HttpRequest> HttpClient::Get(std::string url, HttpBodyKind kind,
+                                             const std::vector<std::string>& headers) {
+    return Start(std::move(url), false, false, CapOf(limits, kind), headers);
 }
 
 std::unique_ptr<HttpRequest> HttpClient::GetImage(std::string url) {
@@ -78,9 +81,10 @@ std::unique_ptr<HttpRequest> HttpClient::Head(std::string url) {
     return Start(std::move(url), true, false, 0);
 }
 
-std::unique_ptr<HttpRequest> HttpClient::Start(std::string url, bool head, bool decodeImage, size_t cap) {
+std::unique_ptr<HttpRequest> HttpClient::Start(std::string url, bool head, bool decodeImage, size_t cap,
+                                               const std::vector<std::string>& headers) {
     auto request = std::make_unique<HttpRequest>(HttpRequest::Key{}, std::move(url));
-    if (!request->Start(limits, head, decodeImage, cap)) return request;
+    if (!request->Start(limits, head, decodeImage, cap, headers)) return request;
     if (CURLMcode rc = curl_multi_add_handle(impl_->multi, request->EasyHandle()); rc != CURLM_OK) {
         request->Fail(std::string("cannot start the transfer: ") + curl_multi_strerror(rc));
         return request;
@@ -98,6 +102,14 @@ void HttpClient::Release(HttpRequest& request) {
 
 void HttpClient::Poll() {
     if (impl_->running.empty()) return;
+    if (!Application::internetReachable()) {  // the network went away under the transfers
+        auto running = impl_->running;        // Release edits the set
+        for (HttpRequest* request : running) {
+            Release(*request);
+            request->Fail(kOfflineError);
+        }
+        return;
+    }
     int stillRunning = 0;
     curl_multi_perform(impl_->multi, &stillRunning);
     int queued = 0;

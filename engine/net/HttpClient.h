@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/net/HttpLimits.h"
 #include "engine/net/HttpRequest.h"
@@ -22,8 +23,9 @@ public:
 
     HttpLimits limits;  // applies to requests started after a change
 
-    // GET, the body as bytes within the kind's cap.
-    std::unique_ptr<HttpRequest> Get(std::string url, HttpBodyKind kind = HttpBodyKind::Document);
+    // GET, the body as bytes within the kind's cap; headers are extra request header lines.
+    std::unique_ptr<HttpRequest> Get(std::string url, HttpBodyKind kind = HttpBodyKind::Document,
+                                     const std::vector<std::string>& headers = {});
     std::unique_ptr<HttpRequest> GetImage(std::string url);  // body decoded as PNG or JPEG into texture
     std::unique_ptr<HttpRequest> Head(std::string url);      // status only, no body
 
@@ -35,7 +37,8 @@ private:
     friend class HttpRequest;
     struct Impl;
 
-    std::unique_ptr<HttpRequest> Start(std::string url, bool head, bool decodeImage, size_t cap);
+    std::unique_ptr<HttpRequest> Start(std::string url, bool head, bool decodeImage, size_t cap,
+                                       const std::vector<std::string>& headers = {});
     void Release(HttpRequest& request);  // takes a running request off the multi handle
 
     std::unique_ptr<Impl> impl_;

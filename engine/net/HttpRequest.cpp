@@ -2,11 +2,13 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
 #include <chrono>
 #include <span>
 #include <string_view>
 
 #include "engine/net/HttpClient.h"
+#include "engine/platform/Application.h"
 
 struct HttpRequest::Transfer {
     CURL* easy = nullptr;
@@ -16,10 +18,12 @@ struct HttpRequest::Transfer {
     bool overCap = false;      // the write callback refused the body for its size
     std::string reason;        // reason phrase of the latest status line
     char errorBuffer[CURL_ERROR_SIZE] = {};
+    curl_slist* headers = nullptr;  // extra request headers
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 
     ~Transfer() {
         if (easy) curl_easy_cleanup(easy);
+        curl_slist_free_all(headers);
     }
 };
 
@@ -54,6 +58,20 @@ std::string CheckUrl(const std::string& url) {
     return {};
 }
 
+// The value of a header line when its name is `name` (any case); empty otherwise.
+std::string_view HeaderValue(std::string_view line, std::string_view name) {
+    if (line.size() <= name.size() || line[name.size()] != ':') return {};
+    for (size_t i = 0; i < name.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(line[i])) !=
+            std::tolower(static_cast<unsigned char>(name[i])))
+            return {};
+    std::string_view value = line.substr(name.size() + 1);
+    while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+    while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' '))
+        value.remove_suffix(1);
+    return value;
+}
+
 }  // namespace
 
 HttpRequest::HttpRequest(Key, std::string url) : url_(std::move(url)) {}
@@ -70,9 +88,15 @@ void* HttpRequest::EasyHandle() const {
     return transfer_ ? transfer_->easy : nullptr;
 }
 
-bool HttpRequest::Start(const HttpLimits& limits, bool head, bool decodeImage, size_t cap) {
+bool HttpRequest::Start(const HttpLimits& limits, bool head, bool decodeImage, size_t cap,
+                        const std::vector<std::string>& headers) {
     if (std::string why = CheckUrl(url_); !why.empty()) {
         Fail(std::move(why));
+        return false;
+    }
+    // A device without a network cannot send anything: the request fails at once, as a phone's would.
+    if (!Application::internetReachable()) {
+        Fail(kOfflineError);
         return false;
     }
     transfer_ = std::make_unique<Transfer>();
@@ -106,6 +130,12 @@ bool HttpRequest::Start(const HttpLimits& limits, bool head, bool decodeImage, s
             while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' '))
                 line.remove_suffix(1);
             request.transfer_->reason = std::string(line);
+            request.result_.etag.clear();
+            request.result_.lastModified.clear();
+        } else if (auto etag = HeaderValue(line, "ETag"); !etag.empty()) {
+            request.result_.etag = std::string(etag);
+        } else if (auto modified = HeaderValue(line, "Last-Modified"); !modified.empty()) {
+            request.result_.lastModified = std::string(modified);
         }
         return size * count;
     };
@@ -128,6 +158,15 @@ bool HttpRequest::Start(const HttpLimits& limits, bool head, bool decodeImage, s
     set(CURLOPT_USERAGENT, "Gallop/" GALLOP_VERSION);
     set(CURLOPT_HEADERFUNCTION, onHeader);
     set(CURLOPT_HEADERDATA, this);
+    for (const std::string& header : headers) {
+        curl_slist* longer = curl_slist_append(t.headers, header.c_str());
+        if (!longer) {
+            Fail("cannot set up the transfer: out of memory for its headers");
+            return false;
+        }
+        t.headers = longer;
+    }
+    if (t.headers) set(CURLOPT_HTTPHEADER, t.headers);
     if (head) {
         set(CURLOPT_NOBODY, 1L);
     } else {

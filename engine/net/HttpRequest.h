@@ -4,11 +4,15 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/net/HttpLimits.h"
 #include "engine/net/HttpResult.h"
 
 class HttpClient;
+
+// The error of every request made while the device reports no network.
+inline constexpr const char* kOfflineError = "Couldn't connect to server (the device is offline)";
 
 class HttpRequest {
     struct Key {  // only HttpClient can make requests
@@ -30,7 +34,9 @@ private:
     friend class HttpClient;
     struct Transfer;  // the curl side, alive while the request runs
 
-    bool Start(const HttpLimits& limits, bool head, bool decodeImage, size_t cap);  // false: already failed
+    // false: already failed. headers are extra request header lines ("If-None-Match: \"x\"").
+    bool Start(const HttpLimits& limits, bool head, bool decodeImage, size_t cap,
+               const std::vector<std::string>& headers);
     void Finish(int curlCode);     // turns the finished transfer into the result
     void Fail(std::string error);  // ends the request with an error, dropping the transfer
     void* EasyHandle() const;      // the curl easy handle of the running transfer

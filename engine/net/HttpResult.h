@@ -12,4 +12,6 @@ struct HttpResult {
     std::string body;                  // response body bytes (empty for HEAD)
     std::string error;                 // what went wrong, for the log; empty on success
     std::shared_ptr<Texture> texture;  // the decoded body of an image request that succeeded
+    std::string etag;                  // the last response's ETag header, as sent; empty when none
+    std::string lastModified;          // its Last-Modified header, as sent; empty when none
 };

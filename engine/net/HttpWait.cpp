@@ -13,8 +13,8 @@ HttpResult HttpWait::await_resume() {
     return none;
 }
 
-HttpWait HttpGet(std::string url, HttpBodyKind kind) {
-    return HttpWait(HttpClient::Instance().Get(std::move(url), kind));
+HttpWait HttpGet(std::string url, HttpBodyKind kind, const std::vector<std::string>& headers) {
+    return HttpWait(HttpClient::Instance().Get(std::move(url), kind, headers));
 }
 
 HttpWait HttpGetImage(std::string url) {

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/net/HttpClient.h"
 #include "engine/time/Routine.h"
@@ -23,6 +24,8 @@ private:
     std::unique_ptr<HttpRequest> request_;
 };
 
-HttpWait HttpGet(std::string url, HttpBodyKind kind = HttpBodyKind::Document);  // GET, body as bytes
+// GET, body as bytes; headers are extra request header lines ("If-None-Match: \"x\"").
+HttpWait HttpGet(std::string url, HttpBodyKind kind = HttpBodyKind::Document,
+                 const std::vector<std::string>& headers = {});
 HttpWait HttpGetImage(std::string url);  // GET, body decoded as a PNG or JPEG image
 HttpWait HttpHead(std::string url);      // HEAD, status only

@@ -30,6 +30,9 @@ struct SignalCase {
 int SignalWhenRunning(const SignalCase& c, const TempDir& data) {
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe failed");
+    std::vector<std::string> start = Hermetic({"--headless", "--data-dir", data.path()});
+    start.insert(start.end(), c.args.begin(), c.args.end());
+    start.insert(start.begin(), GALLOP_BINARY);
     pid_t pid = fork();
     if (pid == 0) {
         dup2(in[0], 0);
@@ -47,8 +50,7 @@ int SignalWhenRunning(const SignalCase& c, const TempDir& data) {
         }
         close(in[1]);
         close(out[0]);
-        std::vector<std::string> args = {GALLOP_BINARY, "--headless", "--data-dir", data.path()};
-        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::vector<std::string> args = start;
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);

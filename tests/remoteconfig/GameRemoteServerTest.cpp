@@ -63,7 +63,7 @@ TEST_F(RemoteSyncTest, FirstStartDownloadsEveryCreativeThenMakesTheRemoteDocumen
         EXPECT_EQ(game->localVideoPath, data + "/" + name + ".mp4");
         EXPECT_EQ(game->localIconPath, data + "/" + name + "_icon.png");
         EXPECT_EQ(game->localfeaturePath, data + "/" + name + "_feature.png");
-        EXPECT_EQ(File::ReadAllText(*game->localVideoPath), "video of " + name);
+        EXPECT_EQ(File::ReadAllText(*game->localVideoPath), Video("video of " + name));
         auto icon = Texture::LoadFile(*game->localIconPath);
         auto feature = Texture::LoadFile(*game->localfeaturePath);
         ASSERT_TRUE(icon && feature);
@@ -116,7 +116,8 @@ TEST_P(RemoteSyncTakeTest, TakesTheDocumentOnlyWhenItShould) {
     EXPECT_TRUE(old.isDownloaded);  // left as it was
     EXPECT_EQ(Live(), sync->mainData);
     EXPECT_TRUE(Live()->isAllAdsDownloaded);
-    EXPECT_EQ(File::ReadAllText(data + "/New.mp4"), "new video");
+    EXPECT_EQ(File::ReadAllText(data + "/New.mp4"), Video("new video"));
+    EXPECT_FALSE(File::DirectoryExists(data + "/incoming"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, RemoteSyncTakeTest,
@@ -131,15 +132,13 @@ INSTANTIATE_TEST_SUITE_P(Starts, RemoteSyncTakeTest,
 enum class LiveIs { BuiltIn, Previous };
 struct OutcomeCase {
     const char* name;
-    bool versionCheck;   // previous set complete, version 5 stored; else incomplete, nothing stored
-    bool previousGames;  // the previous document has a game list ("Old", files on disk)
-    int status;
+    bool versionCheck = false;  // previous set complete, version 5 stored; else incomplete, nothing stored
+    bool previousGames = true;  // the previous document has a game list ("Old", files on disk)
+    int status = 200;
     std::string body;
     LogPattern lines;
-    int prefAfter;  // 0: no version stored
-    bool oldDeleted;
-    LiveIs live;
-    bool enableAds;  // of the live document afterwards
+    LiveIs live = LiveIs::Previous;
+    bool enableAds = true;  // of the live document afterwards
 };
 
 class RemoteSyncOutcomeTest : public RemoteSyncTest, public ::testing::WithParamInterface<OutcomeCase> {};
@@ -156,13 +155,15 @@ TEST_P(RemoteSyncOutcomeTest, LogsStoresDeletesAndKeepsLiveAsExpected) {
     RunToEnd();
 
     ExpectLines(c.lines);
-    if (c.prefAfter) {
-        EXPECT_EQ(Prefs::GetInt("MainJSONVersion"), c.prefAfter);
+    // No download completed: the stored version stays as it was, the previous files with it.
+    if (c.versionCheck) {
+        EXPECT_EQ(Prefs::GetInt("MainJSONVersion"), 5);
     } else {
         EXPECT_FALSE(Prefs::HasKey("MainJSONVersion"));
     }
     if (c.previousGames) {
-        EXPECT_EQ(c.oldDeleted, NoOldFiles()) << "old creatives";
+        EXPECT_TRUE(OldFilesExist()) << "old creatives";
+        EXPECT_EQ((*previous->games)[0]->localIconPath, data + "/Old_icon.png");
     }
     EXPECT_EQ(Live(), c.live == LiveIs::BuiltIn ? builtIn : previous);
     EXPECT_EQ(Live()->enableAds, c.enableAds);
@@ -176,111 +177,115 @@ const json kEmptyGames = {{"version", 7}, {"enableCrossPromotion", true}, {"game
 const json kNoCross = {
     {"version", 7}, {"enableCrossPromotion", false}, {"games", json::array({{{"gameName", "X"}}})}};
 
+// Nothing of a new version is stored or deleted unless its whole set downloads: a document that
+// names no creatives leaves the previous set live with its files.
 INSTANTIATE_TEST_SUITE_P(
     Documents, RemoteSyncOutcomeTest,
-    ::testing::Values(
-        OutcomeCase{"FullRequestFails",
-                    false,
-                    true,
-                    500,
-                    "down",
-                    {"Failed to download main JSON file: HTTP error 500*"},
-                    0,
-                    false,
-                    LiveIs::BuiltIn,
-                    true},
-        OutcomeCase{"FullNotJson",
-                    false,
-                    true,
-                    200,
-                    "<html>",
-                    {"Downloaded main JSON file saved  ", "invalid JSON: *"},
-                    0,
-                    false,
-                    LiveIs::BuiltIn,
-                    true},
-        OutcomeCase{
-            "FullEmptyBody",
-            false,
-            true,
-            200,
-            "",
-            {"Downloaded main JSON file saved  ", "The main JSON file is empty; the current document stays."},
-            0,
-            false,
-            LiveIs::BuiltIn,
-            true},
-        OutcomeCase{"FullCrossPromotionOff", false, true, 200, kNoCross.dump(), kFullStart, 0, false,
-                    LiveIs::BuiltIn, true},
-        OutcomeCase{"FullNoGameList", false, true, 200, kNoGames.dump(),
-                    Concat({kFullStart, {"Failed to deserialize main JSON data."}}), 0, false,
-                    LiveIs::BuiltIn, true},
-        OutcomeCase{
-            "FullEmptyGameList", false, true, 200, kEmptyGames.dump(),
-            Concat({kFullStart, kDeleteWithGames, {"MainJSONData", "No games found in the JSON file."}}), 7,
-            true, LiveIs::Previous, true},
-        // A previous document without a game list is neither cleaned nor made live again.
-        OutcomeCase{
-            "FullPreviousWithoutGameList", false, false, 200, kEmptyGames.dump(),
-            Concat({kFullStart, kDeleteNoGames, {"MainJSONData", "No games found in the JSON file."}}), 7,
-            false, LiveIs::BuiltIn, true},
-        OutcomeCase{"CheckRequestFails",
-                    true,
-                    true,
-                    500,
-                    "down",
-                    {"Failed to check version: HTTP error 500*", "1.0   Version "},
-                    5,
-                    false,
-                    LiveIs::Previous,
-                    false},
-        OutcomeCase{"CheckNotJson",
-                    true,
-                    true,
-                    200,
-                    "{\"version\": ",
-                    {"invalid JSON: *"},
-                    5,
-                    false,
-                    LiveIs::Previous,
-                    true},
-        OutcomeCase{"CheckEmptyBody",
-                    true,
-                    true,
-                    200,
-                    "",
-                    {"No new version available.", "1.0   Version "},
-                    5,
-                    false,
-                    LiveIs::Previous,
-                    false},
-        OutcomeCase{"CheckCrossPromotionOff", true, true, 200, kNoCross.dump(),
-                    Concat({kDeleteWithGames, {"1.0   Version "}}), 7, true, LiveIs::Previous, false},
-        OutcomeCase{"CheckNoGameList", true, true, 200, kNoGames.dump(),
-                    Concat({kDeleteWithGames, {"No games found in the JSON file.", "1.0   Version "}}), 7,
-                    true, LiveIs::Previous, false},
-        OutcomeCase{"CheckEmptyGameList", true, true, 200, kEmptyGames.dump(),
-                    Concat({kDeleteWithGames, {"No games found in the JSON file.", "1.0   Version "}}), 7,
-                    true, LiveIs::Previous, false}),
+    ::testing::Values(OutcomeCase{.name = "FullRequestFails",
+                                  .status = 500,
+                                  .body = "down",
+                                  .lines = {"Failed to download main JSON file: HTTP error 500*"},
+                                  .live = LiveIs::BuiltIn},
+                      OutcomeCase{.name = "FullNotJson",
+                                  .status = 200,
+                                  .body = "<html>",
+                                  .lines = {"Downloaded main JSON file saved  ", "invalid JSON: *"},
+                                  .live = LiveIs::BuiltIn},
+                      OutcomeCase{.name = "FullEmptyBody",
+                                  .status = 200,
+                                  .body = "",
+                                  .lines = {"Downloaded main JSON file saved  ",
+                                            "The main JSON file is empty; the current document stays."},
+                                  .live = LiveIs::BuiltIn},
+                      OutcomeCase{.name = "FullCrossPromotionOff",
+                                  .status = 200,
+                                  .body = kNoCross.dump(),
+                                  .lines = kFullStart,
+                                  .live = LiveIs::BuiltIn},
+                      OutcomeCase{.name = "FullNoGameList",
+                                  .status = 200,
+                                  .body = kNoGames.dump(),
+                                  .lines = Concat({kFullStart, {"Failed to deserialize main JSON data."}}),
+                                  .live = LiveIs::BuiltIn},
+                      OutcomeCase{.name = "FullEmptyGameList",
+                                  .status = 200,
+                                  .body = kEmptyGames.dump(),
+                                  .lines = Concat({kFullStart,
+                                                   kDeleteWithGames,
+                                                   {"MainJSONData", "No games found in the JSON file."}}),
+                                  .live = LiveIs::BuiltIn},
+                      OutcomeCase{.name = "FullPreviousWithoutGameList",
+                                  .previousGames = false,
+                                  .status = 200,
+                                  .body = kEmptyGames.dump(),
+                                  .lines = Concat({kFullStart,
+                                                   kDeleteNoGames,
+                                                   {"MainJSONData", "No games found in the JSON file."}}),
+                                  .live = LiveIs::BuiltIn},
+                      OutcomeCase{.name = "CheckRequestFails",
+                                  .versionCheck = true,
+                                  .status = 500,
+                                  .body = "down",
+                                  .lines = {"Failed to check version: HTTP error 500*", "1.0   Version "},
+                                  .enableAds = false},
+                      OutcomeCase{.name = "CheckNotJson",
+                                  .versionCheck = true,
+                                  .status = 200,
+                                  .body = "{\"version\": ",
+                                  .lines = {"invalid JSON: *"}},
+                      OutcomeCase{.name = "CheckEmptyBody",
+                                  .versionCheck = true,
+                                  .status = 200,
+                                  .body = "",
+                                  .lines = {"No new version available.", "1.0   Version "},
+                                  .enableAds = false},
+                      OutcomeCase{.name = "CheckNotModified",
+                                  .versionCheck = true,
+                                  .status = 304,
+                                  .body = "",
+                                  .lines = {"No new version available.", "1.0   Version "},
+                                  .enableAds = false},
+                      OutcomeCase{.name = "CheckCrossPromotionOff",
+                                  .versionCheck = true,
+                                  .status = 200,
+                                  .body = kNoCross.dump(),
+                                  .lines = Concat({kDeleteWithGames, {"1.0   Version "}}),
+                                  .enableAds = false},
+                      OutcomeCase{.name = "CheckNoGameList",
+                                  .versionCheck = true,
+                                  .status = 200,
+                                  .body = kNoGames.dump(),
+                                  .lines = Concat({kDeleteWithGames,
+                                                   {"No games found in the JSON file.", "1.0   Version "}}),
+                                  .enableAds = false},
+                      OutcomeCase{.name = "CheckEmptyGameList",
+                                  .versionCheck = true,
+                                  .status = 200,
+                                  .body = kEmptyGames.dump(),
+                                  .lines = Concat({kDeleteWithGames,
+                                                   {"No games found in the JSON file.", "1.0   Version "}}),
+                                  .enableAds = false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Three games; one creative of the second fails. The chain stops there and the previous document stays live.
+// Three games; one creative of the second fails (or the process ends there). The chain stops, nothing of
+// the new set counts, and the previous set stays live with every file and path: the next start tries the
+// same version again.
 struct FailureCase {
     const char* name;
-    const char* missing;  // the path of B left unserved, or served as text
-    bool servedAsText;
+    const char* missing;  // the path of B left unserved, or served as `served`
+    std::optional<std::string> served;
     const char* line;
-    int bFilesWritten;  // of video, icon, feature, in that order
 };
 
 class RemoteSyncFailureTest : public RemoteSyncTest, public ::testing::WithParamInterface<FailureCase> {};
 
-TEST_P(RemoteSyncFailureTest, StopsAtTheFailingGame) {
+TEST_P(RemoteSyncFailureTest, StopsAtTheFailingGameAndKeepsThePreviousSetLive) {
     const FailureCase& c = GetParam();
-    auto previous = PutPrevious(false);
+    Prefs::SetInt("MainJSONVersion", 8);
+    auto previous = PutPrevious(true);
     for (const char* g : {"A", "B", "C"}) ServeCreatives(g, std::string("video of ") + g);
-    if (c.servedAsText)
-        server.Reply(c.missing, 200, "this is no picture", "image/png");
+    if (c.served)
+        server.Reply(c.missing, 200, *c.served, "application/octet-stream");
     else
         server.Reply(c.missing, 404, "gone");
     ServeDocument(Remote(9, true, std::vector{GameEntry("A"), GameEntry("B"), GameEntry("C")}));
@@ -292,34 +297,70 @@ TEST_P(RemoteSyncFailureTest, StopsAtTheFailingGame) {
     EXPECT_FALSE(sync->mainData->isAllAdsDownloaded);  // the document said true; the sync knows better
     EXPECT_EQ(Live(), previous);
     EXPECT_EQ(GameMetaLoader::Instance().mainJSON, previous);
-    EXPECT_EQ(Prefs::GetInt("MainJSONVersion"), 9);
-
-    const auto& games = *sync->mainData->games;
-    EXPECT_EQ(games[0]->localVideoPath, data + "/A.mp4");
-    EXPECT_EQ(games[0]->localfeaturePath, data + "/A_feature.png");
-    EXPECT_TRUE(File::Exists(data + "/A.mp4") && File::Exists(data + "/A_icon.png") &&
-                File::Exists(data + "/A_feature.png"));
-    const bool bFiles[] = {File::Exists(data + "/B.mp4"), File::Exists(data + "/B_icon.png"),
-                           File::Exists(data + "/B_feature.png")};
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(bFiles[i], i < c.bFilesWritten) << "file " << i << " of B";
-    EXPECT_EQ(games[1]->localVideoPath.value_or(""), c.bFilesWritten > 0 ? data + "/B.mp4" : "");
+    EXPECT_EQ(Prefs::GetInt("MainJSONVersion"), 8) << "version 9 is not downloaded";
+    EXPECT_TRUE(OldFilesExist());
+    const GameInfo& old = *(*previous->games)[0];
+    EXPECT_EQ(old.localVideoPath, data + "/Old.mp4");
+    EXPECT_EQ(old.localfeaturePath, data + "/Old_feature.png");
+    for (const char* g : {"A", "B", "C"}) EXPECT_EQ(FilesOf(g), 0) << g;
+    EXPECT_FALSE(File::DirectoryExists(data + "/incoming")) << "what was staged is gone";
     EXPECT_EQ(server.Hits("/C/video.mp4"), 0);
-    EXPECT_FALSE(File::Exists(data + "/C.mp4"));
-    ASSERT_TRUE(sync->adsDetail->games);
-    ASSERT_EQ(sync->adsDetail->games->size(), 1u);
-    EXPECT_EQ((*sync->adsDetail->games)[0], games[0]);
+    EXPECT_TRUE((*sync->mainData->games)[0]->isDownloaded) << "A was complete when the chain stopped";
+
+    // The next start checks the version again and takes version 9 now that B's creatives are there.
+    ServeCreatives("B", "video of B");
+    Engine::Reset();
+    RemoteSyncTest::SetUp();
+    Prefs::SetInt("MainJSONVersion", 8);
+    SaveData::Instance->mainJSON = previous;
+    ServeDocument(Remote(9, true, std::vector{GameEntry("A"), GameEntry("B"), GameEntry("C")}));
+    Launch();
+    RunToEnd();
+    EXPECT_TRUE(Logged("All videos downloaded.")) << Lines().back();
+    EXPECT_EQ(Prefs::GetInt("MainJSONVersion"), 9);
+    EXPECT_TRUE(NoOldFiles());
+    for (const char* g : {"A", "B", "C"}) EXPECT_EQ(FilesOf(g), 3) << g;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Creatives, RemoteSyncFailureTest,
     ::testing::Values(
-        FailureCase{"Video", "/B/video.mp4", false, "Failed to download video for B: HTTP error 404", 0},
-        FailureCase{"Icon", "/B/icon.png", false, "Failed to download app icon for B: HTTP error 404", 1},
-        FailureCase{"IconNotAPicture", "/B/icon.png", true,
-                    "Failed to download app icon for B: body is not a usable image", 1},
-        FailureCase{"Feature", "/B/feature.png", false,
-                    "Failed to download feature image for B: HTTP error 404", 2}),
+        FailureCase{"Video", "/B/video.mp4", std::nullopt, "Failed to download video for B: HTTP error 404"},
+        FailureCase{"EmptyVideo", "/B/video.mp4", "",
+                    "Failed to download video for B: body is not a usable video: "},
+        FailureCase{"VideoOfJunk", "/B/video.mp4", "video of B",
+                    "Failed to download video for B: body is not a usable video: "},
+        FailureCase{"Icon", "/B/icon.png", std::nullopt, "Failed to download app icon for B: HTTP error 404"},
+        FailureCase{"EmptyIcon", "/B/icon.png", "",
+                    "Failed to download app icon for B: body is not a usable image"},
+        FailureCase{"IconNotAPicture", "/B/icon.png", "this is no picture",
+                    "Failed to download app icon for B: body is not a usable image"},
+        FailureCase{"Feature", "/B/feature.png", std::nullopt,
+                    "Failed to download feature image for B: HTTP error 404"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A set marked complete whose files went (an update an older build cut short cleared its paths) is
+// no complete set: the start downloads it again instead of checking the version.
+TEST_F(RemoteSyncTest, ALiveSetWithoutItsFilesIsDownloadedAgain) {
+    Prefs::SetInt("MainJSONVersion", 9);
+    auto previous = PutPrevious(true);
+    (*previous->games)[0]->localIconPath = "";
+    ServeCreatives("New", "new video");
+    ServeDocument(Remote(9, true, std::vector{GameEntry("New")}));
+    GameRemoteServer* sync = Launch();
+    RunToEnd();
+
+    ExpectLines(
+        Concat({{"The creatives of the live document are not all on disk; they are downloaded again."},
+                kFullStart,
+                kDeleteWithGames,
+                {"MainJSONData"},
+                GameLines("New"),
+                kChainEnd}));
+    EXPECT_EQ(Live(), sync->mainData);
+    EXPECT_EQ(FilesOf("New"), 3);
+    EXPECT_TRUE(NoOldFiles());
+}
 
 TEST_F(RemoteSyncTest, GamesOfTheSameNameShareTheirFilesAndTheLaterDownloadWins) {
     ServeCreatives("first", "first video");
@@ -330,7 +371,7 @@ TEST_F(RemoteSyncTest, GamesOfTheSameNameShareTheirFilesAndTheLaterDownloadWins)
 
     ExpectLines(Concat(
         {kFullStart, kDeleteNoGames, {"MainJSONData"}, GameLines("Twin"), GameLines("Twin"), kChainEnd}));
-    EXPECT_EQ(File::ReadAllText(data + "/Twin.mp4"), "second video");
+    EXPECT_EQ(File::ReadAllText(data + "/Twin.mp4"), Video("second video"));
     const auto& games = *sync->mainData->games;
     EXPECT_EQ(games[0]->localVideoPath, games[1]->localVideoPath);
     EXPECT_EQ(Live(), sync->mainData);
@@ -448,9 +489,8 @@ TEST_P(UnsafeGameNameTest, TouchesNothingAndEndsTheChain) {
     EXPECT_EQ(Lines().back(), "Invalid game name for a creative file: " + c.logged);
     EXPECT_EQ(server.Hits("/evil/video.mp4"), 0);
     EXPECT_FALSE(sync->mainData->isAllAdsDownloaded);
-    EXPECT_EQ(old->localVideoPath, "");  // cleared, though nothing was deleted
-    EXPECT_EQ(old->localfeaturePath, "");
-    EXPECT_EQ(Live(), previous);
+    EXPECT_EQ(old->localVideoPath, data + "/" + c.gameName + ".mp4");  // no new set, nothing retired
+    EXPECT_NE(Live(), sync->mainData);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, UnsafeGameNameTest,

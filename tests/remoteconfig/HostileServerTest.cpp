@@ -48,6 +48,7 @@ public:
     using RemoteSyncTest::root;
     using RemoteSyncTest::ServeCreatives;
     using RemoteSyncTest::server;
+    using RemoteSyncTest::Video;
 
 protected:
     // Every file below the test's root that is not in the data folder, with its content.
@@ -191,12 +192,10 @@ std::vector<HostileCase> Cases() {
         {"PastTheSyncCap",
          [](T& t) {
              t.ThreeGames();
-             t.sync->maxSyncBytes = 2500;  // the videos are 1000 bytes, the pictures about 80
+             // Two games fit (their pictures are about 80 bytes each); the third video does not.
+             t.sync->maxSyncBytes = 2 * T::Video(std::string(1000, 'A')).size() + 500;
          },
-         "Download cap of 2500 bytes for one sync passed at C; the document keeps the 2 games downloaded "
-         "before "
-         "it.",
-         true, 2},
+         " bytes for one sync passed at C; the document keeps the 2 games downloaded before it.", true, 2},
     };
 }
 

@@ -19,6 +19,11 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
+// The test video with a name after its last box: it opens, and each game's file is its own.
+std::string Video(const std::string& name) {
+    return File::ReadAllText(GALLOP_TEST_VIDEO) + name;
+}
+
 std::string Png(int width, int height) {
     auto bytes = Texture(width, height).EncodePNG();
     return std::string(bytes.begin(), bytes.end());
@@ -28,9 +33,8 @@ std::string Png(int width, int height) {
 // time between them so that the loopback server can answer, until the log shows `until`.
 class Game {
 public:
-    Game(const std::string& dataDir, const std::string& configUrl)
-        : session_({"--headless", "--data-dir", dataDir, "--config-url", configUrl, "--keep-log", "--script",
-                    "-"}) {}
+    Game(const std::string& dataDir, const std::string& configUrl, const std::vector<std::string>& more = {})
+        : session_(Args(dataDir, configUrl, more)) {}
 
     // Every log line so far, once `until` has been logged (or after about 10 s of waiting).
     const std::vector<std::string>& RunUntilLogged(const std::string& until) {
@@ -67,6 +71,14 @@ public:
     }
 
 private:
+    static std::vector<std::string> Args(const std::string& dataDir, const std::string& configUrl,
+                                         const std::vector<std::string>& more) {
+        std::vector<std::string> args{"--headless", "--data-dir", dataDir,    "--config-url",
+                                      configUrl,    "--keep-log", "--script", "-"};
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    }
+
     GallopSession session_;
     std::vector<std::string> log_;
 };
@@ -77,7 +89,7 @@ TEST(RemoteSyncEndToEndTest, DownloadsOnceThenOnlyChecksTheVersion) {
     TestHttpServer server;
     json games = json::array();
     for (std::string name : {"Alpha", "Beta"}) {
-        server.Reply("/" + name + "/video.mp4", 200, "video of " + name, "video/mp4");
+        server.Reply("/" + name + "/video.mp4", 200, Video(name), "video/mp4");
         server.Reply("/" + name + "/icon.png", 200, Png(6, 6), "image/png");
         server.Reply("/" + name + "/feature.png", 200, Png(12, 6), "image/png");
         games.push_back({{"gameName", name},
@@ -108,7 +120,7 @@ TEST(RemoteSyncEndToEndTest, DownloadsOnceThenOnlyChecksTheVersion) {
         EXPECT_EQ(g["localVideoPath"], data / (name + ".mp4"));
         EXPECT_EQ(g["localIconPath"], data / (name + "_icon.png"));
         EXPECT_EQ(g["localfeaturePath"], data / (name + "_feature.png"));
-        EXPECT_EQ(File::ReadAllText(data / (name + ".mp4")), "video of " + name);
+        EXPECT_EQ(File::ReadAllText(data / (name + ".mp4")), Video(name));
         EXPECT_TRUE(Texture::LoadFile(data / (name + "_icon.png")));
         EXPECT_TRUE(Texture::LoadFile(data / (name + "_feature.png")));
     }
@@ -147,4 +159,21 @@ TEST(RemoteSyncEndToEndTest, WithoutAServerTheGameCarriesOnWithItsBuiltInDocumen
     EXPECT_NE(std::find(active.begin(), active.end(), "GameRemoteServer/QuarrowAds"), active.end()) << active;
     EXPECT_FALSE(game.Print("prefs").contains("MainJSONVersion"));
     EXPECT_EQ(game.Quit(), 0);
+}
+
+// Offline the game sends nothing, even with a server that would answer: the document request fails at
+// once and the log says why.
+TEST(RemoteSyncEndToEndTest, OfflineTheSyncFetchesNothing) {
+    TestHttpServer server;
+    server.Reply("/gameMeta.json", 200, R"({"version": 4, "enableCrossPromotion": true, "games": []})",
+                 "application/json");
+    TempDir data;
+    Game game(data.path(), server.Url("/gameMeta.json"), {"--offline"});
+    const auto& log = game.RunUntilLogged("Failed to download main JSON file: ");
+    EXPECT_NE(
+        std::find(log.begin(), log.end(),
+                  "Failed to download main JSON file: Couldn't connect to server (the device is offline)"),
+        log.end());
+    EXPECT_EQ(game.Quit(), 0);
+    EXPECT_EQ(server.Hits("/gameMeta.json"), 0);
 }

@@ -61,9 +61,17 @@ protected:
         return std::string(bytes.begin(), bytes.end());
     }
 
-    // The three creatives of a game under /name/ (the icon 4x2, the feature image 8x4).
+    // A video that opens: the 3-second test video with `tag` after its last box, so that two
+    // videos can be told apart by their bytes.
+    static std::string Video(const std::string& tag) {
+        static const std::string video = File::ReadAllText(GALLOP_TEST_VIDEO);
+        return video + tag;
+    }
+
+    // The three creatives of a game under /name/ (the video tagged `video`, the icon 4x2, the feature
+    // image 8x4).
     void ServeCreatives(const std::string& name, const std::string& video) {
-        server.Reply("/" + name + "/video.mp4", 200, video, "video/mp4");
+        server.Reply("/" + name + "/video.mp4", 200, Video(video), "video/mp4");
         server.Reply("/" + name + "/icon.png", 200, Png(4, 2), "image/png");
         server.Reply("/" + name + "/feature.png", 200, Png(8, 4), "image/png");
     }
@@ -181,12 +189,20 @@ protected:
         return false;
     }
 
-    // The lines of one game's complete download.
+    // The lines of one game's complete download; its pictures wait in "incoming" until the set is in.
     LogPattern GameLines(const std::string& name) const {
-        return {
-            "Downloading video " + name, "Downloaded video for " + name,
-            "Downloaded icon for " + name + " and saved to: " + data + "/" + name + "_icon.png",
-            "Downloaded feature image for " + name + " and saved to: " + data + "/" + name + "_feature.png"};
+        return {"Downloading video " + name, "Downloaded video for " + name,
+                "Downloaded icon for " + name + " and saved to: " + data + "/incoming/" + name + "_icon.png",
+                "Downloaded feature image for " + name + " and saved to: " + data + "/incoming/" + name +
+                    "_feature.png"};
+    }
+
+    // The creative files of a game in the data folder (not those waiting in "incoming").
+    int FilesOf(const std::string& name) const {
+        int files = 0;
+        for (const char* suffix : {".mp4", "_icon.png", "_feature.png"})
+            files += File::Exists(data + "/" + name + suffix) ? 1 : 0;
+        return files;
     }
 
     static std::shared_ptr<MainJSONData> Live() { return SaveData::Instance->mainJSON; }

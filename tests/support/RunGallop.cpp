@@ -2,10 +2,13 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "support/TestHttpServer.h"
 
 namespace {
 std::string Quote(const std::string& s) {
@@ -20,6 +23,17 @@ std::string Slurp(const std::string& path) {
     return ss.str();
 }
 }  // namespace
+
+std::string NowhereUrl() {
+    return "http://127.0.0.1:" + std::to_string(TestHttpServer::UnusedPort()) + "/gameMeta.json";
+}
+
+std::vector<std::string> Hermetic(std::vector<std::string> args) {
+    const bool named = std::find(args.begin(), args.end(), "--config-url") != args.end();
+    if (named || (!args.empty() && args[0] == "tools")) return args;
+    args.insert(args.begin(), {"--config-url", NowhereUrl()});
+    return args;
+}
 
 TempDir::TempDir() {
     char tmpl[] = "/tmp/gallop-test-XXXXXX";
@@ -38,7 +52,7 @@ GallopRun RunGallop(const std::vector<std::string>& args, const std::string& inp
     std::string cmd = "env";
     for (const auto& [k, v] : env) cmd.append(" ").append(k).append("=").append(Quote(v));
     cmd.append(" ").append(Quote(GALLOP_BINARY));
-    for (const auto& a : args) cmd.append(" ").append(Quote(a));
+    for (const auto& a : Hermetic(args)) cmd.append(" ").append(Quote(a));
     cmd.append(" <").append(Quote(io / "in")).append(" >").append(Quote(io / "out"));
     cmd.append(" 2>").append(Quote(io / "err"));
     int raw = std::system(cmd.c_str());
@@ -58,6 +72,7 @@ GallopSession::GallopSession(const std::vector<std::string>& args,
                              const std::map<std::string, std::string>& env) {
     int toChild[2], fromChild[2];
     if (pipe(toChild) != 0 || pipe(fromChild) != 0) throw std::runtime_error("pipe failed");
+    const std::vector<std::string> all = Hermetic(args);  // before the fork: it allocates
     pid_ = fork();
     if (pid_ == 0) {
         dup2(toChild[0], 0);
@@ -69,7 +84,7 @@ GallopSession::GallopSession(const std::vector<std::string>& args,
         for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(GALLOP_BINARY));
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        for (const auto& a : all) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         execv(GALLOP_BINARY, argv.data());
         _exit(127);

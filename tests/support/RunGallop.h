@@ -1,6 +1,9 @@
 #pragma once
 // Runs the real gallop executable with arguments, an environment and standard input, and collects
 // what it printed. End-to-end tests use it with a fresh data folder each.
+//
+// Every run is hermetic: arguments without --config-url get NowhereUrl() in front, so no game a test
+// starts ever talks to a config server that happens to run on this machine (make play's, on 8642).
 
 #include <map>
 #include <string>
@@ -11,6 +14,12 @@ struct GallopRun {
     std::string out;  // standard output
     std::string err;  // standard error
 };
+
+// The address of a configuration document on a loopback port that nothing listens on.
+std::string NowhereUrl();
+
+// args with "--config-url NowhereUrl()" in front, unless they name a config URL or run a tool.
+std::vector<std::string> Hermetic(std::vector<std::string> args);
 
 GallopRun RunGallop(const std::vector<std::string>& args, const std::string& input = "",
                     const std::map<std::string, std::string>& env = {});

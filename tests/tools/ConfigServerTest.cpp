@@ -19,7 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/media/Texture.h"
 #include "engine/net/HttpClient.h"
+#include "support/RunGallop.h"
 
 extern char** environ;
 
@@ -123,6 +125,32 @@ std::string RawHead(int port, const std::string& target) {
 std::string RawStatusLine(int port, const std::string& target) {
     const std::string head = RawHead(port, target);
     return head.substr(0, head.find("\r\n"));
+}
+
+// Runs the game in steps of half a second until its log shows a line starting with `until` (about 10 s
+// at most), then lets its start-up routine end and quits; the log lines it saw.
+std::vector<std::string> PlayUntilLogged(const std::string& dataDir, const std::string& configUrl,
+                                         const std::string& until) {
+    GallopSession game(
+        {"--headless", "--data-dir", dataDir, "--config-url", configUrl, "--keep-log", "--script", "-"});
+    std::vector<std::string> log;
+    auto seen = [&] {
+        for (const auto& line : log)
+            if (line.starts_with(until)) return true;
+        return false;
+    };
+    for (int i = 0; i < 200 && !seen(); ++i) {
+        game.Send("wait 0.5");
+        game.Send("print log");
+        for (const auto& line : nlohmann::json::parse(game.ReadLine()))
+            log.push_back(line.get<std::string>());
+        ::usleep(50000);
+    }
+    EXPECT_TRUE(seen()) << "never logged: " << until;
+    game.Send("wait 3");
+    game.Send("quit");
+    EXPECT_EQ(game.Finish(), 0);
+    return log;
 }
 
 class ConfigServerTest : public testing::Test {
@@ -239,6 +267,91 @@ TEST_F(ConfigServerTest, BadCommandLinesExitWithStatus2AndSayWhy) {
         EXPECT_NE(text.find(c.says), std::string::npos) << text;
         EXPECT_NE(text.find("usage: gallop-config-server"), std::string::npos) << text;
     }
+}
+
+TEST_F(ConfigServerTest, AnUnchangedFileIsAnswered304WithoutItsBody) {
+    const std::string base = Start(dir / "root");
+    ASSERT_NE(base, "") << server->Stderr();
+    const std::string head = RawHead(port, "/gameMeta.json");
+    auto header = [&](const std::string& name) {
+        const size_t at = head.find("\r\n" + name + ": ");
+        if (at == std::string::npos) return std::string();
+        const size_t from = at + name.size() + 4;
+        return head.substr(from, head.find("\r\n", from) - from);
+    };
+    const std::string etag = header("ETag");
+    const std::string modified = header("Last-Modified");
+    ASSERT_NE(etag, "") << head;
+    ASSERT_NE(modified, "") << head;
+
+    HttpClient& client = HttpClient::Instance();
+    const struct {
+        std::vector<std::string> headers;
+        long status;
+    } cases[] = {
+        {{"If-None-Match: " + etag}, 304},
+        {{"If-None-Match: \"other\", W/" + etag}, 304},
+        {{"If-None-Match: \"other\""}, 200},
+        {{"If-Modified-Since: " + modified}, 304},
+        {{"If-Modified-Since: Mon, 01 Jan 2001 00:00:00 GMT"}, 200},
+        {{"If-None-Match: \"other\"", "If-Modified-Since: " + modified}, 200},  // the tag decides
+    };
+    for (const auto& c : cases) {
+        auto request = client.Get(base + "/gameMeta.json", HttpBodyKind::Document, c.headers);
+        const HttpResult& r = client.Wait(*request);
+        EXPECT_EQ(r.status, c.status) << c.headers[0];
+        EXPECT_EQ(r.body, c.status == 304 ? "" : R"({"version": 4})") << c.headers[0];
+        EXPECT_EQ(r.etag, etag);
+        EXPECT_EQ(r.lastModified, modified);
+    }
+    // A changed file has a new tag.
+    std::ofstream(dir / "root" / "gameMeta.json") << R"({"version": 5})";
+    auto changed = client.Get(base + "/gameMeta.json", HttpBodyKind::Document, {"If-None-Match: " + etag});
+    EXPECT_EQ(client.Wait(*changed).status, 200);
+    EXPECT_NE(changed->Result().etag, etag);
+}
+
+// Two starts of the real game against the real server: the first downloads the document and the
+// creatives, the second sends the first one's validators and gets 304, so no document body travels.
+TEST_F(ConfigServerTest, TheSecondStartOfTheGameTransfersNoDocumentBody) {
+    const fs::path root = dir / "remote";
+    fs::create_directories(root / "alpha");
+    const std::string base = Start(root);
+    ASSERT_NE(base, "") << server->Stderr();
+    fs::copy_file(GALLOP_TEST_VIDEO, root / "alpha" / "video.mp4");
+    for (const char* picture : {"icon.png", "feature.png"}) {
+        auto png = Texture(4, 2).EncodePNG();
+        std::ofstream(root / "alpha" / picture, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    }
+    const nlohmann::json document = {{"version", 2},
+                                     {"enableCrossPromotion", true},
+                                     {"appVersion", 1.0},
+                                     {"games",
+                                      {{{"gameName", "Alpha"},
+                                        {"iconUrl", base + "/alpha/icon.png"},
+                                        {"featureUrl", base + "/alpha/feature.png"},
+                                        {"videoUrl", base + "/alpha/video.mp4"}}}}};
+    std::ofstream(root / "gameMeta.json") << document.dump();
+    const fs::path data = dir / "data";
+
+    PlayUntilLogged(data, base + "/gameMeta.json", "Video details saved to Resources folder.");
+    const auto second = PlayUntilLogged(data, base + "/gameMeta.json", "No new version available.");
+    for (const auto& line : second) EXPECT_FALSE(line.starts_with("Load Meta")) << line;
+    EXPECT_TRUE(fs::exists(data / "Alpha_icon.png"));
+
+    EXPECT_EQ(server->Finish(SIGTERM), 0);
+    std::vector<std::string> documentRequests;
+    std::istringstream log(server->Stderr());
+    int videoRequests = 0;
+    for (std::string line; std::getline(log, line);) {
+        if (line.starts_with("GET /gameMeta.json ")) documentRequests.push_back(line);
+        videoRequests += line.starts_with("GET /alpha/video.mp4 200") ? 1 : 0;
+    }
+    ASSERT_EQ(documentRequests.size(), 2u) << server->Stderr();
+    EXPECT_EQ(documentRequests[0], "GET /gameMeta.json 200 " + std::to_string(document.dump().size()));
+    EXPECT_EQ(documentRequests[1], "GET /gameMeta.json 304 0");
+    EXPECT_EQ(videoRequests, 1);
 }
 
 // The sample remote document and the creatives the build generates beside the server, served together:

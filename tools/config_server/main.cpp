@@ -4,15 +4,19 @@
 //   gallop-config-server --root DIR [--port 8642] [--host 127.0.0.1]
 //
 // --port 0 lets the system pick a free port; the first line on stdout always names the address served.
+// Every file goes out with an ETag and a Last-Modified date, and a request that names them
+// (If-None-Match, If-Modified-Since) for a file that has not changed gets 304 and no body, as a CDN does.
 
 #include <httplib.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -80,6 +84,64 @@ bool EscapesRoot(const std::string& path) {
     return false;
 }
 
+// An HTTP date ("Sun, 06 Nov 1994 08:49:37 GMT") for seconds since the epoch, and back (-1 if unreadable).
+std::string HttpDate(time_t seconds) {
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[40];
+    std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S GMT", &utc);
+    return text;
+}
+
+time_t ParseHttpDate(const std::string& text) {
+    std::tm utc{};
+    const char* end = strptime(text.c_str(), "%a, %d %b %Y %H:%M:%S GMT", &utc);
+    return end && *end == '\0' ? timegm(&utc) : time_t{-1};
+}
+
+// True when an If-None-Match value ("*", or a list of tags, weak ones included) names etag.
+bool MatchesTag(std::string_view header, std::string_view etag) {
+    if (header == "*") return true;
+    size_t start = 0;
+    while (start < header.size()) {
+        size_t end = header.find(',', start);
+        if (end == std::string_view::npos) end = header.size();
+        std::string_view tag = header.substr(start, end - start);
+        while (!tag.empty() && tag.front() == ' ') tag.remove_prefix(1);
+        while (!tag.empty() && tag.back() == ' ') tag.remove_suffix(1);
+        if (tag.starts_with("W/")) tag.remove_prefix(2);
+        if (tag == etag) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// Validators for a file answered whole, and 304 instead of the body when the client has it already.
+// The tag is the file's size and modification time, as common static servers make it.
+void AddValidators(const std::string& root, const httplib::Request& request, httplib::Response& response) {
+    if (response.status != 200 || (request.method != "GET" && request.method != "HEAD")) return;
+    struct stat info {};
+    if (::stat((root + request.path).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+    char etag[64];
+    std::snprintf(etag, sizeof etag, "\"%llx-%llx\"", static_cast<unsigned long long>(info.st_size),
+                  static_cast<unsigned long long>(info.st_mtim.tv_sec) * 1000000000ULL +
+                      static_cast<unsigned long long>(info.st_mtim.tv_nsec));
+    response.set_header("ETag", etag);
+    response.set_header("Last-Modified", HttpDate(info.st_mtim.tv_sec));
+    response.set_header("Cache-Control", "no-cache");  // keep it, but ask each time: the document changes
+
+    bool unchanged = false;
+    if (request.has_header("If-None-Match")) {
+        unchanged = MatchesTag(request.get_header_value("If-None-Match"), etag);
+    } else if (request.has_header("If-Modified-Since")) {
+        const time_t since = ParseHttpDate(request.get_header_value("If-Modified-Since"));
+        unchanged = since != -1 && info.st_mtim.tv_sec <= since;
+    }
+    if (!unchanged) return;
+    response.status = 304;
+    response.body.clear();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -107,6 +169,9 @@ int main(int argc, char** argv) {
         response.status = 400;
         response.set_content("path outside the served folder\n", "text/plain");
         return httplib::Server::HandlerResponse::Handled;
+    });
+    server.set_post_routing_handler([root](const httplib::Request& request, httplib::Response& response) {
+        AddValidators(root, request, response);
     });
     server.set_logger([](const httplib::Request& request, const httplib::Response& response) {
         const size_t bytes = request.method == "HEAD" ? 0 : response.body.size();

@@ -13,6 +13,7 @@
 
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpWait.h"
+#include "engine/platform/Application.h"
 #include "support/TestHttpServer.h"
 
 using namespace std::chrono_literals;
@@ -105,6 +106,40 @@ TEST_F(HttpClientTest, AddressesCurlMustNotFetchFailAtOnce) {
         EXPECT_TRUE(Has(request->Result().error, c.error)) << c.url << ": " << request->Result().error;
     }
     EXPECT_EQ(client.Running(), 0);
+}
+
+// A device without a network sends nothing: new requests fail at once, running ones at the next poll,
+// with the transport's error and the reason.
+TEST_F(HttpClientTest, OfflineEveryRequestFailsAtOnceAndSaysWhy) {
+    server.Reply("/gameMeta.json", 200, "{}", "application/json");
+    server.Drip("/video.mp4", 16, 2, 20s);
+    auto running = client.Get(server.Url("/video.mp4"), HttpBodyKind::Video);
+    for (int i = 0; i < 200 && server.Hits("/video.mp4") == 0; ++i) {
+        client.Poll();
+        std::this_thread::sleep_for(5ms);
+    }
+    ASSERT_EQ(server.Hits("/video.mp4"), 1);
+
+    Application::SetInternetReachable(false);
+    std::vector<std::unique_ptr<HttpRequest>> refused;
+    refused.push_back(client.Get(server.Url("/gameMeta.json")));
+    refused.push_back(client.GetImage(server.Url("/gameMeta.json")));
+    refused.push_back(client.Head(server.Url("/gameMeta.json")));
+    for (const auto& request : refused) {
+        ASSERT_TRUE(request->Done()) << "failed before anything was sent";
+        EXPECT_FALSE(request->Result().success);
+        EXPECT_EQ(request->Result().error, "Couldn't connect to server (the device is offline)");
+    }
+    client.Poll();
+    ASSERT_TRUE(running->Done());
+    EXPECT_EQ(running->Result().error, "Couldn't connect to server (the device is offline)");
+    EXPECT_EQ(server.Hits("/gameMeta.json"), 0);
+    EXPECT_EQ(client.Running(), 0);
+
+    Application::SetInternetReachable(true);
+    auto again = client.Get(server.Url("/gameMeta.json"));
+    EXPECT_TRUE(client.Wait(*again).success) << again->Result().error;
+    Application::ResetForTests();
 }
 
 TEST_F(HttpClientTest, ImageRequestDecodesPngAndJpeg) {
