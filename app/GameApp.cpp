@@ -25,6 +25,7 @@
 #include "engine/Engine.h"
 #include "engine/backend/Platform.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/sdl/DisplayLoss.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/input/Input.h"
 #include "engine/io/Log.h"
@@ -86,6 +87,7 @@ std::unique_ptr<SdlBackend> OpenWindow(const CommandLine& cl) {
         // Measured runs and fixed-step scripts go as fast as the frames can be drawn.
         options.vsync = cl.benchFrames == 0 && !cl.dtGiven;
         if (cl.dtGiven) options.fixedStep = cl.dt;
+        options.keepLastFrame = !cl.screenshot.empty();
         return std::make_unique<SdlBackend>(options);
     } catch (const NoDisplay& e) {
         std::cerr << "gallop: no display: " << e.what() << hint;
@@ -247,6 +249,21 @@ int RunGame(const CommandLine& cl) {
                       << (logging ? ", log in gallop.log there" : "")
                       << (cl.verbose ? "" : " (--verbose prints it here too)") << std::endl;
         }
+        // Under xvfb-run the display ends on the same Ctrl+C as the game: save and end all the same.
+        if (window)
+            DisplayLoss::Install([&] {
+                if (!cl.screenshot.empty()) {
+                    try {
+                        window->SaveLastFrame(cl.screenshot);
+                    } catch (const std::exception& e) {
+                        std::cerr << "gallop: " << e.what() << std::endl;
+                    }
+                }
+                Engine::Quit();  // the quit hooks save the game
+                if (interrupted) return 128 + static_cast<int>(interrupted);
+                std::cerr << "gallop: the display went away; the game saved and ends" << std::endl;
+                return 1;
+            });
         Engine::Start(toLevel ? "GamePlay" : FirstScene());
         if (cl.benchFrames) {
             BenchFrames(cl.benchFrames, *window);
@@ -273,6 +290,7 @@ int RunGame(const CommandLine& cl) {
         std::cerr << "gallop: " << e.what() << std::endl;
         status = status ? status : 1;
     }
+    DisplayLoss::Remove();
     HttpClient::Shutdown();
     if (window) Platform::SetBackend(nullptr);  // the window closes before the process ends
     return status;
