@@ -589,7 +589,7 @@ def main():
     assert lengths == sorted(lengths), lengths
     write(os.path.join(ROOT, "assets", "scenes", "GamePlay.scene.json"), make_scene())
     write_checker(os.path.join(ROOT, "assets", "textures", "checker.png"))
-    print("course lengths:", lengths)
+    print("course lengths (m, start line to finish along the centre line):", lengths)
 
 
 if __name__ == "__main__":

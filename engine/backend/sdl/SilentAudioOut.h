@@ -1,6 +1,6 @@
 #pragma once
-// Sound output for the window until the mixer lands: keeps what plays so IsPlaying answers as the
-// game expects (looping sounds play on, one-shots end at once), and makes no sound.
+// The window's sound output, silent for now: keeps what plays so IsPlaying answers as the game
+// expects (looping sounds play on, one-shots end at once), and makes no sound.
 
 #include <set>
 
