@@ -14,14 +14,14 @@
 #include <memory>
 
 #include "core/MainJSONData.h"
-#include "engine/mediation/AdError.h"
-#include "engine/mediation/AdInfo.h"
-#include "engine/mediation/AppOpenAd.h"
-#include "engine/mediation/BannerView.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Registry.h"
+#include "packages/mediation/AdError.h"
+#include "packages/mediation/AdInfo.h"
+#include "packages/mediation/AppOpenAd.h"
+#include "packages/mediation/BannerView.h"
 
 class AdsController : public Component {
 public:

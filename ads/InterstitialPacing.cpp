@@ -1,6 +1,12 @@
 #include "ads/InterstitialPacing.h"
 
+#include "engine/Engine.h"
 #include "engine/time/Time.h"
+
+namespace {
+// A fresh start forgets the last interstitial, as the game's other singletons forget their state.
+[[maybe_unused]] const bool registered = (Engine::OnReset(&InterstitialPacing::Reset), true);
+}  // namespace
 
 void InterstitialPacing::Shown() {
     lastShown = Time::unscaledTime;

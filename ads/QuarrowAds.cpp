@@ -6,8 +6,8 @@
 #include "ads/QW_Interstitial.h"
 #include "ads/QW_Video.h"
 #include "engine/io/Log.h"
-#include "engine/mediation/BannerView.h"
 #include "engine/scene/World.h"
+#include "packages/mediation/BannerView.h"
 #include "remoteconfig/GameMetaLoader.h"
 
 QuarrowAds* QuarrowAds::Instance() {

@@ -10,8 +10,8 @@
 #include "app/ScriptRunner.h"
 #include "core/MainJSONData.h"
 #include "core/SaveData.h"
-#include "engine/mediation/SimulatedNetwork.h"
 #include "engine/platform/Reachability.h"
+#include "packages/mediation/SimulatedNetwork.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <numbers>
 #include <ostream>
 
-#include "app/ScriptRunner.h"
 #include "core/GameManager.h"
 #include "core/QWDataBase.h"
 #include "core/SaveData.h"
@@ -35,39 +34,7 @@ float Length(const Vec3& a) {
     return std::sqrt(Dot(a, a));
 }
 
-// What the autopilot looks at, found once per scene load (a player knows where the HUD shows what).
-std::map<std::string, Handle<GameObject>> seen;
-uint64_t seenIn = ~0ull;
-
-GameObject* FindOrNull(const std::string& path) {
-    if (seenIn != SceneManager::LoadCount()) {
-        seen.clear();
-        seenIn = SceneManager::LoadCount();
-    }
-    auto it = seen.find(path);
-    if (it != seen.end() && it->second.Get()) return it->second.Get();
-    try {
-        GameObject* o = ScriptRunner::FindByPath(path);
-        seen[path] = Handle<GameObject>(o);
-        return o;
-    } catch (const ScriptError&) {
-        return nullptr;
-    }
-}
-
-std::string TextAt(const std::string& path) {
-    GameObject* o = FindOrNull(path);
-    Text* t = o ? o->GetComponent<Text>() : nullptr;
-    return t ? t->text : "";
-}
-
-bool ActiveAt(const std::string& path) {
-    GameObject* o = FindOrNull(path);
-    return o && o->activeInHierarchy();
-}
-
-GameObject* RiddenHorse() {
-    static Handle<GameObject> last;
+GameObject* RiddenHorse(Handle<GameObject>& last) {
     if (GameObject* o = last.Get(); o && o->activeInHierarchy()) return o;
     for (GameObject* o : AllObjects())
         if (auto* r = o->GetComponent<PlayerBehaviour>(); r && r->isActiveAndEnabled()) {
@@ -97,7 +64,7 @@ void Autopilot::Say(const std::string& line) {
 }
 
 void Autopilot::Press(const std::string& path) {
-    GameObject* o = FindOrNull(path);
+    GameObject* o = paths_.TryFind(path);
     Button* b = o ? o->GetComponent<Button>() : nullptr;
     if (b && b->Press())
         Say("button " + o->name + " pressed");
@@ -115,7 +82,7 @@ void Autopilot::RideLoadedLevel() {
     }
     WatchScreen();
     if (AnswerPanels()) return;
-    if (GameObject* horse = RiddenHorse()) Ride(horse);
+    if (GameObject* horse = RiddenHorse(horse_)) Ride(horse);
 }
 
 void Autopilot::StartLevel(GameObject* level) {
@@ -161,8 +128,8 @@ void Autopilot::StartLevel(GameObject* level) {
         const int i = Nearest(p);
         list->push_back(Thing{Handle<GameObject>(o), o->name, i, Dot(p - route_[i], Right(i))});
     }
-    lastCoins_ = TextAt("coinTxt");
-    lastHealth_ = TextAt("playerHealthCountTxt");
+    lastCoins_ = paths_.TextAt("coinTxt");
+    lastHealth_ = paths_.TextAt("playerHealthCountTxt");
     panelAnswered_ = false;
     panelSince_ = -1;
     finished_ = false;
@@ -173,12 +140,12 @@ void Autopilot::StartLevel(GameObject* level) {
 }
 
 void Autopilot::WatchScreen() {
-    const std::string coins = TextAt("coinTxt");
+    const std::string coins = paths_.TextAt("coinTxt");
     if (coins != lastCoins_) {
         lastCoins_ = coins;
         Say("coin collected (" + coins + ")");
     }
-    const std::string health = TextAt("playerHealthCountTxt");
+    const std::string health = paths_.TextAt("playerHealthCountTxt");
     if (health != lastHealth_) {
         lastHealth_ = health;
         Say("hit a hazard, health " + health + ", back to the last checkpoint");
@@ -198,8 +165,8 @@ void Autopilot::WatchScreen() {
 }
 
 bool Autopilot::AnswerPanels() {
-    const bool complete = ActiveAt("completePanel");
-    const bool fail = ActiveAt("failPanel");
+    const bool complete = paths_.ActiveAt("completePanel");
+    const bool fail = paths_.ActiveAt("failPanel");
     if (!complete && !fail) return false;
     Input::SetAxis("Vertical", 0);
     Input::SetAxis("Horizontal", 0);
@@ -209,8 +176,8 @@ bool Autopilot::AnswerPanels() {
         if (complete) {
             ++levelsFinished_;
             lastLevel_ = level_;
-            lastResult_ = "coins " + TextAt("totalCoinCollectedTxt") + ", reward " +
-                          TextAt("levelRewardTxt") + ", total " + TextAt("totalRewardTxt");
+            lastResult_ = "coins " + paths_.TextAt("totalCoinCollectedTxt") + ", reward " +
+                          paths_.TextAt("levelRewardTxt") + ", total " + paths_.TextAt("totalRewardTxt");
             Say("panel completePanel: " + lastResult_);
         } else {
             Say("panel failPanel");

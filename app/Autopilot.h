@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ObjectPath.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Vector.h"
 
@@ -35,6 +36,8 @@ public:
     bool homeByTurns = false;
 
 private:
+    ObjectPath::Cache paths_;   // what it looks at, found once per scene load
+    Handle<GameObject> horse_;  // the horse ridden last
     struct Thing {
         Handle<GameObject> object;
         std::string name;

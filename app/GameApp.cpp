@@ -158,7 +158,7 @@ void BenchFrames(long frames, SdlBackend& window) {
     ms.reserve(static_cast<size_t>(frames));
     for (long i = 0; i < frames && !Engine::QuitRequested(); ++i) {
         auto start = Clock::now();
-        Platform::RunFrame();
+        Engine::RunFrame();
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
     if (ms.empty()) return;

@@ -6,39 +6,19 @@
 #include "ads/QW_Interstitial.h"
 #include "ads/QW_Video.h"
 #include "ads/QuarrowAds.h"
-#include "app/ScriptRunner.h"
 #include "engine/Engine.h"
-#include "engine/mediation/SimulatedNetwork.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "packages/mediation/SimulatedNetwork.h"
 
 namespace {
 
 constexpr double kThinkSeconds = 0.6;  // real time between two taps
 constexpr double kAdSeconds = 1.5;     // real time an ad stays up before its close button is tapped
 constexpr int kLevelButtons = 8;       // Level01 .. Level08
-
-GameObject* FindOrNull(const std::string& path) {
-    try {
-        return ScriptRunner::FindByPath(path);
-    } catch (const ScriptError&) {
-        return nullptr;
-    }
-}
-
-bool ActiveAt(const std::string& path) {
-    GameObject* o = FindOrNull(path);
-    return o && o->activeInHierarchy();
-}
-
-std::string TextAt(const std::string& path) {
-    GameObject* o = FindOrNull(path);
-    Text* t = o ? o->GetComponent<Text>() : nullptr;
-    return t ? t->text : "";
-}
 
 // The close button of the house interstitial or video on screen, or null when neither is up.
 Button* HouseAdClose(const char** kind) {
@@ -113,18 +93,18 @@ bool MenuPilot::CloseAd() {
 }
 
 void MenuPilot::Consent() {
-    if (ActiveAt("ConsentPanel/AcceptButton")) {
+    if (paths_.ActiveAt("ConsentPanel/AcceptButton")) {
         if (Ready() && Press("ConsentPanel/AcceptButton")) Say("consent panel: accepted");
         return;
     }
-    if (ActiveAt("Canvas/loadingScreen") && !loadingSaid_) {
+    if (paths_.ActiveAt("Canvas/loadingScreen") && !loadingSaid_) {
         loadingSaid_ = true;
         Say("consent given; loading the main menu");
     }
 }
 
 void MenuPilot::Menu() {
-    if (ActiveAt("Canvas/LoadingScreens")) {
+    if (paths_.ActiveAt("Canvas/LoadingScreens")) {
         if (!loadingSaid_) {
             loadingSaid_ = true;
             Say("loading screen up: GamePlay in 5 s");
@@ -133,15 +113,16 @@ void MenuPilot::Menu() {
     }
     if (!Ready()) return;
 
-    if (ActiveAt("levelSelectionPanel/PlayButton")) {
+    if (paths_.ActiveAt("levelSelectionPanel/PlayButton")) {
         if (!levelChosen_) {
             // The furthest open level: finishing a level opens the next one.
             int open = 0;
             for (int i = 0; i < kLevelButtons; ++i)
-                if (ActiveAt(LevelButton(i)) && !ActiveAt(LevelButton(i) + "/lockMarker")) open = i;
+                if (paths_.ActiveAt(LevelButton(i)) && !paths_.ActiveAt(LevelButton(i) + "/lockMarker"))
+                    open = i;
             if (Press(LevelButton(open)))
-                Say("level selection (coins " + TextAt("levelSelectionPanel/Cointxt") + "): level " +
-                    TextAt(LevelButton(open) + "/numberTxt") + " selected");
+                Say("level selection (coins " + paths_.TextAt("levelSelectionPanel/Cointxt") + "): level " +
+                    paths_.TextAt(LevelButton(open) + "/numberTxt") + " selected");
             levelChosen_ = true;
         } else if (Press("levelSelectionPanel/PlayButton")) {
             ++rides_;
@@ -149,11 +130,11 @@ void MenuPilot::Menu() {
         }
         return;
     }
-    if (ActiveAt("modeSelectionPanel/PlayButton")) {
+    if (paths_.ActiveAt("modeSelectionPanel/PlayButton")) {
         if (Press("modeSelectionPanel/PlayButton")) Say("mode selection: Play");
         return;
     }
-    if (ActiveAt("horseSelection/PlayButton")) {
+    if (paths_.ActiveAt("horseSelection/PlayButton")) {
         if (!horseChosen_) {
             horseChosen_ = true;
             horsePresses_ = rides_ % 3;  // a different horse for each ride
@@ -161,14 +142,14 @@ void MenuPilot::Menu() {
         if (horsePresses_ > 0) {
             --horsePresses_;
             if (Press("horseSelection/NextContainer/NextButton"))
-                Say("horse selection: Next (" + TextAt("horseSelection/PlayerName") + ")");
+                Say("horse selection: Next (" + paths_.TextAt("horseSelection/PlayerName") + ")");
             return;
         }
-        const std::string horse = TextAt("horseSelection/PlayerName");
+        const std::string horse = paths_.TextAt("horseSelection/PlayerName");
         if (Press("horseSelection/PlayButton")) Say("horse selection: " + horse);
         return;
     }
-    if (ActiveAt("menuPanel/PlayButton")) {
+    if (paths_.ActiveAt("menuPanel/PlayButton")) {
         if (Press("menuPanel/PlayButton")) Say("main menu: Play");
     }
 }
@@ -179,7 +160,7 @@ bool MenuPilot::Ready() {
 
 bool MenuPilot::Press(const std::string& path) {
     nextTap_ = Time::unscaledTime + kThinkSeconds;
-    GameObject* o = FindOrNull(path);
+    GameObject* o = paths_.TryFind(path);
     Button* b = o ? o->GetComponent<Button>() : nullptr;
     if (b && b->Press()) return true;
     Say("button " + path + " could not be pressed");

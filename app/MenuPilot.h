@@ -9,6 +9,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "app/ObjectPath.h"
+
 class MenuPilot {
 public:
     explicit MenuPilot(std::ostream& out);
@@ -17,6 +19,7 @@ public:
     void Step();
 
 private:
+    ObjectPath::Cache paths_;  // what it looks at, found once per scene load
     void Consent();
     void Menu();
     bool CloseAd();

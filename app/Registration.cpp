@@ -15,14 +15,9 @@
 #include "core/BootGame.h"
 #include "core/CodePool.h"
 #include "core/CodePoolManager.h"
+#include "core/Note.h"
 #include "engine/Engine.h"
 #include "engine/EngineComponents.h"
-#include "engine/horse/Animator.h"
-#include "engine/horse/FollowCamera.h"
-#include "engine/horse/HorseController.h"
-#include "engine/horse/HorseInput.h"
-#include "engine/media/AudioSource.h"
-#include "engine/media/VideoPlayer.h"
 #include "engine/scene/Registry.h"
 #include "gameplay/AdjustAnchor.h"
 #include "gameplay/AudioManager.h"
@@ -48,6 +43,8 @@
 #include "menus/QWV_PlayerSelection.h"
 #include "menus/Settings.h"
 #include "menus/SocialSharing.h"
+#include "packages/horse/HorsePackage.h"
+#include "packages/mediation/MediationPackage.h"
 #include "remoteconfig/GameRemoteServer.h"
 #include "remoteconfig/ProjectJsonExporter.h"
 
@@ -65,13 +62,8 @@ void RegisterMenus() {
 
 namespace {
 
-// The horse, its sound, and the gameplay scene's components.
+// The gameplay scene's components.
 void RegisterGameplay() {
-    RegisterComponent<AudioSource>("AudioSource");
-    RegisterComponent<HorseInput>("HorseInput");
-    RegisterComponent<HorseController>("HorseController");
-    RegisterComponent<Animator>("Animator");
-    RegisterComponent<FollowCamera>("FollowCamera");
     RegisterComponent<GamePlayController>("GamePlayController");
     RegisterComponent<CourseBounds>("CourseBounds");
     RegisterComponent<PlayerBehaviour>("PlayerBehaviour");
@@ -93,12 +85,14 @@ void RegisterGameplay() {
 
 void RegisterGame() {
     RegisterEngineComponents();
+    RegisterHorse();
+    RegisterMediation();
     RegisterComponent<CodePoolManager>("CodePoolManager");
     RegisterComponent<CodePool>("CodePool");
+    RegisterComponent<Note>("Note");
     RegisterComponent<GameRemoteServer>("GameRemoteServer");
     RegisterComponent<ProjectJsonExporter>("ProjectJsonExporter");
     RegisterGameplay();
-    RegisterComponent<VideoPlayer>("VideoPlayer");
     RegisterComponent<AdsController>("AdsController");
     RegisterComponent<QuarrowAds>("QuarrowAds");
     RegisterComponent<QW_Banner>("QW_Banner");

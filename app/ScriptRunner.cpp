@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "app/CommandLine.h"
+#include "app/ObjectPath.h"
 #include "engine/Engine.h"
 #include "engine/backend/Platform.h"
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -83,12 +84,6 @@ json Float(float f) {
     return JsonScalar::ShortestFloat(f);
 }
 
-bool EndsWithSegments(const std::string& path, const std::string& suffix) {
-    if (path == suffix) return true;
-    return path.size() > suffix.size() && path.ends_with(suffix) &&
-           path[path.size() - suffix.size() - 1] == '/';
-}
-
 }  // namespace
 
 ScriptRunner::ScriptRunner(float dt, std::ostream& out, std::ostream& err) : dt_(dt), out_(out), err_(err) {
@@ -154,7 +149,7 @@ void ScriptRunner::Execute(const std::string& raw) {
 
 void ScriptRunner::RunFrames(long count) {
     for (long i = 0; i < count && !Stopped(); ++i) {
-        Platform::RunFrame();
+        Engine::RunFrame();
         if (Engine::QuitRequested()) quit_ = true;
     }
 }
@@ -177,14 +172,7 @@ void ScriptRunner::PrintLine(const std::string& line) {
 }
 
 GameObject* ScriptRunner::FindByPath(const std::string& path) {
-    std::vector<GameObject*> matches;
-    for (GameObject* o : AllObjects())
-        if (EndsWithSegments(o->Path(), path)) matches.push_back(o);
-    if (matches.size() == 1) return matches.front();
-    if (matches.empty()) throw ScriptError("no object matches '" + path + "'");
-    std::string list;
-    for (GameObject* o : matches) list += (list.empty() ? "" : ", ") + o->Path();
-    throw ScriptError("'" + path + "' matches " + std::to_string(matches.size()) + " objects: " + list);
+    return ObjectPath::Find(path);
 }
 
 void ScriptRunner::RegisterBuiltins() {

@@ -13,6 +13,7 @@
 #include "engine/io/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Assets.h"
+#include "engine/platform/Settings.h"
 #include "engine/scene/SceneManager.h"
 #include "gameplay/PlayerBehaviour.h"
 
@@ -26,6 +27,8 @@ void BM_AutopilotMinute(benchmark::State& state) {
         Engine::Reset();
         Log::SetEcho(false);
         Application::SetPersistentDataPath(data.string());
+        // An address nothing listens on: the run does not depend on a config server someone left up.
+        Settings::Override("mainJsonFileUrl", "http://127.0.0.1:1/gameMeta.json");
         PlayerBehaviour::playerHealth = 3;
         RegisterGame();
         SceneManager::RegisterScenesIn(Assets::PathOf("scenes"));

@@ -6,11 +6,14 @@
 
 class QWDataBase {
 public:
-    // Hashes the record, stores the hash in it and writes the file.
+    // Hashes the record, stores the hash in it and writes the file. A write that fails (a full disk,
+    // a read-only folder) is logged and leaves the last good file; the player is told once in a note
+    // until a save goes through again, and the game goes on.
     static void SaveProgress();
     // Reads the file over SaveData::Instance and checks its hash; resets on a mismatch or an
-    // unreadable file (kept as SavedGame.json.bad, or .bad.2, .bad.3... when
-    // earlier ones are there); writes a fresh file when there is none.
+    // unreadable file (not JSON, bytes after the document, wrong types, a list longer than any save
+    // of ours; kept as SavedGame.json.bad, or .bad.2, .bad.3... when earlier ones are there); writes
+    // a fresh file when there is none.
     static void LoadProgress();
     // Deletes the save file if there is one.
     static void DeleteProgress();

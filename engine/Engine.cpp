@@ -1,23 +1,31 @@
 #include "engine/Engine.h"
 
+#include <stdexcept>
+
+#include "engine/Backend.h"
 #include "engine/EngineContext.h"
-#include "engine/media/Audio.h"
-#include "engine/mediation/SimulatedNetwork.h"
-#include "engine/net/HttpClient.h"
+#include "engine/input/Input.h"
+#include "engine/media/AudioOut.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/FramePhases.h"
 #include "engine/platform/ServiceSlot.h"
 #include "engine/scene/Lifecycle.h"
 #include "engine/scene/RoutineScheduler.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/GameHold.h"
 #include "engine/time/Time.h"
+#include "engine/ui/UILayout.h"
 
 namespace {
 EngineContext::FrameLoop& Loop() {
     return ServiceSlot<EngineContext::FrameLoop>::Get();
 }
 }  // namespace
+
+EngineContext::FrameLoop::~FrameLoop() {
+    if (backend) AudioOut::SetCurrent(nullptr);  // before the backend and its output go
+}
 
 void Engine::OnBeforeFirstScene(std::function<void()> hook) {
     Loop().startupHooks.push_back(std::move(hook));
@@ -32,12 +40,40 @@ void Engine::Start(const std::string& firstScene) {
     SceneManager::LoadSceneNow(firstScene);
 }
 
+void Engine::SetBackend(std::unique_ptr<Backend> backend) {
+    EngineContext::FrameLoop& loop = Loop();
+    AudioOut::SetCurrent(nullptr);  // before the old backend and its output go
+    loop.backend = std::move(backend);
+    if (loop.backend) AudioOut::SetCurrent(&loop.backend->Audio());
+}
+
+bool Engine::HasBackend() {
+    return Loop().backend != nullptr;
+}
+
+Backend& Engine::backend() {
+    EngineContext::FrameLoop& loop = Loop();
+    if (!loop.backend) throw std::logic_error("a frame was run with no backend set");
+    return *loop.backend;
+}
+
+float Engine::RunFrame() {
+    Backend& b = backend();
+    b.PollEvents();
+    Input::NewFrame();
+    const Vec2 screen = b.ScreenSize();
+    UILayout::HandlePointer(screen);
+    const float seconds = b.FrameSeconds();
+    Step(seconds);
+    UILayout::Resolve(screen);
+    b.Present();
+    return seconds;
+}
+
 void Engine::Step(float realSeconds) {
     SceneManager::SetInFrame(true);
     Time::BeginFrame(realSeconds, GameHold::IsHeld());  // full-screen content stops game time
-    HttpClient::Instance().Poll();
-    SimulatedNetwork::Pump();
-    Audio::Sync();  // volume or pause set straight on the listener reaches the output
+    FramePhases::Run();
     for (auto& phase : Loop().inputPhases) phase();
     Lifecycle::RunStartsAndUpdates();
     RoutineScheduler::RunDueInvokes();
@@ -45,7 +81,6 @@ void Engine::Step(float realSeconds) {
     Physics::DeliverContacts();
     Lifecycle::ProcessDestroyQueue();
     SceneManager::ApplyPendingLoad();
-    if (auto& render = Loop().renderer) render();
     SceneManager::SetInFrame(false);
 }
 
@@ -72,9 +107,6 @@ bool Engine::QuitRequested() {
     return Loop().quitting || Application::QuitRequested();
 }
 
-void Engine::SetRenderer(std::function<void()> render) {
-    Loop().renderer = std::move(render);
-}
 void Engine::AddInputPhase(std::function<void()> phase) {
     Loop().inputPhases.push_back(std::move(phase));
 }

@@ -1,6 +1,8 @@
 #include "engine/EngineComponents.h"
 
 #include "engine/input/OnScreenButton.h"
+#include "engine/media/AudioSource.h"
+#include "engine/media/VideoPlayer.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -32,4 +34,6 @@ void RegisterEngineComponents() {
     RegisterComponent<Camera>("Camera");
     RegisterComponent<DirectionalLight>("DirectionalLight");
     RegisterComponent<MeshRenderer>("MeshRenderer");
+    RegisterComponent<AudioSource>("AudioSource");
+    RegisterComponent<VideoPlayer>("VideoPlayer");
 }

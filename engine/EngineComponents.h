@@ -1,5 +1,5 @@
 #pragma once
 // Registers the engine's own component types (UI widgets, input controls, physics,
-// render data) with the registry.
+// render data, sound and video players) with the registry.
 
 void RegisterEngineComponents();

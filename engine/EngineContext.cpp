@@ -1,13 +1,19 @@
 #include "engine/EngineContext.h"
 
+#include <algorithm>
+
+#include "engine/Backend.h"
 #include "engine/input/Input.h"
+#include "engine/io/Log.h"
 #include "engine/io/Prefs.h"
-#include "engine/mediation/SimulatedNetwork.h"
+#include "engine/media/Audio.h"
 #include "engine/net/HttpClient.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Assets.h"
 #include "engine/platform/ServiceSlot.h"
 #include "engine/platform/Settings.h"
+#include "engine/platform/Share.h"
 #include "engine/scene/Lifecycle.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/RoutineScheduler.h"
@@ -18,13 +24,20 @@
 
 // Dependency order, lowest first; destroyed from the bottom up. The scenes go before the lists
 // their objects' hooks still use while they are torn down.
+// The frame loop (and the backend it holds) outlives the scenes: their teardown still plays and
+// stops sounds on the backend's output, and colliders and canvases leave physics and the layout.
 struct EngineContext::Services {
+    std::unique_ptr<ServiceOwner> share = Share::MakeState();
     ServiceSlot<Application::State>::Owner application;
+    std::unique_ptr<ServiceOwner> audio = Audio::MakeState();
+    std::unique_ptr<ServiceOwner> input = Input::MakeState();
+    std::unique_ptr<ServiceOwner> physics = Physics::MakeState();
+    std::unique_ptr<ServiceOwner> layout = UILayout::MakeState();
     ServiceSlot<RoutineScheduler::State>::Owner routines;
     ServiceSlot<Lifecycle::Queues>::Owner lifecycle;
     ServiceSlot<Resources::Cache>::Owner templates;
-    ServiceSlot<SceneManager::State>::Owner scenes;
     ServiceSlot<FrameLoop>::Owner frame;
+    ServiceSlot<SceneManager::State>::Owner scenes;
 };
 
 namespace {
@@ -35,6 +48,12 @@ std::vector<std::function<void()>>& ResetHooks() {
     return hooks;
 }
 
+// The packages' services, in the order they were added; kept across resets like the hooks.
+std::vector<std::unique_ptr<ServiceOwner> (*)()>& PackageServices() {
+    static std::vector<std::unique_ptr<ServiceOwner> (*)()> makers;
+    return makers;
+}
+
 // The context exists before main(), so scene registration ahead of the first frame finds it.
 [[maybe_unused]] EngineContext& early = EngineContext::Current();
 
@@ -42,7 +61,10 @@ std::vector<std::function<void()>>& ResetHooks() {
 
 EngineContext::EngineContext() : services_(std::make_unique<Services>()) {}
 
-EngineContext::~EngineContext() = default;
+EngineContext::~EngineContext() {
+    services_.reset();  // the scenes' teardown still reaches the packages' services
+    while (!packages_.empty()) packages_.pop_back();
+}
 
 EngineContext& EngineContext::Current() {
     static EngineContext context;
@@ -51,17 +73,24 @@ EngineContext& EngineContext::Current() {
 
 void EngineContext::Reset() {
     services_.reset();
-    Physics::Clear();
-    SimulatedNetwork::Reset();
-    Input::Reset();
-    UILayout::Reset();
-    HttpClient::Shutdown();  // after the routines: their waits hold its requests
+    while (!packages_.empty()) packages_.pop_back();  // the last added goes first
+    HttpClient::Shutdown();                           // after the routines: their waits hold its requests
     for (auto& hook : ResetHooks()) hook();
     Time::Reset();
     GameHold::Reset();
     Prefs::Close();
     Settings::Reset();
+    Assets::SetRoot({});
+    Log::Clear();
     services_ = std::make_unique<Services>();
+    for (auto make : PackageServices()) packages_.push_back(make());
+}
+
+void EngineContext::AddService(std::unique_ptr<ServiceOwner> (*make)()) {
+    auto& makers = PackageServices();
+    if (std::find(makers.begin(), makers.end(), make) != makers.end()) return;
+    makers.push_back(make);
+    Current().packages_.push_back(make());
 }
 
 void EngineContext::OnReset(std::function<void()> hook) {

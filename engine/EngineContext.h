@@ -3,25 +3,32 @@
 // member of EngineContext::Services (EngineContext.cpp), declared in dependency order: each may use
 // the ones declared before it. They are created in that order and destroyed in reverse, and a reset
 // does both, so the process starts over as it began. A module reaches its own service through
-// ServiceSlot<T>::Get() and never sees this header, so includes keep pointing down.
+// ServiceSlot<T>::Get() and never sees this header, so includes keep pointing down. A package
+// (code above the engine, such as the simulated ad network) adds its services with AddService
+// from its registration: they are made after the engine's and torn down before them.
 //
-// Adding a service: one member in Services. State that still lives in a module of its own (the
-// clocks, which the game reads as plain variables, and the services listed in Reset) takes one line
-// in Reset's order instead.
+// Adding a service: one member in Services (the module gives a MakeState()). The clocks, which the
+// game reads as plain variables, and the pieces the game's reset hooks may still use (the HTTP
+// client, preferences, settings, the asset root, the log) are the exceptions: one line each in
+// Reset's order, after the hooks.
 
 #include <functional>
 #include <memory>
 #include <vector>
 
+class Backend;
+class ServiceOwner;
+
 class EngineContext {
 public:
     // The frame loop's own state.
     struct FrameLoop {
+        std::unique_ptr<Backend> backend;                 // the devices frames run on
         std::vector<std::function<void()>> startupHooks;  // run once, before the first scene
         std::vector<std::function<void()>> inputPhases;   // run at the start of every frame
-        std::function<void()> renderer;                   // run at the end of every frame
         bool started = false;
         bool quitting = false;
+        ~FrameLoop();
     };
 
     static EngineContext& Current();  // the process's context, created on first use
@@ -31,6 +38,9 @@ public:
     void Reset();
     // Runs `hook` on every reset after the engine's services are gone: the game's own singletons.
     static void OnReset(std::function<void()> hook);
+    // A package's service: `make` (ServiceSlot<T>::Make) is called now and after every reset.
+    // Adding the same one again does nothing.
+    static void AddService(std::unique_ptr<ServiceOwner> (*make)());
 
     EngineContext(const EngineContext&) = delete;
     EngineContext& operator=(const EngineContext&) = delete;
@@ -41,4 +51,5 @@ private:
 
     struct Services;
     std::unique_ptr<Services> services_;
+    std::vector<std::unique_ptr<ServiceOwner>> packages_;  // in the order added
 };

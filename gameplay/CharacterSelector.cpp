@@ -1,7 +1,7 @@
 #include "gameplay/CharacterSelector.h"
 
 #include "core/GameManager.h"
-#include "engine/horse/Animator.h"
+#include "packages/horse/Animator.h"
 #include "engine/scene/GameObject.h"
 
 void CharacterSelector::Register(ClassBinder<CharacterSelector>& c) {

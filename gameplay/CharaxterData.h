@@ -1,7 +1,7 @@
 #pragma once
 // One selectable horse model: its rig description and its object.
 
-#include "engine/horse/Avatar.h"
+#include "packages/horse/Avatar.h"
 #include "engine/scene/FieldCodec.h"
 #include "engine/scene/Handle.h"
 

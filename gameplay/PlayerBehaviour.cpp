@@ -2,14 +2,14 @@
 
 #include "core/CodePoolManager.h"
 #include "core/GameManager.h"
-#include "engine/horse/Animator.h"
-#include "engine/horse/HorseInput.h"
 #include "engine/io/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "gameplay/AudioManager.h"
 #include "gameplay/GamePlayController.h"
 #include "gameplay/UIController.h"
+#include "packages/horse/Animator.h"
+#include "packages/horse/HorseInput.h"
 
 void PlayerBehaviour::Register(ClassBinder<PlayerBehaviour>& c) {
     c.Field("lastCheckPoint", &PlayerBehaviour::lastCheckPoint);

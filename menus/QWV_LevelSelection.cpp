@@ -1,5 +1,6 @@
 #include "menus/QWV_LevelSelection.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -93,7 +94,30 @@ void QWV_LevelSelection::InitializeLevels() {
     } else {
         while (entries.size() < m) entries.emplace_back(false, 0);
     }
+    ClampSelectedLevel();
     QWDataBase::SaveProgress();
+}
+
+// The save's hash catches accidents, not edits: a hand-made LastSelectedLevel that is negative, past
+// the list or locked would load a level that is not there or play one out of order. The nearest
+// unlocked level below it is taken, else the first unlocked one, else the first level.
+void QWV_LevelSelection::ClampSelectedLevel() {
+    SaveData& save = *SaveData::Instance;
+    const int32_t m = static_cast<int32_t>(std::min(Levels.size(), save.LevelDatas.size()));
+    auto unlocked = [&](int32_t i) { return i >= 0 && i < m && save.LevelDatas[i].isUnlocked; };
+    int32_t& selected = save.LastSelectedLevel;
+    if (unlocked(selected)) return;
+    for (int32_t i = std::min(selected, m - 1); i >= 0; --i)
+        if (unlocked(i)) {
+            selected = i;
+            return;
+        }
+    for (int32_t i = 0; i < m; ++i)
+        if (unlocked(i)) {
+            selected = i;
+            return;
+        }
+    selected = 0;
 }
 
 void QWV_LevelSelection::LoadDetails() {

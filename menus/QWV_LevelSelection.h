@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "core/MainJSONData.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
@@ -17,7 +18,6 @@
 #include "engine/time/Routine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "core/MainJSONData.h"
 
 class QWV_LevelSelection : public Component {
 public:
@@ -49,6 +49,7 @@ private:
     void InitializeController();
     void UpdateCoin();
     void InitializeLevels();
+    void ClampSelectedLevel();  // LastSelectedLevel onto an unlocked level of the list
     void LoadDetails();
     Routine LoadScene();
     void ShowInterstitialAd(AdPlacement placement);

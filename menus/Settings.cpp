@@ -16,8 +16,9 @@ void Settings::OnEnable() {
     if (!SaveData::Instance) return;
     float volume = SaveData::Instance->GameVolume;
     SetGlobalVolume(volume);
-    // A changed value reaches ChangeVolume through the slider, which writes back the same number.
-    if (Slider* slider = soundSlider.Get()) slider->SetValue(volume);
+    // Shown without a report back: a hand-edited volume outside 0..1 plays clamped and shows clamped,
+    // but stays in the record as it is until the player moves the slider.
+    if (Slider* slider = soundSlider.Get()) slider->SetValueWithoutNotify(volume);
 }
 
 void Settings::ChangeVolume(float vol) {
@@ -30,7 +31,7 @@ void Settings::SaveSettings() {
 }
 
 void Settings::SetGlobalVolume(float volume) {
-    Audio::SetVolume(volume);
+    Audio::SetVolume(volume);  // clamped to 0..1 there
 }
 
 }  // namespace menus

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -15,62 +17,58 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Top to bottom: app -> ads, menus, gameplay -> remoteconfig -> core -> engine (the top-level
-// engine/*.h) -> engine's subfolders -> engine/io, engine/platform. "engine" means the files directly
-// in engine/; every other engine module is its subfolder. No engine module names a game folder.
+// Top to bottom: app -> ads, menus, gameplay -> remoteconfig -> core -> packages (the horse, the ad
+// SDK) -> engine/backend -> engine (the top-level engine/*.h: frame loop, context, registration) ->
+// engine's subfolders -> engine/io, engine/platform. "engine" means the files directly in engine/;
+// every other engine module is its subfolder, and every package is its folder under packages/. No
+// engine module names a game folder or a package, and nothing but app/ names a backend. Every edge
+// listed is used: an unused one would let a new include slip up the layers unnoticed.
 const std::map<std::string, std::set<std::string>> kMayInclude = {
     {"app",
      {"ads", "menus", "gameplay", "remoteconfig", "core", "engine", "engine/backend", "engine/input",
-      "engine/io", "engine/media", "engine/net", "engine/physics", "engine/platform", "engine/render",
-      "engine/scene", "engine/time", "engine/ui", "engine/mediation", "engine/horse"}},
+      "engine/io", "engine/media", "engine/net", "engine/physics", "engine/platform", "engine/scene",
+      "engine/time", "engine/ui", "packages/mediation", "packages/horse"}},
     // Screens and levels trigger ads; the ads know neither.
     {"menus",
-     {"ads", "gameplay", "remoteconfig", "core", "engine", "engine/input", "engine/io", "engine/media",
-      "engine/net", "engine/physics", "engine/platform", "engine/render", "engine/scene", "engine/time",
-      "engine/ui", "engine/mediation", "engine/horse"}},
+     {"ads", "core", "engine/io", "engine/media", "engine/platform", "engine/scene", "engine/time",
+      "engine/ui"}},
     {"gameplay",
-     {"ads", "remoteconfig", "core", "engine", "engine/input", "engine/io", "engine/media", "engine/net",
-      "engine/physics", "engine/platform", "engine/render", "engine/scene", "engine/time", "engine/ui",
-      "engine/mediation", "engine/horse"}},
+     {"ads", "core", "engine/input", "engine/io", "engine/media", "engine/physics", "engine/platform",
+      "engine/render", "engine/scene", "engine/time", "engine/ui", "packages/horse"}},
     {"ads",
-     {"remoteconfig", "core", "engine", "engine/input", "engine/io", "engine/media", "engine/net",
-      "engine/physics", "engine/platform", "engine/render", "engine/scene", "engine/time", "engine/ui",
-      "engine/mediation"}},
+     {"remoteconfig", "core", "engine", "engine/io", "engine/media", "engine/platform", "engine/scene",
+      "engine/time", "engine/ui", "packages/mediation"}},
     {"remoteconfig",
      {"core", "engine", "engine/io", "engine/media", "engine/net", "engine/platform", "engine/scene",
-      "engine/time", "engine/ui"}},
-    {"core",
-     {"engine", "engine/io", "engine/platform", "engine/scene", "engine/time", "engine/physics", "engine/ui",
-      "engine/media"}},
-    // The frame loop and the engine context own every service below them.
-    {"engine",
-     {"engine/backend", "engine/input", "engine/io", "engine/media", "engine/net", "engine/physics",
-      "engine/platform", "engine/render", "engine/scene", "engine/time", "engine/ui", "engine/mediation",
-      "engine/horse"}},
-    // A backend drives the frame loop and feeds input, draw data and sound to the devices; the
+      "engine/time"}},
+    {"core", {"engine", "engine/io", "engine/platform", "engine/scene", "engine/time"}},
+    // The horse reads the rider's input; its camera follows it.
+    {"packages/horse", {"engine/input", "engine/scene", "engine/time", "engine/io"}},
+    // The ad SDK adds its state to the engine context and its pump to the frame.
+    {"packages/mediation", {"engine", "engine/scene", "engine/time", "engine/platform"}},
+    // A backend calls the frame loop and feeds input, draw data and sound to the devices; the
     // desktop's shows the simulated network's full-screen ad and ends it when the player closes it.
     {"engine/backend",
-     {"engine", "engine/input", "engine/io", "engine/media", "engine/net", "engine/platform", "engine/render",
-      "engine/scene", "engine/time", "engine/ui", "engine/mediation"}},
-    {"engine/render",
-     {"engine/scene", "engine/time", "engine/media", "engine/io", "engine/platform", "engine/ui"}},
-    {"engine/ui", {"engine/scene", "engine/time", "engine/input", "engine/io", "engine/platform"}},
-    {"engine/physics", {"engine/scene", "engine/time", "engine/io", "engine/platform"}},
-    {"engine/horse",
-     {"engine/physics", "engine/input", "engine/scene", "engine/time", "engine/io", "engine/platform"}},
-    {"engine/mediation",
-     {"engine/net", "engine/media", "engine/scene", "engine/time", "engine/io", "engine/platform"}},
+     {"engine", "engine/input", "engine/io", "engine/media", "engine/platform", "engine/render",
+      "engine/scene", "engine/time", "engine/ui", "engine/net", "packages/mediation"}},
+    // The frame loop and the engine context own every service below them.
+    {"engine",
+     {"engine/input", "engine/io", "engine/media", "engine/net", "engine/physics", "engine/platform",
+      "engine/render", "engine/scene", "engine/time", "engine/ui"}},
+    {"engine/render", {"engine/scene"}},
+    {"engine/ui", {"engine/scene", "engine/time", "engine/input", "engine/platform"}},
+    {"engine/physics", {"engine/scene", "engine/io", "engine/platform"}},
     {"engine/scene", {"engine/time", "engine/io", "engine/platform"}},
-    {"engine/input", {"engine/scene", "engine/time", "engine/io", "engine/platform"}},
-    {"engine/net", {"engine/time", "engine/media", "engine/io", "engine/platform"}},
+    {"engine/input", {"engine/scene", "engine/platform"}},
+    {"engine/net", {"engine/time", "engine/media", "engine/platform"}},
     // Pictures, sound and video: the players are components, and a video draws into a raw image.
     {"engine/media", {"engine/ui", "engine/scene", "engine/time", "engine/io", "engine/platform"}},
-    {"engine/time", {"engine/io", "engine/platform"}},
+    {"engine/time", {}},
     {"engine/platform", {"engine/io"}},
     {"engine/io", {}},
 };
 
-// Libraries only engine/ may name: game folders reach the platform through engine/ headers.
+// Libraries only engine/ may name: game folders and packages reach the platform through engine/ headers.
 const std::regex kPlatformHeader(R"(^(SDL2?/|SDL[_.]|GL/|GLES|epoxy/|curl/|openssl/|libav|libsw))");
 
 const std::set<std::string> kGameFolders = {"app", "ads", "menus", "gameplay", "remoteconfig", "core"};
@@ -80,7 +78,7 @@ std::string ModuleOf(const std::string& path) {
     auto slash = path.find('/');
     if (slash == std::string::npos) return "";
     std::string top = path.substr(0, slash);
-    if (top != "engine") return top;
+    if (top != "engine" && top != "packages") return top;
     auto next = path.find('/', slash + 1);
     return next == std::string::npos ? "engine" : path.substr(0, next);
 }
@@ -95,7 +93,8 @@ struct Include {
 std::vector<Include> ReadIncludes(const fs::path& root) {
     static const std::regex include(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
     std::vector<Include> all;
-    for (const char* folder : {"app", "ads", "menus", "gameplay", "remoteconfig", "core", "engine"}) {
+    for (const char* folder :
+         {"app", "ads", "menus", "gameplay", "remoteconfig", "core", "engine", "packages"}) {
         if (!fs::exists(root / folder)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
             auto ext = entry.path().extension();
@@ -111,15 +110,17 @@ std::vector<Include> ReadIncludes(const fs::path& root) {
     return all;
 }
 
-TEST(IncludeGraphTest, EveryIncludePointsDownTheLayers) {
+TEST(IncludeGraphTest, EveryIncludePointsDownTheLayersAndEveryAllowedEdgeIsUsed) {
     const fs::path root = GALLOP_SOURCE_DIR;
     std::vector<Include> includes = ReadIncludes(root);
     ASSERT_FALSE(includes.empty()) << "no sources found under " << root;
+    std::set<std::pair<std::string, std::string>> used;
     for (const Include& inc : includes) {
         std::string from = ModuleOf(inc.file);
         std::string where = inc.file + ":" + std::to_string(inc.line) + " includes " + inc.target;
         if (!inc.quoted) {
-            if (kGameFolders.count(from.substr(0, from.find('/')))) {
+            const std::string top = from.substr(0, from.find('/'));
+            if (kGameFolders.count(top) || top == "packages") {
                 EXPECT_FALSE(std::regex_search(inc.target, kPlatformHeader))
                     << where << ": game folders reach the platform through engine/ only";
             }
@@ -130,7 +131,38 @@ TEST(IncludeGraphTest, EveryIncludePointsDownTheLayers) {
         ASSERT_NE(row, kMayInclude.end()) << where << ": module " << from << " has no row in the table";
         if (to.empty() || to == from) continue;  // a file beside it, or its own module
         EXPECT_TRUE(row->second.count(to)) << where << ": " << from << " may not include " << to;
+        used.insert({from, to});
     }
+    for (const auto& [from, allowed] : kMayInclude)
+        for (const auto& to : allowed)
+            EXPECT_TRUE(used.count({from, to}))
+                << from << " -> " << to << " is allowed but never used: drop it";
+}
+
+// The table itself has no circle: following allowed edges never leads back to where it started.
+TEST(IncludeGraphTest, TheAllowedTableHasNoCycle) {
+    enum class Mark { Open, Done };
+    std::map<std::string, Mark> marks;
+    std::vector<std::string> path;
+    std::function<void(const std::string&)> visit = [&](const std::string& module) {
+        auto mark = marks.find(module);
+        if (mark != marks.end()) {
+            if (mark->second == Mark::Open) {
+                std::string circle;
+                auto from = std::find(path.begin(), path.end(), module);
+                for (auto m = from; m != path.end(); ++m) circle += *m + " -> ";
+                ADD_FAILURE() << "cycle: " << circle << module;
+            }
+            return;
+        }
+        marks[module] = Mark::Open;
+        path.push_back(module);
+        if (auto row = kMayInclude.find(module); row != kMayInclude.end())
+            for (const auto& next : row->second) visit(next);
+        path.pop_back();
+        marks[module] = Mark::Done;
+    };
+    for (const auto& [module, allowed] : kMayInclude) visit(module);
 }
 
 // The checker itself: a table lookup that lets a wrong edge through would pass the test above vacuously.
@@ -139,9 +171,15 @@ TEST(IncludeGraphTest, ModulesAreNamedByFolderAndEngineTopLevel) {
     EXPECT_EQ(ModuleOf("engine/scene/Component.h"), "engine/scene");
     EXPECT_EQ(ModuleOf("engine/backend/headless/HeadlessBackend.h"), "engine/backend");
     EXPECT_EQ(ModuleOf("core/SaveData.h"), "core");
+    EXPECT_EQ(ModuleOf("packages/horse/HorseController.h"), "packages/horse");
     for (const auto& [from, allowed] : kMayInclude) {
+        if (from != "engine/backend" && from != "app") {
+            EXPECT_FALSE(allowed.count("engine/backend")) << from;
+        }
         if (!from.starts_with("engine")) continue;
         for (const auto& game : kGameFolders) EXPECT_FALSE(allowed.count(game)) << from << " -> " << game;
+        if (from == "engine/backend") continue;
+        for (const auto& to : allowed) EXPECT_FALSE(to.starts_with("packages/")) << from << " -> " << to;
     }
     EXPECT_FALSE(kMayInclude.at("core").count("remoteconfig"));
     EXPECT_FALSE(kMayInclude.at("engine/scene").count("engine"));

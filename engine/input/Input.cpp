@@ -5,6 +5,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/platform/ServiceSlot.h"
+
 namespace {
 
 // A digital input fed by events. Transitions that arrive between two frames are queued and applied
@@ -50,6 +52,7 @@ struct InputState {
     std::unordered_map<std::string, Axis, NameHash, std::equal_to<>> axes;
     Digital pointer;
     Vec2 pointerPosition;
+    bool pointerSeen = false;
 
     template <class Map>
     static auto& Slot(Map& map, std::string_view name) {
@@ -62,73 +65,84 @@ struct InputState {
         return it == buttons.end() ? nullptr : &it->second;
     }
 };
-InputState state;
+InputState& S() {
+    return ServiceSlot<InputState>::Get();
+}
 
 }  // namespace
 
 bool Input::GetButton(std::string_view name) {
-    const Digital* b = state.FindButton(name);
+    const Digital* b = S().FindButton(name);
     return b && b->held();
 }
 
 bool Input::GetButtonDown(std::string_view name) {
-    const Digital* b = state.FindButton(name);
+    const Digital* b = S().FindButton(name);
     return b && b->wentDown();
 }
 
 bool Input::GetButtonUp(std::string_view name) {
-    const Digital* b = state.FindButton(name);
+    const Digital* b = S().FindButton(name);
     return b && b->wentUp();
 }
 
 float Input::GetAxis(std::string_view name) {
-    auto it = state.axes.find(name);
-    if (it == state.axes.end()) return 0;
+    auto it = S().axes.find(name);
+    if (it == S().axes.end()) return 0;
     return std::clamp(it->second.fed + it->second.pushed, -1.0f, 1.0f);
 }
 
 void Input::SetButton(std::string_view name, bool down) {
-    InputState::Slot(state.buttons, name).Feed(down);
+    InputState::Slot(S().buttons, name).Feed(down);
 }
 
 void Input::SetAxis(std::string_view name, float value) {
     if (!(value == value)) value = 0;  // NaN from a broken device reads as centred
-    InputState::Slot(state.axes, name).fed = std::clamp(value, -1.0f, 1.0f);
+    InputState::Slot(S().axes, name).fed = std::clamp(value, -1.0f, 1.0f);
 }
 
 void Input::SetPointer(Vec2 pixels, bool pressed) {
-    state.pointerPosition = pixels;
-    state.pointer.Feed(pressed);
+    S().pointerPosition = pixels;
+    S().pointerSeen = true;
+    S().pointer.Feed(pressed);
 }
 
 void Input::HoldThisFrame(std::string_view name) {
-    InputState::Slot(state.buttons, name).virtualHeld = true;
+    InputState::Slot(S().buttons, name).virtualHeld = true;
 }
 
 void Input::PushAxisThisFrame(std::string_view name, float value) {
     if (!(value == value)) return;
-    InputState::Slot(state.axes, name).pushed += value;
+    InputState::Slot(S().axes, name).pushed += value;
+}
+
+bool Input::HasPointer() {
+    return S().pointerSeen;
 }
 
 Vec2 Input::PointerPosition() {
-    return state.pointerPosition;
+    return S().pointerPosition;
 }
 bool Input::PointerHeld() {
-    return state.pointer.held();
+    return S().pointer.held();
 }
 bool Input::PointerWentDown() {
-    return state.pointer.wentDown();
+    return S().pointer.wentDown();
 }
 bool Input::PointerWentUp() {
-    return state.pointer.wentUp();
+    return S().pointer.wentUp();
 }
 
 void Input::NewFrame() {
-    for (auto& [name, button] : state.buttons) button.Step();
-    for (auto& [name, axis] : state.axes) axis.pushed = 0;
-    state.pointer.Step();
+    for (auto& [name, button] : S().buttons) button.Step();
+    for (auto& [name, axis] : S().axes) axis.pushed = 0;
+    S().pointer.Step();
+}
+
+std::unique_ptr<ServiceOwner> Input::MakeState() {
+    return ServiceSlot<InputState>::Make();
 }
 
 void Input::Reset() {
-    state = InputState{};
+    S() = InputState{};
 }

@@ -12,9 +12,12 @@
 // held with went-down, and went-up on the next frame. Pointer positions are window pixels, origin at
 // the top-left corner, y down.
 
+#include <memory>
 #include <string_view>
 
 #include "engine/scene/Vector.h"
+
+class ServiceOwner;
 
 class Input {
 public:
@@ -34,11 +37,13 @@ public:
     static void HoldThisFrame(std::string_view name);
     static void PushAxisThisFrame(std::string_view name, float value);
 
+    static bool HasPointer();       // a mouse or touch has reported since the start
     static Vec2 PointerPosition();  // pixels, top-left origin
     static bool PointerHeld();      // pressed this frame
     static bool PointerWentDown();
     static bool PointerWentUp();
 
     static void NewFrame();  // frame driver: turns what was fed into this frame's state
-    static void Reset();     // forgets every button, axis and the pointer (tests, restart)
+    static void Reset();     // forgets every button, axis and the pointer
+    static std::unique_ptr<ServiceOwner> MakeState();  // the input state the engine context holds
 };

@@ -17,7 +17,7 @@
 
 namespace {
 [[noreturn]] void Fail(std::string_view what, const std::string& path, int error) {
-    throw std::runtime_error(std::string(what) + " " + path + ": " + std::strerror(error));
+    throw FileError(std::string(what) + " " + path + ": " + std::strerror(error), error);
 }
 
 struct FileCloser {
@@ -127,7 +127,7 @@ void File::Copy(const std::string& from, const std::string& to) {
 void File::CreateDirectories(const std::string& path) {
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
-    if (ec) throw std::runtime_error("cannot create folder " + path + ": " + ec.message());
+    if (ec) throw FileError("cannot create folder " + path + ": " + ec.message(), ec.value());
 }
 
 std::string File::KeepAside(const std::string& path) {

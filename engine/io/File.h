@@ -1,12 +1,24 @@
 #pragma once
 // Whole-file operations. Every write goes to a temporary file in the same folder, is flushed to disk
 // and renamed over the target, so a crash leaves the old file or the new one, never a torn one.
-// Failures throw std::runtime_error naming the path and the system's reason.
+// Failures throw FileError naming the path and the system's reason.
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// A file operation that failed: "cannot write PATH: No space left on device". error() is the
+// system's error number (ENOSPC, EROFS, ...), so a caller can tell the player why in a word.
+class FileError : public std::runtime_error {
+public:
+    FileError(const std::string& what, int error) : std::runtime_error(what), error_(error) {}
+    int error() const { return error_; }
+
+private:
+    int error_;
+};
 
 class File {
 public:

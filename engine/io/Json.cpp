@@ -102,6 +102,10 @@ void JsonScalar::ExpectObject(const nlohmann::ordered_json& v, const JsonPath& p
 }
 
 nlohmann::ordered_json JsonScalar::Parse(std::string_view text) {
+    // The parser takes a NUL outside a string for the end of the text and ignores what follows it;
+    // no JSON text holds one, so a NUL anywhere makes it unreadable, as other trailing bytes do.
+    if (size_t nul = text.find('\0'); nul != std::string_view::npos)
+        throw JsonError("invalid JSON: a NUL byte at offset " + std::to_string(nul));
     try {
         return nlohmann::ordered_json::parse(text.begin(), text.end());
     } catch (const nlohmann::ordered_json::exception& e) {

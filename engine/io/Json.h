@@ -132,7 +132,7 @@ struct JsonScalar {
     static void ExpectArray(const nlohmann::ordered_json& v, const JsonPath& path);
     // Throws unless v is an object.
     static void ExpectObject(const nlohmann::ordered_json& v, const JsonPath& path);
-    // Parses text; a syntax error is a JsonError "invalid JSON: ...".
+    // Parses text; a syntax error, trailing text or a NUL byte is a JsonError "invalid JSON: ...".
     static nlohmann::ordered_json Parse(std::string_view text);
     // The value as text: 4-space indented when pretty, else one line; bad UTF-8 is replaced.
     static std::string Dump(const nlohmann::ordered_json& value, bool pretty);

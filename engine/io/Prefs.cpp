@@ -22,9 +22,24 @@ const nlohmann::ordered_json* Find(std::string_view key) {
     return it == store.end() ? nullptr : &*it;
 }
 
+// Writes the store after a change. A folder that cannot be written (a full disk) must not stop the
+// game: the store goes on in memory, and the next change writes it whole again.
+void SaveChange() {
+    try {
+        Prefs::Save();
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Preferences could not be written, kept in memory until the next change: ") +
+                   e.what());
+    }
+}
+
+// Only a change is written: a start that sets what is already there must not need the disk.
 void Set(std::string_view key, nlohmann::ordered_json value) {
+    auto it = store.find(key);
+    // 1 read from the file and 1 set in code are one value; 1 and 1.0 are not (the type is kept).
+    if (it != store.end() && it->is_number_integer() == value.is_number_integer() && *it == value) return;
     store[std::string(key)] = std::move(value);
-    Prefs::Save();
+    SaveChange();
 }
 
 // Only the three stored types survive a reload; anything else in a hand-edited file is dropped.
@@ -61,6 +76,8 @@ struct ParseFailure : nlohmann::json_sax<nlohmann::ordered_json> {
 // The file's text as JSON. A number beyond a double's range (1e400) reads as null instead of failing
 // the whole file, so only its key is lost; *repaired tells whether that happened. Other errors throw.
 nlohmann::ordered_json ParseKeepingWhatReads(std::string text, bool* repaired) {
+    // The parser takes a NUL for the end of the text and would ignore what follows it.
+    if (text.find('\0') != std::string::npos) throw std::runtime_error("the file holds a NUL byte");
     constexpr int numberOverflow = 406;
     for (int attempt = 0; attempt < 1000; ++attempt) {
         ParseFailure failure;
@@ -72,6 +89,15 @@ nlohmann::ordered_json ParseKeepingWhatReads(std::string text, bool* repaired) {
         *repaired = true;
     }
     return nlohmann::ordered_json::parse(text);  // throws the error that stopped the repair
+}
+
+// Where the copy of a bad file went; a full disk leaves the file itself where it is.
+std::string KeepAside(const std::string& path) {
+    try {
+        return File::KeepAside(path);
+    } catch (const std::exception& e) {
+        return std::string("nowhere (") + e.what() + ")";
+    }
 }
 }  // namespace
 
@@ -90,16 +116,10 @@ void Prefs::Open(std::string folder) {
         // The next change rewrites the file without the dropped values: keep what was there.
         if (repaired)
             Log::Warning("Preference file " + path + " holds values out of range, kept as " +
-                         File::KeepAside(path) + "; every other key is kept");
+                         KeepAside(path) + "; every other key is kept");
     } catch (const std::exception& e) {
         store = nlohmann::ordered_json::object();
-        std::string aside;
-        try {
-            aside = File::KeepAside(path);
-        } catch (const std::exception& copyError) {
-            aside = std::string("nowhere (") + copyError.what() + ")";
-        }
-        Log::Warning("Preference file " + path + " is unreadable, kept as " + aside +
+        Log::Warning("Preference file " + path + " is unreadable, kept as " + KeepAside(path) +
                      ", starting with empty preferences: " + e.what());
     }
 }
@@ -147,13 +167,13 @@ void Prefs::SetString(std::string_view key, std::string_view value) {
 }
 
 void Prefs::DeleteKey(std::string_view key) {
-    store.erase(std::string(key));
-    Save();
+    if (store.erase(std::string(key)) > 0) SaveChange();
 }
 
 void Prefs::DeleteAll() {
+    if (store.empty()) return;
     store = nlohmann::ordered_json::object();
-    Save();
+    SaveChange();
 }
 
 void Prefs::Save() {

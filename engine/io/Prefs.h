@@ -1,6 +1,8 @@
 #pragma once
 // The key-value preference store, kept as prefs.json in the persistent data folder. Each value keeps
-// its type (integer, float or text); every change is written to disk at once.
+// its type (integer, float or text); every change is written to disk at once, and only a change:
+// setting the value a key already holds writes nothing. A write that fails is logged and the store
+// goes on in memory; the next change writes it whole.
 
 #include <string>
 #include <string_view>
@@ -32,7 +34,7 @@ public:
     static void DeleteKey(std::string_view key);
     // Removes every key and saves.
     static void DeleteAll();
-    // Writes the store to folder/prefs.json atomically (nothing before Open).
+    // Writes the store to folder/prefs.json atomically (nothing before Open); throws FileError.
     static void Save();
     // The store as one line of JSON, e.g. {"Consent":1,"MainJSONVersion":3}.
     static std::string ToJsonText();

@@ -7,14 +7,31 @@
 #include "engine/media/AudioListener.h"
 #include "engine/media/AudioOut.h"
 #include "engine/media/AudioSource.h"
+#include "engine/platform/FramePhases.h"
+#include "engine/platform/ServiceSlot.h"
 #include "engine/scene/Handle.h"
 
 namespace {
-float sentVolume = -1;  // what the backend was last told; -1: nothing yet
-int sentPause = -1;
-std::vector<Handle<AudioSource>> playing;
-std::vector<std::string> played;
+
+struct AudioState {
+    float sentVolume = -1;  // what the backend was last told; -1: nothing yet
+    int sentPause = -1;
+    std::vector<Handle<AudioSource>> playing;
+    std::vector<std::string> played;
+    // The listener's knobs are plain variables the game sets; a fresh sound state starts them over.
+    AudioState() {
+        AudioListener::volume = 1;
+        AudioListener::pause = false;
+    }
+};
+
+AudioState& S() {
+    return ServiceSlot<AudioState>::Get();
+}
+
 constexpr size_t kPlayedCap = 4096;  // a long autoplay run keeps only the recent history
+// Volume or pause set straight on the listener reaches the output within the frame.
+[[maybe_unused]] const bool kSyncPhase = FramePhases::Add(FramePhases::Stage::Output, &Audio::Sync);
 }  // namespace
 
 float Audio::volume() {
@@ -32,8 +49,13 @@ void Audio::SetPause(bool value) {
     Sync();
 }
 
+std::unique_ptr<ServiceOwner> Audio::MakeState() {
+    return ServiceSlot<AudioState>::Make();
+}
+
 void Audio::Sync() {
     if (!AudioOut::HasCurrent()) return;
+    auto& [sentVolume, sentPause, playing, played] = S();
     AudioOut& out = AudioOut::Current();
     const float v = std::clamp(AudioListener::volume, 0.0f, 1.0f);
     if (v != sentVolume) {
@@ -48,33 +70,25 @@ void Audio::Sync() {
 
 std::vector<std::string> Audio::PlayingClips() {
     std::vector<std::string> clips;
-    for (auto& h : playing)
+    for (auto& h : S().playing)
         if (AudioSource* s = h.Get(); s && s->isPlaying()) clips.push_back(s->clip);
     return clips;
 }
 
 const std::vector<std::string>& Audio::PlayedClips() {
-    return played;
+    return S().played;
 }
 
 std::string Audio::ToJsonText() {
     nlohmann::ordered_json j = {{"volume", JsonScalar::ShortestFloat(AudioListener::volume)},
                                 {"paused", AudioListener::pause},
                                 {"playing", PlayingClips()},
-                                {"played", played}};
+                                {"played", S().played}};
     return j.dump();
 }
 
-void Audio::Clear() {
-    AudioListener::volume = 1;
-    AudioListener::pause = false;
-    sentVolume = -1;
-    sentPause = -1;
-    playing.clear();
-    played.clear();
-}
-
 void Audio::Started(AudioSource& source) {
+    auto& [sentVolume, sentPause, playing, played] = S();
     if (played.size() >= kPlayedCap) played.erase(played.begin(), played.begin() + kPlayedCap / 2);
     played.push_back(source.clip);
     std::erase_if(playing, [&](const Handle<AudioSource>& h) { return !h.Get() || h.Get() == &source; });
@@ -82,5 +96,5 @@ void Audio::Started(AudioSource& source) {
 }
 
 void Audio::Stopped(AudioSource& source) {
-    std::erase_if(playing, [&](const Handle<AudioSource>& h) { return !h.Get() || h.Get() == &source; });
+    std::erase_if(S().playing, [&](const Handle<AudioSource>& h) { return !h.Get() || h.Get() == &source; });
 }

@@ -3,10 +3,12 @@
 // game code may also set directly), and which sources are playing. Sync hands the knobs to the
 // backend's output; the frame loop calls it every frame, the setters at once.
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class AudioSource;
+class ServiceOwner;
 
 class Audio {
 public:
@@ -18,13 +20,14 @@ public:
 
     // Clips of the sources playing now, in the order they started.
     static std::vector<std::string> PlayingClips();
-    // Clips started since the last Clear, oldest first (one-shot sounds end at once headless).
+    // Clips started since the engine's last reset, oldest first (one-shot sounds end at once headless).
     static const std::vector<std::string>& PlayedClips();
 
     // The state as one JSON object: {"volume", "paused", "playing", "played"}.
     static std::string ToJsonText();
 
-    static void Clear();  // volume 1, not paused, nothing recorded (tests, engine reset)
+    // The sound state the engine context holds: volume 1, not paused, nothing recorded.
+    static std::unique_ptr<ServiceOwner> MakeState();
 
 private:
     friend class AudioSource;

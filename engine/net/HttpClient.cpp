@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "engine/platform/Application.h"
+#include "engine/platform/FramePhases.h"
 
 struct HttpClient::Impl {
     CURLM* multi = nullptr;
@@ -28,6 +29,10 @@ std::unique_ptr<HttpClient>& InstanceSlot() {
     static std::unique_ptr<HttpClient> slot;
     return slot;
 }
+
+// The game's requests advance once a frame, before anything waits on them.
+[[maybe_unused]] const bool kPollPhase =
+    FramePhases::Add(FramePhases::Stage::Network, [] { HttpClient::Instance().Poll(); });
 
 size_t CapOf(const HttpLimits& limits, HttpBodyKind kind) {
     switch (kind) {

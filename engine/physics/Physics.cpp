@@ -10,6 +10,7 @@
 #include "engine/io/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/ServiceSlot.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 
@@ -56,7 +57,9 @@ struct PhysicsState {
     std::uint32_t stamp = 0;
     bool warnedStaticMove = false;  // said once per run
 };
-PhysicsState state;
+PhysicsState& S() {
+    return ServiceSlot<PhysicsState>::Get();
+}
 
 // Static bodies are read when placed; a few are re-read each frame so one that was moved after all
 // is found again within a few seconds, at a cost that does not grow with the level.
@@ -153,18 +156,18 @@ void EraseValue(std::vector<T>& list, T value) {
 }
 
 void Unplace(int slot) {
-    Body& b = state.bodies[slot];
+    Body& b = S().bodies[slot];
     if (!b.placed) return;
     if (b.oversized) {
-        EraseValue(state.oversized, slot);
+        EraseValue(S().oversized, slot);
         b.oversized = false;
         b.placed = false;
         return;
     }
     for (int x = b.cells.x0; x <= b.cells.x1; ++x)
         for (int z = b.cells.z0; z <= b.cells.z1; ++z) {
-            auto it = state.grid.find(CellKey(x, z));
-            if (it == state.grid.end()) continue;
+            auto it = S().grid.find(CellKey(x, z));
+            if (it == S().grid.end()) continue;
             auto& list = it->second;
             auto at = std::find(list.begin(), list.end(), slot);
             if (at != list.end()) {
@@ -176,7 +179,7 @@ void Unplace(int slot) {
 }
 
 void Place(int slot) {
-    Body& b = state.bodies[slot];
+    Body& b = S().bodies[slot];
     Unplace(slot);
     b.box = MakeBox(*b.collider);
     b.version = b.collider->transform().worldVersion();
@@ -194,99 +197,99 @@ void Place(int slot) {
     if (count > kMaxCellsPerBody || far) {
         b.oversized = true;
         b.cells = {};
-        state.oversized.push_back(slot);
+        S().oversized.push_back(slot);
         return;
     }
     for (int x = b.cells.x0; x <= b.cells.x1; ++x)
-        for (int z = b.cells.z0; z <= b.cells.z1; ++z) state.grid[CellKey(x, z)].push_back(slot);
+        for (int z = b.cells.z0; z <= b.cells.z1; ++z) S().grid[CellKey(x, z)].push_back(slot);
 }
 
 void SetMoving(int slot, bool moving) {
-    Body& b = state.bodies[slot];
+    Body& b = S().bodies[slot];
     if (b.moving == moving) return;
     if (moving) {
         Unplace(slot);
-        EraseValue(state.unplaced, slot);
-        EraseValue(state.staticSlots, slot);
-        state.moving.push_back(slot);
+        EraseValue(S().unplaced, slot);
+        EraseValue(S().staticSlots, slot);
+        S().moving.push_back(slot);
     } else {
-        EraseValue(state.moving, slot);
-        state.unplaced.push_back(slot);
-        state.staticSlots.push_back(slot);
+        EraseValue(S().moving, slot);
+        S().unplaced.push_back(slot);
+        S().staticSlots.push_back(slot);
     }
     b.moving = moving;
 }
 
 // Pairs where at least one is a trigger; two static bodies never meet.
 void TestPair(int a, int b) {
-    const Body& A = state.bodies[a];
-    const Body& B = state.bodies[b];
+    const Body& A = S().bodies[a];
+    const Body& B = S().bodies[b];
     if (!A.collider->isTrigger && !B.collider->isTrigger) return;
     if (!BoundsOverlap(A.box, B.box) || !BoxesOverlap(A.box, B.box)) return;
-    state.current.push_back(PairKey(a, b));
+    S().current.push_back(PairKey(a, b));
 }
 
 void FindOverlaps() {
-    for (int slot : state.unplaced) Place(slot);
-    state.unplaced.clear();
-    if (!state.staticSlots.empty()) {
-        for (size_t n = 0; n < std::min(kRechecksPerFrame, state.staticSlots.size()); ++n) {
-            if (state.recheckCursor >= state.staticSlots.size()) state.recheckCursor = 0;
-            int slot = state.staticSlots[state.recheckCursor++];
-            Body& b = state.bodies[slot];
+    for (int slot : S().unplaced) Place(slot);
+    S().unplaced.clear();
+    if (!S().staticSlots.empty()) {
+        for (size_t n = 0; n < std::min(kRechecksPerFrame, S().staticSlots.size()); ++n) {
+            if (S().recheckCursor >= S().staticSlots.size()) S().recheckCursor = 0;
+            int slot = S().staticSlots[S().recheckCursor++];
+            Body& b = S().bodies[slot];
             if (b.collider->transform().worldVersion() == b.version) continue;
             Place(slot);
-            if (!state.warnedStaticMove) {
-                state.warnedStaticMove = true;
+            if (!S().warnedStaticMove) {
+                S().warnedStaticMove = true;
                 Log::Warning("Physics: the static collider on '" + b.collider->gameObject()->Path() +
                              "' moved; a collider that moves needs a Rigidbody on its object or above it");
             }
         }
     }
 
-    state.current.clear();
-    for (int slot : state.moving) state.bodies[slot].box = MakeBox(*state.bodies[slot].collider);
-    for (size_t i = 0; i < state.moving.size(); ++i) {
-        int a = state.moving[i];
-        Body& A = state.bodies[a];
+    S().current.clear();
+    for (int slot : S().moving) S().bodies[slot].box = MakeBox(*S().bodies[slot].collider);
+    for (size_t i = 0; i < S().moving.size(); ++i) {
+        int a = S().moving[i];
+        Body& A = S().bodies[a];
         if (!Finite(A.box.min) || !Finite(A.box.max)) continue;
-        std::uint32_t stamp = ++state.stamp;
+        std::uint32_t stamp = ++S().stamp;
         int x0 = Cell(A.box.min.x), x1 = Cell(A.box.max.x), z0 = Cell(A.box.min.z), z1 = Cell(A.box.max.z);
         if ((static_cast<long>(x1) - x0 + 1) * (static_cast<long>(z1) - z0 + 1) > kMaxCellsPerBody) {
             // A huge mover: cheaper to look at every static body than at every cell it covers.
-            for (int b : state.staticSlots)
-                if (state.bodies[b].placed && !state.bodies[b].oversized) TestPair(a, b);
+            for (int b : S().staticSlots)
+                if (S().bodies[b].placed && !S().bodies[b].oversized) TestPair(a, b);
             x1 = x0 - 1;  // no cell walk
         }
         for (int x = x0; x <= x1; ++x)
             for (int z = z0; z <= z1; ++z) {
-                auto it = state.grid.find(CellKey(x, z));
-                if (it == state.grid.end()) continue;
+                auto it = S().grid.find(CellKey(x, z));
+                if (it == S().grid.end()) continue;
                 for (int b : it->second) {
-                    Body& B = state.bodies[b];
+                    Body& B = S().bodies[b];
                     if (B.stamp == stamp) continue;  // listed in several cells
                     B.stamp = stamp;
                     TestPair(a, b);
                 }
             }
-        for (int b : state.oversized) TestPair(a, b);
-        for (size_t j = i + 1; j < state.moving.size(); ++j) TestPair(a, state.moving[j]);
+        for (int b : S().oversized) TestPair(a, b);
+        for (size_t j = i + 1; j < S().moving.size(); ++j) TestPair(a, S().moving[j]);
     }
-    std::sort(state.current.begin(), state.current.end());
-    state.current.erase(std::unique(state.current.begin(), state.current.end()), state.current.end());
+    std::sort(S().current.begin(), S().current.end());
+    S().current.erase(std::unique(S().current.begin(), S().current.end()), S().current.end());
 
     // Entries: in this frame's set, not in the last one's.
-    auto old = state.overlaps.begin();
-    for (std::uint64_t key : state.current) {
-        while (old != state.overlaps.end() && *old < key) ++old;
-        if (old != state.overlaps.end() && *old == key) continue;
+    auto old = S().overlaps.begin();
+    for (std::uint64_t key : S().current) {
+        while (old != S().overlaps.end() && *old < key) ++old;
+        if (old != S().overlaps.end() && *old == key) continue;
         int a = static_cast<int>(key >> 32), b = static_cast<int>(key & 0xffffffffu);
-        Collider* ca = state.bodies[a].collider;
-        Collider* cb = state.bodies[b].collider;
-        if (!state.bodies[a].moving && state.bodies[b].moving) std::swap(ca, cb);  // the mover first
+        Collider* ca = S().bodies[a].collider;
+        Collider* cb = S().bodies[b].collider;
+        if (!S().bodies[a].moving && S().bodies[b].moving) std::swap(ca, cb);  // the mover first
         Physics::ReportTrigger(*ca, *cb);
     }
-    std::swap(state.overlaps, state.current);
+    std::swap(S().overlaps, S().current);
 }
 
 void Deliver(Collider& self, Collider& other) {
@@ -307,26 +310,24 @@ void Deliver(Collider& self, Collider& other) {
 }  // namespace
 
 void Physics::ReportTrigger(Collider& a, Collider& b) {
-    state.contacts.push_back({Handle<Collider>(&a), Handle<Collider>(&b)});
+    S().contacts.push_back({Handle<Collider>(&a), Handle<Collider>(&b)});
 }
 
 void Physics::DeliverContacts() {
     FindOverlaps();
-    std::swap(state.delivering, state.contacts);
-    for (auto& contact : state.delivering) {
+    std::swap(S().delivering, S().contacts);
+    for (auto& contact : S().delivering) {
         Collider* a = contact.a.Get();
         Collider* b = contact.b.Get();
         if (!a || !b || !a->isActiveAndEnabled() || !b->isActiveAndEnabled()) continue;
         Deliver(*a, *b);
         if (a->isActiveAndEnabled() && b->isActiveAndEnabled()) Deliver(*b, *a);
     }
-    state.delivering.clear();
+    S().delivering.clear();
 }
 
-void Physics::Clear() {
-    for (Body& b : state.bodies)
-        if (b.collider) b.collider->physicsSlot_ = -1;
-    state = PhysicsState{};
+std::unique_ptr<ServiceOwner> Physics::MakeState() {
+    return ServiceSlot<PhysicsState>::Make();
 }
 
 bool Physics::Overlapping(const Collider& a, const Collider& b) {
@@ -337,39 +338,39 @@ bool Physics::Overlapping(const Collider& a, const Collider& b) {
 void Physics::Add(Collider* c) {
     if (c->physicsSlot_ >= 0) return;
     int slot;
-    if (!state.freeSlots.empty()) {
-        slot = state.freeSlots.back();
-        state.freeSlots.pop_back();
+    if (!S().freeSlots.empty()) {
+        slot = S().freeSlots.back();
+        S().freeSlots.pop_back();
     } else {
-        slot = static_cast<int>(state.bodies.size());
-        state.bodies.emplace_back();
+        slot = static_cast<int>(S().bodies.size());
+        S().bodies.emplace_back();
     }
-    state.bodies[slot] = Body{};
-    state.bodies[slot].collider = c;
+    S().bodies[slot] = Body{};
+    S().bodies[slot].collider = c;
     c->physicsSlot_ = slot;
     bool moving = IsMoving(*c);
-    state.bodies[slot].moving = moving;
+    S().bodies[slot].moving = moving;
     if (moving) {
-        state.moving.push_back(slot);
+        S().moving.push_back(slot);
     } else {
-        state.unplaced.push_back(slot);
-        state.staticSlots.push_back(slot);
+        S().unplaced.push_back(slot);
+        S().staticSlots.push_back(slot);
     }
 }
 
 void Physics::Remove(Collider* c) {
     int slot = c->physicsSlot_;
-    if (slot < 0 || slot >= static_cast<int>(state.bodies.size()) || state.bodies[slot].collider != c) return;
+    if (slot < 0 || slot >= static_cast<int>(S().bodies.size()) || S().bodies[slot].collider != c) return;
     Unplace(slot);
-    EraseValue(state.moving, slot);
-    EraseValue(state.unplaced, slot);
-    EraseValue(state.staticSlots, slot);
+    EraseValue(S().moving, slot);
+    EraseValue(S().unplaced, slot);
+    EraseValue(S().staticSlots, slot);
     // Its pairs end now, so coming back while still overlapping is a new entry.
-    std::erase_if(state.overlaps, [slot](std::uint64_t key) {
+    std::erase_if(S().overlaps, [slot](std::uint64_t key) {
         return static_cast<int>(key >> 32) == slot || static_cast<int>(key & 0xffffffffu) == slot;
     });
-    state.bodies[slot] = Body{};
-    state.freeSlots.push_back(slot);
+    S().bodies[slot] = Body{};
+    S().freeSlots.push_back(slot);
     c->physicsSlot_ = -1;
 }
 

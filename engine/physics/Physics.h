@@ -9,8 +9,10 @@
 // costs what the moving colliders touch, not what the level holds.
 
 #include <cstddef>
+#include <memory>
 
 class Collider;
+class ServiceOwner;
 
 class Physics {
 public:
@@ -20,7 +22,9 @@ public:
     // frame, if both colliders are still enabled and active then.
     static void ReportTrigger(Collider& a, Collider& b);
     static void DeliverContacts();  // frame loop: finds new overlaps, then delivers
-    static void Clear();
+    // The broad phase the engine context holds; made before the scenes, so colliders leave it as
+    // their objects go.
+    static std::unique_ptr<ServiceOwner> MakeState();
 
     static bool Overlapping(const Collider& a, const Collider& b);  // oriented boxes, world space
 

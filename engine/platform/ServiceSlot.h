@@ -3,8 +3,15 @@
 // (engine/EngineContext.h) owns every such instance and installs it here for as long as it lives,
 // so a module reaches its state without knowing the context, and includes keep pointing down.
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
+
+// A service as the context holds it when it may not see the type: a package's state.
+class ServiceOwner {
+public:
+    virtual ~ServiceOwner() = default;
+};
 
 template <class T>
 class ServiceSlot {
@@ -18,10 +25,10 @@ public:
 
     // Installs `service` for its lifetime: the member type the context holds its services in.
     // The service stays installed while its destructor runs: tearing down may still reach it.
-    class Owner {
+    class Owner : public ServiceOwner {
     public:
         Owner() { current_ = &service_.emplace(); }
-        ~Owner() {
+        ~Owner() override {
             service_.reset();
             current_ = nullptr;
         }
@@ -32,6 +39,9 @@ public:
     private:
         std::optional<T> service_;
     };
+
+    // A fresh instance, installed, for the context to hold (EngineContext::AddService).
+    static std::unique_ptr<ServiceOwner> Make() { return std::make_unique<Owner>(); }
 
 private:
     static inline T* current_ = nullptr;

@@ -1,11 +1,21 @@
 #include "engine/platform/Share.h"
 
 #include "engine/io/Log.h"
+#include "engine/platform/ServiceSlot.h"
 
 namespace {
-std::function<void(const ShareRequest&)> shareHandler;
-std::vector<ShareRequest> requests;
+struct ShareState {
+    std::function<void(const ShareRequest&)> handler;
+    std::vector<ShareRequest> requests;
+};
+ShareState& S() {
+    return ServiceSlot<ShareState>::Get();
+}
 }  // namespace
+
+std::unique_ptr<ServiceOwner> Share::MakeState() {
+    return ServiceSlot<ShareState>::Make();
+}
 
 void Share::StartActivity(const Intent& intent) {
     const Intent* target = intent.target();
@@ -15,20 +25,15 @@ void Share::StartActivity(const Intent& intent) {
     }
     ShareRequest request{target->action(), target->getStringExtra(Intent::EXTRA_TEXT), target->type(),
                          intent.getStringExtra(Intent::EXTRA_TITLE)};
-    requests.push_back(request);
+    S().requests.push_back(request);
     Log::Info("Share (" + request.type + "): " + request.text);
-    if (shareHandler) shareHandler(request);
+    if (auto& handler = S().handler) handler(request);
 }
 
 void Share::SetHandler(std::function<void(const ShareRequest&)> handler) {
-    shareHandler = std::move(handler);
+    S().handler = std::move(handler);
 }
 
 const std::vector<ShareRequest>& Share::Requests() {
-    return requests;
-}
-
-void Share::ResetForTests() {
-    shareHandler = nullptr;
-    requests.clear();
+    return S().requests;
 }

@@ -5,10 +5,13 @@
 // installs a handler that puts the text on the clipboard and shows a short note.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/platform/Intent.h"
+
+class ServiceOwner;
 
 // What a started share chooser carried, flattened for handlers and tests.
 struct ShareRequest {
@@ -27,6 +30,6 @@ public:
     static void SetHandler(std::function<void(const ShareRequest&)> handler);
     // Every share started so far, oldest first.
     static const std::vector<ShareRequest>& Requests();
-    // Forgets the handler and the requests (tests).
-    static void ResetForTests();
+    // The share state the engine context holds: no handler, no requests.
+    static std::unique_ptr<ServiceOwner> MakeState();
 };

@@ -1,5 +1,7 @@
 #include "engine/scene/AuthoredEvent.h"
 
+#include <exception>
+
 #include "engine/io/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Registry.h"
@@ -18,6 +20,11 @@ void AuthoredEvent::Invoke(const nlohmann::ordered_json* dynamicArgument) const 
         }
         const nlohmann::ordered_json* arg =
             c.argument ? &*c.argument : (op->takesArgument ? dynamicArgument : nullptr);
-        op->call(*component, arg);
+        // A call that throws is logged and the next one still runs; a press never ends the game.
+        try {
+            op->call(*component, arg);
+        } catch (const std::exception& e) {
+            Log::Error(c.component + "." + c.operation + " on '" + target->name + "' failed: " + e.what());
+        }
     }
 }

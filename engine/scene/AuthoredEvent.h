@@ -2,7 +2,8 @@
 // Calls wired in a scene file: target object, "Component.Operation" and an optional argument.
 // Raising it calls each operation through the registry, in the order written. A call whose target
 // object is gone is skipped quietly (the scene let it go); one that names no such component or
-// operation on it is skipped with a warning.
+// operation on it is skipped with a warning; one that throws is logged as an error ("Settings.
+// SaveSettings on 'settingPanel' failed: ...") and the calls after it still run.
 
 #include <nlohmann/json.hpp>
 #include <optional>

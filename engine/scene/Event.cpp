@@ -1,7 +1,10 @@
 #include "engine/scene/Event.h"
 
 #include <algorithm>
+#include <exception>
 #include <iterator>
+
+#include "engine/scene/HandlerFailure.h"
 
 void Event::Raise() const {
     if (entries_.empty()) return;
@@ -16,7 +19,11 @@ void Event::Raise() const {
     for (size_t i = 0, n = entries_.size(); i < n; ++i) {
         const Entry& e = entries_[i];
         if (e.removed || (e.tracker && !e.tracker->target)) continue;  // removed, or its component is gone
-        e.call();
+        try {
+            e.call();
+        } catch (const std::exception& failure) {
+            HandlerFailure::Log(e.tracker.get(), e.addedAt, failure);
+        }
     }
 }
 

@@ -8,22 +8,26 @@
 // Raise calls the handlers in the order added. A handler may add or remove handlers (itself
 // included) while it runs: one added waits for the next raise, one removed is not called again, and
 // the list itself changes once the outermost raise ends, so raising copies nothing. A handler whose
-// component has been destroyed is skipped. Raising an empty list does nothing.
+// component has been destroyed is skipped. A handler that throws is logged (HandlerFailure) and the
+// others still run: one broken listener must not cost the rest their turn. Raising an empty list
+// does nothing.
 
 #include <functional>
 #include <memory>
 #include <type_traits>
 #include <vector>
 
+#include "engine/scene/AddedAt.h"
 #include "engine/scene/HandlerKey.h"
 #include "engine/scene/Object.h"
 
 class Event {
 public:
     template <class T>
-    void Add(T* object, void (T::*method)()) {
+    void Add(T* object, void (T::*method)(), AddedAt addedAt = {}) {
         Entry e;
         e.key = HandlerKey::Of(object, method);
+        e.addedAt = addedAt;
         e.call = [object, method] { (object->*method)(); };
         if constexpr (std::is_base_of_v<Object, T>)
             e.tracker = static_cast<const Object*>(object)->GetTracker();
@@ -45,6 +49,7 @@ private:
         HandlerKey key;
         std::function<void()> call;
         std::shared_ptr<Object::Tracker> tracker;  // set for handlers on scene objects
+        AddedAt addedAt;                           // named in the log if it throws
         bool removed = false;                      // removed during a raise: dropped when it ends
     };
 

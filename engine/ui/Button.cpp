@@ -1,7 +1,7 @@
 #include "engine/ui/Button.h"
 
-int Button::AddListener(std::function<void()> handler) {
-    return listeners_.Add(std::move(handler));
+int Button::AddListener(std::function<void()> handler, AddedAt addedAt) {
+    return listeners_.Add(std::move(handler), addedAt);
 }
 
 void Button::RemoveListener(int id) {
@@ -14,8 +14,9 @@ void Button::RemoveAllListeners() {
 
 bool Button::Press() {
     if (!isActiveAndEnabled() || !interactable) return false;
+    // Both log a handler that throws and go on: a press never ends the game.
     onClick.Invoke();
-    listeners_.Invoke();
+    listeners_.Invoke(*this);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/scene/AddedAt.h"
 #include "engine/scene/AuthoredEvent.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Registry.h"
@@ -21,7 +22,8 @@ public:
     Color pressedColor{0.75f, 0.75f, 0.75f, 1};      // pointer held on it
     Color disabledColor{0.6f, 0.6f, 0.6f, 0.5f};     // not interactable
 
-    int AddListener(std::function<void()> handler);  // returns an id for RemoveListener
+    // Returns an id for RemoveListener; where it was added names it in the log should it throw.
+    int AddListener(std::function<void()> handler, AddedAt addedAt = {});
     void RemoveListener(int id);
     void RemoveAllListeners();  // the run-time handlers only; the scene's calls stay
 

@@ -14,7 +14,7 @@ void Slider::SetValue(float v) {
     value_ = clamped;
     nlohmann::ordered_json arg = value_;
     onValueChanged.Invoke(&arg);
-    listeners_.Invoke(value_);
+    listeners_.Invoke(*this, value_);
 }
 
 void Slider::SetValueWithoutNotify(float v) {
@@ -31,8 +31,8 @@ void Slider::SetNormalizedValue(float t) {
     SetValue(minValue + std::clamp(t, 0.0f, 1.0f) * (maxValue - minValue));
 }
 
-int Slider::AddListener(std::function<void(float)> handler) {
-    return listeners_.Add(std::move(handler));
+int Slider::AddListener(std::function<void(float)> handler, AddedAt addedAt) {
+    return listeners_.Add(std::move(handler), addedAt);
 }
 
 void Slider::RemoveAllListeners() {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/scene/AddedAt.h"
 #include "engine/scene/AuthoredEvent.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Registry.h"
@@ -29,7 +30,7 @@ public:
     void SetNormalizedValue(float t);     // as a drag sets it; handlers run if it changed
     bool dragging() const { return dragging_; }
     void SetDragging(bool dragging) { dragging_ = dragging; }
-    int AddListener(std::function<void(float)> handler);
+    int AddListener(std::function<void(float)> handler, AddedAt addedAt = {});
     void RemoveAllListeners();  // the run-time handlers only
 
     static void Register(ClassBinder<Slider>& c);

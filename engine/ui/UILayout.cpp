@@ -5,6 +5,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/OnScreenButton.h"
+#include "engine/platform/ServiceSlot.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 #include "engine/ui/Button.h"
@@ -31,7 +32,9 @@ struct UIState {
     Handle<Slider> draggedSlider;
     std::vector<Handle<OnScreenButton>> heldControls;
 };
-UIState state;
+UIState& S() {
+    return ServiceSlot<UIState>::Get();
+}
 
 bool IsRootCanvas(const Canvas* canvas) {
     for (GameObject* o = canvas->gameObject()->parent(); o; o = o->parent())
@@ -77,7 +80,7 @@ void LayOut(GameObject* o, const Box& parent, const Canvas* canvas, float scale,
     e.canvas = canvas;
     e.depth = depth;
     Fill(e);
-    state.elements.push_back(e);
+    S().elements.push_back(e);
     for (GameObject* child : o->children())
         if (child->activeSelf() && !child->IsDestroyed())
             LayOut(child, box, canvas, scale, screenHeight, depth + 1);
@@ -102,17 +105,17 @@ float UILayout::ScaleFor(Vec2 screen, Vec2 reference) {
 }
 
 void UILayout::Resolve(Vec2 screenSize) {
-    state.elements.clear();
-    state.sorted.clear();
-    for (Canvas* c : state.canvases)
-        if (c->isActiveAndEnabled() && IsRootCanvas(c)) state.sorted.push_back(c);
+    S().elements.clear();
+    S().sorted.clear();
+    for (Canvas* c : S().canvases)
+        if (c->isActiveAndEnabled() && IsRootCanvas(c)) S().sorted.push_back(c);
     // Insertion sort: stable, and unlike std::stable_sort it needs no buffer (a frame allocates
     // nothing); there are only a handful of canvases.
-    auto& list = state.sorted;
+    auto& list = S().sorted;
     for (size_t i = 1; i < list.size(); ++i)
         for (size_t j = i; j > 0 && list[j - 1]->sortOrder > list[j]->sortOrder; --j)
             std::swap(list[j - 1], list[j]);
-    for (Canvas* c : state.sorted) {
+    for (Canvas* c : S().sorted) {
         float scale = ScaleFor(screenSize, c->referenceResolution);
         Box screen{0, 0, screenSize.x / scale, screenSize.y / scale};
         LayOut(c->gameObject(), screen, c, scale, screenSize.y, 0);
@@ -120,17 +123,17 @@ void UILayout::Resolve(Vec2 screenSize) {
 }
 
 const std::vector<UIElement>& UILayout::elements() {
-    return state.elements;
+    return S().elements;
 }
 
 const UIElement* UILayout::Find(const GameObject* object) {
-    for (const UIElement& e : state.elements)
+    for (const UIElement& e : S().elements)
         if (e.object == object) return &e;
     return nullptr;
 }
 
 const UIElement* UILayout::HitTest(Vec2 pixels) {
-    for (auto it = state.elements.rbegin(); it != state.elements.rend(); ++it) {
+    for (auto it = S().elements.rbegin(); it != S().elements.rend(); ++it) {
         if (!it->rect.Contains(pixels)) continue;
         if (it->interactable()) return &*it;
         if (it->blocksPointer()) return nullptr;
@@ -139,6 +142,9 @@ const UIElement* UILayout::HitTest(Vec2 pixels) {
 }
 
 void UILayout::HandlePointer(Vec2 screenSize) {
+    // With no mouse or touch (headless runs, the runner's clicks) nothing can be under the pointer:
+    // the frame's one layout is the one made for drawing.
+    if (!Input::HasPointer()) return;
     Resolve(screenSize);
     Vec2 at = Input::PointerPosition();
     const UIElement* hit = HitTest(at);
@@ -149,27 +155,27 @@ void UILayout::HandlePointer(Vec2 screenSize) {
     bool hitInteractable = hit && hit->interactable();
     hit = nullptr;
 
-    for (auto& held : state.heldControls)
+    for (auto& held : S().heldControls)
         if (OnScreenButton* c = held.Get()) c->SetHeld(false);
-    state.heldControls.clear();
+    S().heldControls.clear();
     if (OnScreenButton* c = hitControl.Get(); c && Input::PointerHeld()) {
         c->SetHeld(true);
-        state.heldControls.push_back(hitControl);
+        S().heldControls.push_back(hitControl);
     }
 
     if (Input::PointerWentDown()) {
-        state.pressedButton = hitInteractable ? hovered : Handle<Button>();
-        state.draggedSlider = hitSlider;
+        S().pressedButton = hitInteractable ? hovered : Handle<Button>();
+        S().draggedSlider = hitSlider;
         if (Slider* s = hitSlider.Get()) s->SetDragging(true);
     }
 
-    if (Button* old = state.hoveredButton.Get(); old && old != hovered.Get())
+    if (Button* old = S().hoveredButton.Get(); old && old != hovered.Get())
         old->SetPointerState(false, false);
-    state.hoveredButton = hovered;
+    S().hoveredButton = hovered;
     if (Button* b = hovered.Get())
-        b->SetPointerState(true, Input::PointerHeld() && state.pressedButton == hovered);
+        b->SetPointerState(true, Input::PointerHeld() && S().pressedButton == hovered);
 
-    if (Slider* s = state.draggedSlider.Get()) {
+    if (Slider* s = S().draggedSlider.Get()) {
         if (const UIElement* e = Find(s->gameObject()); e && e->rect.width > 0 && s->interactable) {
             float t = (at.x - e->rect.x) / e->rect.width;
             s->SetNormalizedValue(t);  // handlers run
@@ -177,10 +183,10 @@ void UILayout::HandlePointer(Vec2 screenSize) {
     }
 
     if (Input::PointerWentUp()) {
-        Button* pressed = state.pressedButton.Get();
-        state.pressedButton.Reset();
-        if (Slider* s = state.draggedSlider.Get()) s->SetDragging(false);
-        state.draggedSlider.Reset();
+        Button* pressed = S().pressedButton.Get();
+        S().pressedButton.Reset();
+        if (Slider* s = S().draggedSlider.Get()) s->SetDragging(false);
+        S().draggedSlider.Reset();
         if (pressed && pressed == hovered.Get()) {
             pressed->SetPointerState(true, false);
             pressed->Press();  // handlers run
@@ -188,15 +194,15 @@ void UILayout::HandlePointer(Vec2 screenSize) {
     }
 }
 
-void UILayout::Reset() {
-    state = UIState{};
+std::unique_ptr<ServiceOwner> UILayout::MakeState() {
+    return ServiceSlot<UIState>::Make();
 }
 
 void UILayout::AddCanvas(Canvas* canvas) {
-    if (std::find(state.canvases.begin(), state.canvases.end(), canvas) == state.canvases.end())
-        state.canvases.push_back(canvas);
+    if (std::find(S().canvases.begin(), S().canvases.end(), canvas) == S().canvases.end())
+        S().canvases.push_back(canvas);
 }
 
 void UILayout::RemoveCanvas(Canvas* canvas) {
-    std::erase(state.canvases, canvas);
+    std::erase(S().canvases, canvas);
 }

@@ -18,12 +18,14 @@
 // the same button it went down on; a Slider follows the pointer's x while the press that began on it
 // lasts; an on-screen control holds its input while the pointer is held over it.
 
+#include <memory>
 #include <vector>
 
 #include "engine/scene/Vector.h"
 #include "engine/ui/UIElement.h"
 
 class Canvas;
+class ServiceOwner;
 
 class UILayout {
 public:
@@ -39,7 +41,7 @@ public:
     // control under it (on-screen controls, button hover and press, slider drag).
     static void HandlePointer(Vec2 screenSize);
 
-    static void Reset();  // forgets canvases and pointer captures (tests)
+    static std::unique_ptr<ServiceOwner> MakeState();  // the layout state the engine context holds
 
     // Canvas hooks.
     static void AddCanvas(Canvas* canvas);

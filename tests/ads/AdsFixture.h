@@ -17,12 +17,12 @@
 #include "engine/io/File.h"
 #include "engine/media/AudioListener.h"
 #include "engine/media/Texture.h"
-#include "engine/mediation/MediationSdk.h"
-#include "engine/mediation/SimulatedNetwork.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Reachability.h"
 #include "engine/scene/Resources.h"
 #include "engine/time/GameHold.h"
+#include "packages/mediation/MediationSdk.h"
+#include "packages/mediation/SimulatedNetwork.h"
 #include "remoteconfig/GameMetaLoader.h"
 #include "support/EngineFixture.h"
 #include "support/RunGallop.h"
@@ -32,24 +32,15 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         RegisterGame();
-        SimulatedNetwork::Reset();
-        Application::ResetForTests();
         Application::SetPersistentDataPath(data_.path());
         Reachability::Set(NetworkReachability::ReachableViaLocalAreaNetwork);
-        AudioListener::pause = false;
         SaveData::Instance = std::make_shared<SaveData>();
         doc = SaveData::Instance->mainJSON;
         for (int p = 0; p < 14; ++p) doc->Placement(static_cast<AdPlacement>(p)) = AdPlacements{};
-        GameMetaLoader::ResetForTests();
-        InterstitialPacing::Reset();
     }
     void TearDown() override {
         EngineTest::TearDown();
-        SimulatedNetwork::Reset();
         SaveData::Instance.reset();
-        GameMetaLoader::ResetForTests();
-        Application::ResetForTests();
-        AudioListener::pause = false;
     }
 
     // The network controller, started and past its start routine (every format loaded).

@@ -25,11 +25,7 @@ protected:
         SceneManager::RegisterScene("Consent", Assets::PathOf("scenes/Consent.scene.json"));
         SceneManager::RegisterScene("MainMenu", [] { GameObject::Create("menuPanel"); });
     }
-    void TearDown() override {
-        AdsTest::TearDown();
-        HttpClient::Shutdown();
-        Settings::Reset();
-    }
+    void TearDown() override { AdsTest::TearDown(); }
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 // back from a menu panel that has a Back button; never through a panel or overlay above the button.
 #include <gmock/gmock.h>
 
+#include "engine/Engine.h"
 #include "engine/backend/Platform.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/input/Input.h"
@@ -14,26 +15,23 @@ class EscapeKeyTest : public GamePlayTest {
 protected:
     void SetUp() override {
         GamePlayTest::SetUp();
-        Input::Reset();
-        UILayout::Reset();
         Platform::SetBackend(std::make_unique<HeadlessBackend>(kDt));
     }
     void TearDown() override {
         Platform::SetBackend(nullptr);
-        Input::Reset();
         GamePlayTest::TearDown();
     }
     static void PressEscape() {
         Input::SetButton("Pause", true);
-        Platform::RunFrame();
+        Engine::RunFrame();
         Input::SetButton("Pause", false);
-        Platform::RunFrame();
+        Engine::RunFrame();
     }
 };
 
 TEST_F(EscapeKeyTest, EscapePausesTheRideAndResumesItButDoesNothingOverTheCompletePanel) {
     Boot(0);
-    Platform::RunFrame();
+    Engine::RunFrame();
     PressEscape();
     EXPECT_TRUE(Active("pausePanel"));
     EXPECT_EQ(Time::timeScale, 0);
@@ -44,7 +42,7 @@ TEST_F(EscapeKeyTest, EscapePausesTheRideAndResumesItButDoesNothingOverTheComple
     ASSERT_TRUE(Touch("Finish"));
     Seconds(2.5);
     ASSERT_TRUE(Active("completePanel"));
-    Platform::RunFrame();
+    Engine::RunFrame();
     PressEscape();
     EXPECT_FALSE(Active("pausePanel")) << "the pause button lies under the complete panel";
     EXPECT_EQ(Time::timeScale, 1);
@@ -52,7 +50,7 @@ TEST_F(EscapeKeyTest, EscapePausesTheRideAndResumesItButDoesNothingOverTheComple
 
 TEST_F(EscapeKeyTest, EscapeOnAMenuPanelGoesBackWhereItHasABackButtonAndNotUnderAnOverlay) {
     Engine::Start("MainMenu");
-    Platform::RunFrame();
+    Engine::RunFrame();
     struct Step {
         const char* open;    // the button that brings the panel up
         const char* panel;   // the panel Esc leaves
@@ -63,7 +61,7 @@ TEST_F(EscapeKeyTest, EscapeOnAMenuPanelGoesBackWhereItHasABackButtonAndNotUnder
                              Step{"menuPanel/PlayButton", "horseSelection", "menuPanel"}}) {
         SCOPED_TRACE(step.panel);
         Click(step.open);
-        Platform::RunFrame();
+        Engine::RunFrame();
         ASSERT_TRUE(Active(step.panel));
         PressEscape();
         EXPECT_FALSE(Active(step.panel));
@@ -76,10 +74,10 @@ TEST_F(EscapeKeyTest, EscapeOnAMenuPanelGoesBackWhereItHasABackButtonAndNotUnder
 
     Click("menuPanel/PlayButton");
     Click("horseSelection/PlayButton");
-    Platform::RunFrame();
+    Engine::RunFrame();
     ASSERT_TRUE(Active("modeSelectionPanel"));
     Click("modeSelectionPanel/PlayButton");
-    Platform::RunFrame();
+    Engine::RunFrame();
     ASSERT_TRUE(Active("levelSelectionPanel"));
     PressEscape();
     EXPECT_TRUE(Active("modeSelectionPanel"));
@@ -89,7 +87,7 @@ TEST_F(EscapeKeyTest, EscapeOnAMenuPanelGoesBackWhereItHasABackButtonAndNotUnder
     Click("horseSelection/PlayButton");
     Click("modeSelectionPanel/PlayButton");
     Click("levelSelectionPanel/PlayButton");  // the loading overlays come up
-    Platform::RunFrame();
+    Engine::RunFrame();
     ASSERT_TRUE(Active("loadingPanel"));
     PressEscape();
     EXPECT_TRUE(Active("levelSelectionPanel")) << "Back lies under the loading overlay";

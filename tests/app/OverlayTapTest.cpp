@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/backend/Platform.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/input/Input.h"
@@ -26,13 +27,10 @@ class OverlayTapTest : public GamePlayTest {
 protected:
     void SetUp() override {
         GamePlayTest::SetUp();
-        Input::Reset();
-        UILayout::Reset();
         Platform::SetBackend(std::make_unique<HeadlessBackend>(kDt));
     }
     void TearDown() override {
         Platform::SetBackend(nullptr);
-        Input::Reset();
         GamePlayTest::TearDown();
     }
 
@@ -130,13 +128,13 @@ protected:
 TEST_F(OverlayTapTest, NoTapOnAFullScreenPanelOverlayOrHouseAdReachesWhatIsBeneathIt) {
     std::vector<std::string> walked;
     Engine::Start("Consent");
-    Platform::RunFrame();  // the consent panel comes up on a first start
+    Engine::RunFrame();  // the consent panel comes up on a first start
     ASSERT_TRUE(Find("Canvas/ConsentPanel")->activeInHierarchy());
     std::vector<std::string> leaks = LeaksIn("Consent", walked);
 
     for (const char* scene : {"MainMenu", "GamePlay"}) {
         SceneManager::LoadSceneNow(scene);
-        Platform::RunFrame();
+        Engine::RunFrame();
         AddHouseAds();
         for (const std::string& leak : LeaksIn(scene, walked)) leaks.push_back(leak);
     }
@@ -160,20 +158,20 @@ TEST_F(OverlayTapTest, ADoubleTapOnNextMovesOnOneLevel) {
     ASSERT_TRUE(Touch("Finish"));
     Seconds(2.5);
     ASSERT_TRUE(Active("completePanel"));
-    Platform::RunFrame();  // lays the panel out
+    Engine::RunFrame();  // lays the panel out
     const UIElement* next = UILayout::Find(Find("completePanel/NextButton"));
     ASSERT_NE(next, nullptr);
     const Vec2 at = next->rect.center();
     for (int tap = 0; tap < 2; ++tap) {
         Input::SetPointer(at, true);
-        Platform::RunFrame();
+        Engine::RunFrame();
         Input::SetPointer(at, false);
-        Platform::RunFrame();
-        Platform::RunFrame();
+        Engine::RunFrame();
+        Engine::RunFrame();
     }
     EXPECT_TRUE(Active("loadingWindow"));
     EXPECT_EQ(SaveData::Instance->LastSelectedLevel, 1);
-    for (int i = 0; i < 4 * 60; ++i) Platform::RunFrame();
+    for (int i = 0; i < 4 * 60; ++i) Engine::RunFrame();
     EXPECT_EQ(SaveData::Instance->LastSelectedLevel, 1) << "the level just unlocked, not the one after";
     EXPECT_EQ(GamePlayController::Instance()->spawnedLevel()->name, "Level1");
 }

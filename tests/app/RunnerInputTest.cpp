@@ -16,12 +16,10 @@ protected:
     std::ostringstream out, err;
     void SetUp() override {
         EngineTest::SetUp();
-        Input::Reset();
         Platform::SetBackend(std::make_unique<HeadlessBackend>(0.25f));
     }
     void TearDown() override {
         Platform::SetBackend(nullptr);
-        Input::Reset();
         EngineTest::TearDown();
     }
     int Run(const std::string& script) {

@@ -13,6 +13,7 @@
 
 #include "core/QWDataBase.h"
 #include "core/SaveData.h"
+#include "engine/Engine.h"
 #include "engine/io/File.h"
 #include "engine/io/Log.h"
 #include "engine/platform/Application.h"
@@ -64,10 +65,9 @@ private:
 
 TEST(CrashSafetyTest, EveryKillLeavesTheLastWholeSaveAndNoTemporaryFile) {
     ShmDir dir;
-    Log::Clear();
+    Engine::Reset();
     Log::SetEcho(false);
     Application::SetPersistentDataPath(dir.path());
-    GameMetaLoader::ResetForTests();
     SaveData::Instance = std::make_shared<SaveData>();
     QWDataBase::LoadProgress();
 
@@ -116,9 +116,6 @@ TEST(CrashSafetyTest, EveryKillLeavesTheLastWholeSaveAndNoTemporaryFile) {
     }
     std::cout << kills << " kills survived; " << tempFilesLeft << " left a temporary file, " << inFlightLoaded
               << " came after the rename and before the report; " << lastLoaded << " saves in all\n";
-    SaveData::Instance.reset();
-    GameMetaLoader::ResetForTests();
-    Application::ResetForTests();
-    Log::Clear();
+    Engine::Reset();
     Log::SetEcho(true);
 }

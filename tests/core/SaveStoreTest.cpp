@@ -3,15 +3,18 @@
 #include <functional>
 #include <regex>
 
+#include "core/Note.h"
 #include "core/QWDataBase.h"
 #include "core/SaveData.h"
 #include "engine/Engine.h"
+#include "engine/EngineComponents.h"
 #include "engine/io/File.h"
 #include "engine/io/Json.h"
 #include "engine/io/Log.h"
 #include "engine/platform/Application.h"
 #include "remoteconfig/GameMetaLoader.h"
 #include "support/RunGallop.h"
+#include "support/SmallDisk.h"
 
 using Json = nlohmann::ordered_json;
 
@@ -23,14 +26,12 @@ class SaveStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Reset();
-        Log::Clear();
         Log::SetEcho(false);
         Application::SetPersistentDataPath(dir.path());
         SaveData::Instance = std::make_shared<SaveData>();
     }
     void TearDown() override {
         Engine::Reset();
-        Log::Clear();
         Log::SetEcho(true);
     }
 
@@ -287,4 +288,151 @@ TEST_F(SaveStoreTest, DeleteProgressRemovesTheFileOnlyWhenThere) {
     QWDataBase::SaveProgress();
     QWDataBase::DeleteProgress();
     EXPECT_FALSE(File::Exists(SavePath()));
+}
+
+TEST_F(SaveStoreTest, ASaveWithListsLongerThanAnySaveOfOursIsKeptAsideAndReset) {
+    struct Case {
+        const char* list;
+        size_t entries;
+        bool resets;
+    } cases[] = {{"LevelDatas", 4096, false},
+                 {"LevelDatas", 4097, true},
+                 {"PlayersData", 100000, true},
+                 {"mainJSON.games", 5000, true}};
+    for (const Case& c : cases) {
+        SaveData::Instance = std::make_shared<SaveData>();
+        auto& r = *SaveData::Instance;
+        if (std::string(c.list) == "LevelDatas") r.LevelDatas.assign(c.entries, LevelData(true, 0));
+        if (std::string(c.list) == "PlayersData") r.PlayersData.assign(c.entries, PlayerData(true, 0));
+        if (std::string(c.list) == "mainJSON.games")
+            r.mainJSON->games =
+                std::vector<std::shared_ptr<GameInfo>>(c.entries, std::make_shared<GameInfo>());
+        QWDataBase::SaveProgress();  // the hash is right: only the length is wrong
+        const size_t levels = r.LevelDatas.size();
+        File::Delete(SavePath() + ".bad");
+        Start();
+        EXPECT_EQ(WasReset(), c.resets) << c.list << " " << c.entries;
+        EXPECT_EQ(File::Exists(SavePath() + ".bad"), c.resets) << c.list;
+        EXPECT_EQ(SaveData::Instance->LevelDatas.size(), c.resets ? 0u : levels) << c.list;
+        if (c.resets) {
+            bool named = false;
+            for (const auto& l : Log::Lines())
+                named =
+                    named || l.text.find(std::string(c.list) + ": " + std::to_string(c.entries) +
+                                         " entries, more than the 4096 a save can hold") != std::string::npos;
+            EXPECT_TRUE(named) << c.list;
+        }
+    }
+}
+
+TEST_F(SaveStoreTest, BytesAfterTheDocumentMakeItUnreadableButWhiteSpaceDoesNot) {
+    struct Case {
+        std::string tail;
+        bool resets;
+    } cases[] = {{std::string(1, '\0'), true},
+                 {std::string("\0{\"Coins\": 99999}", 17), true},
+                 {"}", true},
+                 {"\n  \t\n", false}};
+    for (const Case& c : cases) {
+        SaveData::Instance = std::make_shared<SaveData>();
+        SaveRichRecord();
+        File::WriteAllText(SavePath(), File::ReadAllText(SavePath()) + c.tail);
+        File::Delete(SavePath() + ".bad");
+        Start();
+        EXPECT_EQ(WasReset(), c.resets) << c.tail.size();
+        EXPECT_EQ(SaveData::Instance->Coins, c.resets ? 5 : 40) << c.tail.size();
+        if (c.resets) {
+            EXPECT_EQ(File::ReadAllText(SavePath() + ".bad").substr(0, 1), "{");
+        }
+    }
+}
+
+// The data folder on a disk of its own, which fills up or turns read-only under the game.
+class FailingDiskTest : public SaveStoreTest {
+protected:
+    void SetUp() override {
+        SaveStoreTest::SetUp();
+        if (!disk.mounted()) GTEST_SKIP() << disk.why();
+        Application::SetPersistentDataPath(disk.path());
+        RegisterEngineComponents();
+        RegisterComponent<Note>("Note");
+    }
+    std::string SavePath() const { return disk / "SavedGame.json"; }
+    Json ReadFile() const { return Json::parse(File::ReadAllText(SavePath())); }
+    static std::string NoteShown() {
+        Note* note = Note::Current();
+        if (!note || !note->noteStrip.Get() || !note->noteStrip.Get()->activeSelf()) return "";
+        return note->noteTxt.Get()->text;
+    }
+    static void Seconds(float s) {
+        for (float t = 0; t < s; t += 0.5f) Engine::Step(0.5f);
+    }
+
+    SmallDisk disk{256 * 1024};
+};
+
+TEST_F(FailingDiskTest, AFailedSaveKeepsTheLastGoodFileTellsThePlayerOnceAndTheNextSaveTriesAgain) {
+    struct Case {
+        const char* disk;
+        std::function<void(SmallDisk&)> spoil;
+        const char* note;
+    } cases[] = {{"full", [](SmallDisk& d) { d.Fill(); }, "Progress could not be saved: the disk is full"},
+                 {"read-only", [](SmallDisk& d) { d.MakeReadOnly(); },
+                  "Progress could not be saved: the data folder is read-only"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.disk);
+        SmallDisk own(256 * 1024);
+        Application::SetPersistentDataPath(own.path());
+        const std::string path = own / "SavedGame.json";
+        SaveData::Instance->Coins = 10;
+        QWDataBase::SaveProgress();
+        c.spoil(own);
+
+        SaveData::Instance->Coins = 20;
+        Log::Clear();
+        EXPECT_NO_THROW(QWDataBase::SaveProgress());
+        EXPECT_EQ(Json::parse(File::ReadAllText(path))["Coins"], 10);  // the last good file
+        EXPECT_EQ(SaveData::Instance->Coins, 20);                      // the game goes on with it
+        EXPECT_EQ(Log::Lines().back().level, LogLevel::Error);
+        EXPECT_EQ(Log::Lines().back().text.rfind("Could not save the game, the previous save file is kept: "
+                                                 "cannot write " +
+                                                     path,
+                                                 0),
+                  0u);
+        EXPECT_EQ(NoteShown(), c.note);
+        Seconds(6);
+        EXPECT_EQ(NoteShown(), "");  // gone after a while, in any scene
+
+        SaveData::Instance->Coins = 30;
+        QWDataBase::SaveProgress();
+        EXPECT_EQ(NoteShown(), "") << "told once, not at every save";
+        if (std::string(c.disk) == "full") {
+            File::Delete(own / "filler");  // room again: the next save goes through
+            QWDataBase::SaveProgress();
+            EXPECT_EQ(Json::parse(File::ReadAllText(path))["Coins"], 30);
+            own.Fill();
+            QWDataBase::SaveProgress();
+            EXPECT_EQ(NoteShown(), c.note) << "a new failure after a good save is told again";
+        }
+        Seconds(6);
+    }
+}
+
+TEST_F(FailingDiskTest, AStartOnAFullDiskGoesOnWhateverTheSaveFileHolds) {
+    // No file yet: the defaults stay in memory.
+    disk.Fill();
+    EXPECT_NO_THROW(Start());
+    EXPECT_EQ(SaveData::Instance->Coins, 5);
+    EXPECT_FALSE(File::Exists(SavePath()));
+    EXPECT_EQ(NoteShown(), "Progress could not be saved: the disk is full");
+
+    // An unreadable file that cannot be copied aside stays where it is for a later start.
+    File::Delete(disk / "filler");
+    File::WriteAllText(SavePath(), "{\"Coins\": \"many\"}");
+    disk.Fill();
+    EXPECT_NO_THROW(Start());
+    EXPECT_TRUE(WasReset());
+    EXPECT_EQ(SaveData::Instance->Coins, 5);
+    EXPECT_EQ(File::ReadAllText(SavePath()), "{\"Coins\": \"many\"}");
+    EXPECT_FALSE(File::Exists(SavePath() + ".bad"));
 }

@@ -6,11 +6,24 @@
 
 #include "core/GameManager.h"
 #include "core/SaveData.h"
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/input/Input.h"
 #include "engine/io/Prefs.h"
+#include "engine/media/Audio.h"
+#include "engine/media/AudioListener.h"
+#include "engine/net/HttpClient.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Assets.h"
+#include "engine/platform/Intent.h"
 #include "engine/platform/Settings.h"
+#include "engine/platform/Share.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/RoutineScheduler.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UILayout.h"
+#include "packages/mediation/MediationPackage.h"
+#include "packages/mediation/MediationSdk.h"
+#include "packages/mediation/SimulatedNetwork.h"
 #include "remoteconfig/GameMetaLoader.h"
 #include "support/EngineFixture.h"
 #include "support/RunGallop.h"
@@ -29,6 +42,7 @@ public:
         seen.push_back(gameObject()->name + (SaveData::Instance ? " with save" : ""));
     }
     void Noted() {}
+    void Initialized(bool, const AdError&) {}
 
 private:
     Routine Forever() {
@@ -94,4 +108,70 @@ TEST_F(EngineContextTest, ResetTearsDownEveryServiceAndTheGameSingletons) {
     EXPECT_EQ(SceneManager::GetActiveSceneName(), "Again");
     EXPECT_THAT(TakeJournal(),
                 ::testing::ElementsAre("New.Awake", "New.OnEnable", "New.Start", "New.Update"));
+}
+
+// Every service, set away from its first state, is back there after a reset: nothing a test or an
+// earlier run did survives into the next one.
+TEST_F(EngineContextTest, ResetBringsEveryServiceBackToItsDefault) {
+    RegisterMediation();
+    RegisterComponent<Witness>("Witness");
+    const std::string assetRoot = Assets::Root();
+    auto backend = std::make_unique<HeadlessBackend>(0.5f);
+    Engine::SetBackend(std::move(backend));
+    Audio::SetVolume(0.3f);
+    Audio::SetPause(true);
+    AudioListener::volume = 0.2f;
+    Log::Info("from before the reset");
+    Share::SetHandler([](const ShareRequest&) {});
+    Intent send;
+    send.setAction(Intent::ACTION_SEND).setType("text/plain").putExtra(Intent::EXTRA_TEXT, "hi");
+    Share::StartActivity(Intent::createChooser(send, "Share"));
+    MediationSdk::SetGdprConsent(true);
+    MediationSdk::SetCcpaFlag(true);
+    MediationSdk::SetCoppaFlag(true);
+    MediationSdk::Rewarded().retryAfterDelay = true;
+    Witness* w = GameObject::Create("Witness")->AddComponent<Witness>();
+    MediationSdk::onSdkInitialized().Add(w, &Witness::Initialized);
+    SimulatedNetwork::SetFill(AdFormat::Banner, false);
+    MediationSdk::Interstitial().Load();
+    Assets::SetRoot("/nowhere");
+    Input::SetButton("Jump", true);
+    Input::SetAxis("Horizontal", 1);
+    Input::SetPointer({5, 5}, true);
+    GameObject::Create("Canvas")->AddComponent<Canvas>();
+    HttpClient::Instance().limits.documentBytes = 7;
+    Engine::AddInputPhase([] { Input::SetButton("Sprint", true); });
+    Frames(1);
+    Engine::RunFrame();
+    ASSERT_FALSE(UILayout::elements().empty());
+
+    Engine::Reset();
+
+    EXPECT_FALSE(Engine::HasBackend());
+    EXPECT_EQ(Audio::volume(), 1.0f);
+    EXPECT_FALSE(Audio::paused());
+    EXPECT_EQ(AudioListener::volume, 1.0f);
+    EXPECT_TRUE(Audio::PlayedClips().empty());
+    EXPECT_TRUE(Log::Lines().empty());
+    EXPECT_TRUE(Log::TakeLines().empty());
+    EXPECT_TRUE(Share::Requests().empty());
+    const MediationSdk::Consent consent = MediationSdk::consent();
+    EXPECT_FALSE(consent.gdpr || consent.ccpaDoNotSell || consent.coppaChild);
+    EXPECT_FALSE(MediationSdk::Rewarded().retryAfterDelay);
+    EXPECT_EQ(MediationSdk::onSdkInitialized().Count(), 0u);
+    EXPECT_TRUE(SimulatedNetwork::Fill(AdFormat::Banner));
+    EXPECT_FALSE(SimulatedNetwork::State(AdFormat::Interstitial).loaded);
+    EXPECT_EQ(Assets::Root(), assetRoot);
+    EXPECT_FALSE(Input::GetButton("Jump"));
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 0.0f);
+    EXPECT_FALSE(Input::HasPointer());
+    EXPECT_TRUE(UILayout::elements().empty());
+    EXPECT_EQ(HttpClient::Instance().limits.documentBytes, HttpLimits{}.documentBytes);
+
+    // And the frame runs with no phase of the old run left: the queued load never completes.
+    SceneManager::RegisterScene("Fresh", [] {});
+    Engine::Start("Fresh");
+    for (int i = 0; i < 10; ++i) Engine::Step(0.1f);
+    EXPECT_FALSE(Input::GetButton("Sprint"));
+    EXPECT_FALSE(SimulatedNetwork::State(AdFormat::Interstitial).loaded);
 }

@@ -6,11 +6,11 @@
 
 #include "engine/backend/Platform.h"
 #include "engine/backend/headless/HeadlessBackend.h"
-#include "engine/horse/HorseController.h"
 #include "engine/input/Input.h"
 #include "gameplay/CourseBounds.h"
 #include "gameplay/GamePlayController.h"
 #include "gameplay/GamePlayFixture.h"
+#include "packages/horse/HorseController.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ protected:
         GamePlayTest::TearDown();
     }
     static void Ride(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kDt + 0.5); ++i) Platform::RunFrame();
+        for (int i = 0; i < static_cast<int>(seconds / kDt + 0.5); ++i) Engine::RunFrame();
     }
     static GameObject* Player() { return Find("Player"); }
     static void MoveSideways(float x) {
@@ -85,7 +85,7 @@ TEST_F(CourseRideTest, ASprintFromTheLastCheckpointAfterAHazardNearTheEndStillFi
     MoveSideways(2.5f);
     Input::SetAxis("Vertical", 1);
     Input::SetButton("Sprint", true);
-    for (int i = 0; i < 60 * 30 && PlayerBehaviour::playerHealth == 3; ++i) Platform::RunFrame();
+    for (int i = 0; i < 60 * 30 && PlayerBehaviour::playerHealth == 3; ++i) Engine::RunFrame();
     ASSERT_EQ(PlayerBehaviour::playerHealth, 2) << "the block near the end";
     EXPECT_NEAR(Player()->GetComponent<HorseController>()->speed(), 12, 0.5) << "still at full gallop";
     // Back at the last checkpoint with the collider off, over to the left lane and on at full speed.

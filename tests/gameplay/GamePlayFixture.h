@@ -34,10 +34,7 @@ protected:
 
     void SetUp() override {
         Engine::Reset();
-        Log::Clear();
         Log::SetEcho(false);
-        Audio::Clear();
-        Application::ResetForTests();
         Application::SetPersistentDataPath(data.path());
         Random::Seed(7);
         PlayerBehaviour::playerHealth = 3;
@@ -47,7 +44,6 @@ protected:
     }
     void TearDown() override {
         Engine::Reset();
-        Time::timeScale = 1;
         PlayerBehaviour::playerHealth = 3;
     }
 

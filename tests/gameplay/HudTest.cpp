@@ -7,10 +7,10 @@
 #include "ads/AdsController.h"
 #include "core/CodePoolManager.h"
 #include "engine/io/File.h"
-#include "engine/mediation/SimulatedNetwork.h"
 #include "gameplay/GamePlayController.h"
 #include "gameplay/GamePlayFixture.h"
 #include "gameplay/UIController.h"
+#include "packages/mediation/SimulatedNetwork.h"
 
 TEST(UIControllerFormat, TimeTextPadsMinutesAndSecondsAndDoesNotWrapTheMinutes) {
     struct Case {
@@ -174,7 +174,6 @@ TEST_F(GamePlayTest, ANetworkAdAtPauseHomeOrRestartLeavesTheGameAtTheTimeScaleTh
         SCOPED_TRACE(static_cast<int>(press));
         SetUp();
         [&] {  // a failed ASSERT ends this case only
-            SimulatedNetwork::Reset();
             Boot(0);
             if (press == Press::Pause)
                 NetworkAdsEverywhereBut();
@@ -223,7 +222,6 @@ TEST_F(GamePlayTest, ANetworkAdAtPauseHomeOrRestartLeavesTheGameAtTheTimeScaleTh
 // A won level pays its shown total into the wallet once; a completed doubling pays the difference
 // to the doubled total once and its button is spent; Home pays nothing more, and the menu shows it.
 TEST_F(GamePlayTest, WinningLevelOneDoublingItAndGoingHomeSavesTheDoubledTotalExactlyOnce) {
-    SimulatedNetwork::Reset();
     Boot(0);
     NetworkAdsEverywhereBut();
     MakeAdsController(true);
@@ -267,7 +265,6 @@ TEST_F(GamePlayTest, WinningLevelOneDoublingItAndGoingHomeSavesTheDoubledTotalEx
 }
 
 TEST_F(GamePlayTest, RestartAfterAWinPaysNothingMoreAndTheSkipButtonIsSpentOnceGranted) {
-    SimulatedNetwork::Reset();
     Boot(1, 8, 2);
     NetworkAdsEverywhereBut({AdPlacement::canShowAdOnCompleteScreen, AdPlacement::canShowAdOnRestartButton,
                              AdPlacement::canShowAdOnFailScreen, AdPlacement::canShowAdOnNextLevelButton});
@@ -327,7 +324,6 @@ TEST_F(GamePlayTest, TheClockStopsAtTheFinish) {
 }
 
 TEST_F(GamePlayTest, DoubleRewardShowsTheDoubledTotalAndSkipLevelRunsTheNextSteps) {
-    SimulatedNetwork::Reset();
     Boot(3);
     SaveData::Instance->mainJSON->Placement(AdPlacement::canShowAdOnNextLevelButton) = AdPlacements{};
     MakeAdsController();
@@ -357,7 +353,6 @@ TEST_F(GamePlayTest, DoubleRewardShowsTheDoubledTotalAndSkipLevelRunsTheNextStep
     SimulatedNetwork::CloseShowing();
     Seconds(3.5);
     EXPECT_EQ(GamePlayController::Instance()->spawnedLevel()->name, "Level4");
-    SimulatedNetwork::Reset();
 }
 
 TEST_F(GamePlayTest, NextAfterFinishingTheLastLevelGoesOnFromTheRandomLevelTheControllerPicked) {

@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 
 #include "core/CodePoolManager.h"
-#include "engine/horse/Animator.h"
-#include "engine/horse/HorseInput.h"
+#include "packages/horse/Animator.h"
+#include "packages/horse/HorseInput.h"
 #include "engine/input/Input.h"
 #include "engine/media/AudioSource.h"
 #include "gameplay/GamePlayController.h"

@@ -4,7 +4,6 @@
 #include "core/GameManager.h"
 #include "core/QWDataBase.h"
 #include "core/SaveData.h"
-#include "engine/horse/Animator.h"
 #include "engine/input/Input.h"
 #include "engine/io/File.h"
 #include "engine/platform/Application.h"
@@ -18,6 +17,7 @@
 #include "gameplay/MaterialOffest.h"
 #include "gameplay/SprintHorseManual.h"
 #include "gameplay/camorbit.h"
+#include "packages/horse/Animator.h"
 #include "support/EngineFixture.h"
 #include "support/RunGallop.h"
 
@@ -37,13 +37,8 @@ protected:
         RegisterComponent<CoinUpdate>("CoinUpdate");
         RegisterComponent<MaterialOffest>("MaterialOffest");
         RegisterComponent<MeshRenderer>("MeshRenderer");
-        Input::Reset();
     }
-    void TearDown() override {
-        Time::timeScale = 1;
-        Input::Reset();
-        EngineTest::TearDown();
-    }
+    void TearDown() override { EngineTest::TearDown(); }
     template <class T>
     static T* Make(const char* name, GameObject** object = nullptr) {
         GameObject* o = GameObject::Create(name);

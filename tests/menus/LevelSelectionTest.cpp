@@ -172,6 +172,32 @@ TEST_F(LevelSelectionTest, TheWaitStandsStillWhileTheGameIsPaused) {
     EXPECT_EQ(SceneManager::GetActiveSceneName(), "GamePlay");
 }
 
+TEST_F(LevelSelectionTest, AHandEditedSelectionIsHeldToTheUnlockedLevels) {
+    struct Case {
+        int stored;
+        std::vector<bool> unlocked;
+        int shown;
+    } cases[] = {
+        {-5, {true, true, false, false}, 0},  // negative: no level at all
+        {3, {true, true, false, false}, 1},   // locked: the nearest open one below
+        {99, {true, true, false, false}, 1},  // past the list
+        {2, {false, false, true, false}, 2},  // open, though the ones before are not
+        {0, {false, true, false, false}, 1},  // nothing open below: the first open one
+        {1, {true, true, false, false}, 1},   // a good selection stays
+    };
+    Screen(4);
+    for (const Case& c : cases) {
+        SaveData::Instance->LevelDatas.clear();
+        for (bool u : c.unlocked) SaveData::Instance->LevelDatas.emplace_back(u, 0);
+        SaveData::Instance->LastSelectedLevel = c.stored;
+        Show();
+        EXPECT_EQ(SaveData::Instance->LastSelectedLevel, c.shown) << c.stored;
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(Selected(i), i == c.shown) << c.stored << " level " << i;
+        EXPECT_EQ(SavedFile()["LastSelectedLevel"], c.shown) << c.stored;
+        panel->SetActive(false);
+    }
+}
+
 TEST_F(LevelSelectionTest, ALevelPastSevenIsReplacedByOneOfTheFirstSeven) {
     Screen(8);
     Show();

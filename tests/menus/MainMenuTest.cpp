@@ -54,7 +54,6 @@ TEST_F(MainMenuTest, TheSliderPlaysAtOnceButOnlyASaveCarriesTheVolumeOverARestar
             [panel](float v) { panel->GetComponentInChildren<menus::Settings>()->ChangeVolume(v); });
         return std::make_pair(panel, slider);
     };
-    Audio::Clear();
     auto [panel, slider] = settingsPanel();
     panel->SetActive(true);
     EXPECT_EQ(slider->value(), 1.0f);  // the record's volume shown on enabling
@@ -68,7 +67,7 @@ TEST_F(MainMenuTest, TheSliderPlaysAtOnceButOnlyASaveCarriesTheVolumeOverARestar
     EXPECT_EQ(SavedFile()["GameVolume"], 0.6);
 
     // A restart: the engine's default volume until the settings panel is enabled again.
-    Audio::Clear();
+    Audio::SetVolume(1);
     SaveData::Instance = std::make_shared<SaveData>();
     QWDataBase::LoadProgress();
     SceneManager::LoadSceneNow("Test");
@@ -77,6 +76,27 @@ TEST_F(MainMenuTest, TheSliderPlaysAtOnceButOnlyASaveCarriesTheVolumeOverARestar
     again->SetActive(true);
     EXPECT_EQ(Audio::volume(), 0.6f);
     EXPECT_EQ(againSlider->value(), 0.6f);
+}
+
+TEST_F(MainMenuTest, AHandEditedVolumeOutsideZeroToOnePlaysClampedAndStaysInTheRecord) {
+    for (float stored : {5.0f, -2.0f, 3e38f}) {
+        Audio::Clear();
+        SaveData::Instance->GameVolume = stored;
+        GameObject* panel = Panel("settingPanel");
+        auto* slider = GameObject::Create("soundSlider", panel)->AddComponent<Slider>();
+        slider->SetValueWithoutNotify(0.5f);
+        auto* settings = GameObject::Create("Settings", panel)->AddComponent<menus::Settings>();
+        settings->soundSlider = Handle<Slider>(slider);
+        slider->AddListener([settings](float v) { settings->ChangeVolume(v); });
+        panel->SetActive(true);
+        const float clamped = stored > 1 ? 1.0f : 0.0f;
+        EXPECT_EQ(Audio::volume(), clamped) << stored;
+        EXPECT_EQ(slider->value(), clamped) << stored;
+        EXPECT_EQ(SaveData::Instance->GameVolume, stored);
+        slider->SetValue(0.4f);  // the player's own choice is taken as ever
+        EXPECT_EQ(SaveData::Instance->GameVolume, 0.4f);
+        Destroy(panel);
+    }
     Audio::Clear();
 }
 

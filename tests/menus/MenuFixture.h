@@ -28,21 +28,13 @@ class MenuTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Application::ResetForTests();
         Application::SetPersistentDataPath(data.path());
-        Share::ResetForTests();
-        Prefs::Close();
         SaveData::Instance = std::make_shared<SaveData>();
         RegisterMenus();
     }
     void TearDown() override {
         EngineTest::TearDown();
         SaveData::Instance.reset();
-        Prefs::Close();
-        Share::ResetForTests();
-        Application::ResetForTests();
-        ::Settings::Reset();
-        Log::Clear();
     }
 
     // An object whose component T is set up before its first hook runs, as a scene file would do.

@@ -13,7 +13,6 @@ class GameMetaLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Reset();
-        Log::Clear();
         Log::SetEcho(false);
         Application::SetPersistentDataPath(dir.path());
     }

@@ -54,7 +54,6 @@ class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Reset();
-        Log::Clear();
         Log::SetEcho(false);
         RegisterEngineComponents();
         RegisterComponent<Probe>("Probe");

@@ -8,7 +8,7 @@
 
 #include <chrono>
 
-#include "engine/backend/Backend.h"
+#include "engine/Backend.h"
 #include "engine/backend/headless/RecordingAudioOut.h"
 
 class HeadlessBackend : public Backend {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/mediation/SimulatedNetwork.h"
+#include "packages/mediation/SimulatedNetwork.h"
 #include "engine/ui/UILayout.h"
 
 namespace {
@@ -31,6 +31,10 @@ bool AdOverlay::Update(double now, int width, int height) {
     height_ = height;
     bool was = up_;
     up_ = false;
+    if (!SimulatedNetwork::IsShowing()) {
+        pressed_ = hovered_ = false;
+        return false;
+    }
     for (AdFormat f : {AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::AppOpen}) {
         SimulatedNetwork::FormatState s = SimulatedNetwork::State(f);
         if (!s.showing) continue;

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/backend/sdl/UiRenderer.h"
-#include "engine/mediation/AdInfo.h"
+#include "packages/mediation/AdInfo.h"
 #include "engine/scene/Vector.h"
 
 class AdOverlay {

@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/backend/Backend.h"
+#include "engine/Backend.h"
 
 // No window could be opened: no display, or no OpenGL 3.3 there.
 class NoDisplay : public std::runtime_error {

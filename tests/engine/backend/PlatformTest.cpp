@@ -48,19 +48,7 @@ public:
     }
 };
 
-class PlatformTest : public EngineTest {
-protected:
-    // Quitting is process-wide: start and leave each test with the application not quitting.
-    void SetUp() override {
-        EngineTest::SetUp();
-        Application::ResetForTests();
-    }
-    void TearDown() override {
-        Platform::SetBackend(nullptr);
-        EngineTest::TearDown();
-        Application::ResetForTests();
-    }
-};
+using PlatformTest = EngineTest;
 
 }  // namespace
 
@@ -111,18 +99,16 @@ TEST_F(PlatformTest, UpdateSeesTheFramesInputAndPresentSeesTheFramesLayout) {
     auto backend = std::make_unique<LayoutWatcher>();
     LayoutWatcher* window = backend.get();
     Platform::SetBackend(std::move(backend));
-    Input::Reset();
     GameObject* canvas = GameObject::Create("Canvas");
     canvas->AddComponent<Canvas>();
     auto* watcher = canvas->AddComponent<JumpWatcher>();
 
-    Platform::RunFrame();
+    Engine::RunFrame();
     Input::SetButton("Jump", true);  // a tap between two frames
     Input::SetButton("Jump", false);
-    Platform::RunFrame();
-    Platform::RunFrame();
+    Engine::RunFrame();
+    Engine::RunFrame();
     EXPECT_EQ(watcher->downs, 1);
     // The panel made in this frame's Update is drawn in this frame.
     EXPECT_EQ(window->seen, (std::vector<std::string>{"Canvas", "panel"}));
-    Input::Reset();
 }

@@ -4,14 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/input/Input.h"
 
 namespace {
 
 class InputTest : public ::testing::Test {
 protected:
-    void SetUp() override { Input::Reset(); }
-    void TearDown() override { Input::Reset(); }
+    void SetUp() override { Engine::Reset(); }
+    void TearDown() override { Engine::Reset(); }
 
     // One frame: the feeds run before the edge step, then the frame's state is read.
     static std::string Frame(const std::string& name) {

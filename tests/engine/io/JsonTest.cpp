@@ -232,7 +232,15 @@ TEST(JsonTest, WrongTypesThrowNamingTheKeyPath) {
 
 TEST(JsonTest, ParseErrorsAreJsonErrors) {
     Sample s;
-    for (const char* text : {"", "{", "{\"count\": }", "\xff\xfe"}) {
+    // Bytes after the document make it unreadable, a NUL among them (the parser would stop there).
+    const std::string texts[] = {"",
+                                 "{",
+                                 "{\"count\": }",
+                                 "\xff\xfe",
+                                 "{} x",
+                                 std::string("{}\0", 3),
+                                 std::string("{\"count\": 3}\0{\"count\": 4}", 25)};
+    for (const std::string& text : texts) {
         try {
             FromJsonOverwrite(text, s);
             ADD_FAILURE() << "no error for " << text;

@@ -1,6 +1,7 @@
 // A preference file that does not read whole is kept aside, and every key that does read is kept.
 #include <gtest/gtest.h>
 
+#include "engine/Engine.h"
 #include "engine/io/File.h"
 #include "engine/io/Log.h"
 #include "engine/io/Prefs.h"
@@ -9,11 +10,11 @@
 class PrefsRecoveryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Log::Clear();
+        Engine::Reset();
         Log::SetEcho(false);
     }
     void TearDown() override {
-        Prefs::Close();
+        Engine::Reset();
         Log::SetEcho(true);
     }
     void OpenWith(const std::string& text) {

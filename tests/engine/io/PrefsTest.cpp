@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/Engine.h"
 #include "engine/io/File.h"
 #include "engine/io/Log.h"
 #include "engine/io/Prefs.h"
@@ -8,12 +9,12 @@
 class PrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Log::Clear();
+        Engine::Reset();
         Log::SetEcho(false);
         Prefs::Open(dir.path());
     }
     void TearDown() override {
-        Prefs::Close();
+        Engine::Reset();
         Log::SetEcho(true);
     }
     TempDir dir;
@@ -52,7 +53,10 @@ TEST_F(PrefsTest, EverySetReachesTheFileWithItsType) {
 }
 
 TEST_F(PrefsTest, CorruptFileIsLoggedAndReplacedByAnEmptyStore) {
-    for (const char* text : {"{\"Consent\": 1", "[1, 2]", "\x01\x02garbage", ""}) {
+    // The parser would stop at the NUL and take {"Consent": 1}.
+    const std::string nul("{\"Consent\": 1}\0x", 16);
+    for (const std::string& text : {std::string("{\"Consent\": 1"), std::string("[1, 2]"),
+                                    std::string("\x01\x02garbage"), std::string(), nul}) {
         File::WriteAllText(dir / "prefs.json", text);
         Log::Clear();
         Log::SetEcho(false);
@@ -76,4 +80,33 @@ TEST_F(PrefsTest, ValuesOfOtherTypesInAHandEditedFileAreDropped) {
     EXPECT_FALSE(Prefs::HasKey("List"));
     EXPECT_EQ(Prefs::GetInt("Huge", -1), -1);
     EXPECT_TRUE(Log::Lines().empty());
+}
+
+TEST_F(PrefsTest, OnlyAChangeIsWrittenAndAFailedWriteLeavesTheStoreWorkingInMemory) {
+    File::WriteAllText(dir / "prefs.json", R"({"Consent": 1, "Volume": 0.5, "Name": "Bay"})");
+    Prefs::Open(dir.path());
+    File::Delete(dir / "prefs.json");
+    // What a returning player's start sets again needs no disk.
+    Prefs::SetInt("Consent", 1);
+    Prefs::SetFloat("Volume", 0.5f);
+    Prefs::SetString("Name", "Bay");
+    Prefs::DeleteKey("Missing");
+    EXPECT_FALSE(File::Exists(dir / "prefs.json"));
+    Prefs::SetFloat("Consent", 1.0f);  // the same number as another type is a change
+    EXPECT_NE(File::ReadAllText(dir / "prefs.json").find("\"Consent\": 1.0"), std::string::npos);
+
+    Prefs::Open(dir / "gone");  // a folder that is not there: every write fails
+    Log::Clear();
+    EXPECT_NO_THROW(Prefs::SetInt("Consent", 1));
+    EXPECT_NO_THROW(Prefs::DeleteKey("Consent"));
+    EXPECT_NO_THROW(Prefs::SetInt("MainJSONVersion", 3));
+    EXPECT_EQ(Prefs::ToJsonText(), R"({"MainJSONVersion":3})");
+    ASSERT_EQ(Log::Lines().size(), 3u);
+    EXPECT_EQ(Log::Lines()[0].level, LogLevel::Error);
+    EXPECT_EQ(Log::Lines()[0].text.rfind("Preferences could not be written, kept in memory until the next "
+                                         "change: cannot write " +
+                                             (dir / "gone/prefs.json"),
+                                         0),
+              0u)
+        << Log::Lines()[0].text;
 }

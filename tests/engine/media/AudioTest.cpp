@@ -19,13 +19,9 @@ protected:
         auto b = std::make_unique<HeadlessBackend>(0.1f);
         backend = b.get();
         Platform::SetBackend(std::move(b));
-        Audio::Clear();
         RegisterComponent<AudioSource>("AudioSource");
     }
-    void TearDown() override {
-        Audio::Clear();
-        EngineTest::TearDown();
-    }
+
     AudioSource* Source(const std::string& clip, bool loop, bool playOnAwake = false) {
         GameObject* o = GameObject::Create(clip);
         o->SetActive(false);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include "engine/Engine.h"
 #include "engine/io/File.h"
 #include "engine/io/Log.h"
 #include "engine/platform/Application.h"
@@ -34,12 +35,11 @@ private:
 class ApplicationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Application::ResetForTests();
-        Log::Clear();
+        Engine::Reset();
         Log::SetEcho(false);
     }
     void TearDown() override {
-        Application::ResetForTests();
+        Engine::Reset();
         Log::SetEcho(true);
     }
     TempDir dir;
@@ -86,7 +86,7 @@ TEST_F(ApplicationTest, FlagsStartInTheRunningStateAndReset) {
     EXPECT_FALSE(Application::internetReachable());
     EXPECT_EQ(Application::ScreenSleep(), -1);
     EXPECT_TRUE(Application::QuitRequested());
-    Application::ResetForTests();
+    Engine::Reset();
     EXPECT_TRUE(Application::isFocused());
     EXPECT_FALSE(Application::QuitRequested());
 }

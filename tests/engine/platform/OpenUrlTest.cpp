@@ -1,6 +1,7 @@
 // Which addresses reach the system, and the hooks the desktop backend replaces.
 #include <gmock/gmock.h>
 
+#include "engine/Engine.h"
 #include "engine/io/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Share.h"
@@ -11,15 +12,11 @@ using ::testing::HasSubstr;
 class OpenUrlTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Application::ResetForTests();
-        Share::ResetForTests();
-        Log::Clear();
+        Engine::Reset();
         Log::SetEcho(false);
     }
     void TearDown() override {
-        Application::ResetForTests();
-        Share::ResetForTests();
-        Log::Clear();
+        Engine::Reset();
         Log::SetEcho(true);
     }
 };

@@ -1,11 +1,12 @@
 // Network reachability and the application's reachable flag stay one fact.
 #include <gtest/gtest.h>
 
+#include "engine/Engine.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Reachability.h"
 
 TEST(ReachabilityTest, TheKindIsKeptAndTheApplicationFlagFollows) {
-    Application::ResetForTests();
+    Engine::Reset();
     EXPECT_EQ(Reachability::Current(), NetworkReachability::ReachableViaLocalAreaNetwork);
     Reachability::Set(NetworkReachability::ReachableViaCarrierDataNetwork);
     EXPECT_EQ(Reachability::Current(), NetworkReachability::ReachableViaCarrierDataNetwork);
@@ -16,5 +17,5 @@ TEST(ReachabilityTest, TheKindIsKeptAndTheApplicationFlagFollows) {
     Application::SetInternetReachable(true);  // set through the older entry point
     EXPECT_EQ(Reachability::Current(), NetworkReachability::ReachableViaCarrierDataNetwork);
     Reachability::Set(NetworkReachability::ReachableViaLocalAreaNetwork);
-    Application::ResetForTests();
+    Engine::Reset();
 }

@@ -1,10 +1,16 @@
-// Handler lists: order, matching removal, changes during a raise, handlers whose component is gone.
+// Handler lists: order, matching removal, changes during a raise, handlers whose component is gone,
+// handlers that throw.
 #include <gmock/gmock.h>
 
+#include <stdexcept>
+
+#include "engine/mediation/MediationEvent.h"
 #include "engine/scene/Event.h"
 #include "support/EngineFixture.h"
 
+using ::testing::AllOf;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 
 namespace {
 
@@ -18,6 +24,13 @@ struct Listener {
         log->push_back(name + ".RemoveSelf");
         event->Remove(this, &Listener::RemoveSelf);
     }
+};
+
+// A handler that fails the way a save on a full disk does.
+struct Saver : Component {
+    void Save() { throw std::runtime_error("cannot write SavedGame.json: No space left on device"); }
+    void SaveCoins(int) { Save(); }
+    static void Register(ClassBinder<Saver>&) {}
 };
 
 using EventTest = EngineTest;
@@ -94,4 +107,37 @@ TEST_F(EventTest, DuringARaiseARemovedHandlerIsNotCalledAndAnAddedOneWaitsForThe
     log.clear();
     e.Raise();
     EXPECT_THAT(log, ElementsAre("x.A", "change", "y.B", "z.A", "z.A"));
+}
+
+TEST_F(EventTest, AHandlerThatThrowsIsLoggedByNameAndTheOthersStillRun) {
+    RegisterComponent<Saver>("Saver");
+    auto* before = GameObject::Create("Before")->AddComponent<Probe>();
+    auto* saver = GameObject::Create("GamePlayController")->AddComponent<Saver>();
+    auto* after = GameObject::Create("After")->AddComponent<Probe>();
+    auto lastError = [] {
+        std::string text;
+        for (const LogLine& l : Log::TakeLines())
+            if (l.level == LogLevel::Error) text = l.text;
+        return text;
+    };
+
+    Event levelComplete;
+    levelComplete.Add(before, &Probe::Poke);
+    levelComplete.Add(saver, &Saver::Save);
+    levelComplete.Add(after, &Probe::Poke);
+    TakeJournal();
+    EXPECT_NO_THROW(levelComplete.Raise());
+    EXPECT_THAT(TakeJournal(), ElementsAre("Before.Poke", "After.Poke"));
+    EXPECT_THAT(lastError(),
+                AllOf(HasSubstr("Handler of Saver on 'GamePlayController' (added at "
+                                "scene/EventTest.cpp:"),
+                      HasSubstr(") failed: cannot write SavedGame.json: No space left on device")));
+
+    // The ad SDK's events keep the same rule.
+    MediationEvent<int> paid;
+    paid.Add(saver, &Saver::SaveCoins);
+    paid.Add(after, &Probe::Add);
+    EXPECT_NO_THROW(paid.Raise(3));
+    EXPECT_EQ(after->number, 3);
+    EXPECT_THAT(lastError(), HasSubstr("Handler of Saver on 'GamePlayController'"));
 }

@@ -24,8 +24,6 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
-        Input::Reset();
-        UILayout::Reset();
         auto backend = std::make_unique<HeadlessBackend>(0.1f);
         screen = backend.get();
         Platform::SetBackend(std::move(backend));
@@ -34,7 +32,6 @@ protected:
     }
     void TearDown() override {
         Platform::SetBackend(nullptr);
-        Input::Reset();
         EngineTest::TearDown();
     }
 
@@ -54,9 +51,9 @@ protected:
     }
     static void Click(Vec2 at) {
         Input::SetPointer(at, true);
-        Platform::RunFrame();
+        Engine::RunFrame();
         Input::SetPointer(at, false);
-        Platform::RunFrame();
+        Engine::RunFrame();
     }
 };
 
@@ -167,7 +164,7 @@ TEST_F(UILayoutTest, APressOnAButtonClicksWhenReleasedOverIt) {
     Button* leftButton = left->AddComponent<Button>();
     leftButton->AddListener([&] { ++leftClicks; });
     right->AddComponent<Button>()->AddListener([&] { ++rightClicks; });
-    Platform::RunFrame();  // a first layout
+    Engine::RunFrame();  // a first layout
 
     Click({100, 100});
     EXPECT_EQ(leftClicks, 1);
@@ -176,26 +173,26 @@ TEST_F(UILayoutTest, APressOnAButtonClicksWhenReleasedOverIt) {
     // A tap inside one frame still clicks.
     Input::SetPointer({900, 100}, true);
     Input::SetPointer({900, 100}, false);
-    Platform::RunFrame();
-    Platform::RunFrame();
+    Engine::RunFrame();
+    Engine::RunFrame();
     EXPECT_EQ(rightClicks, 1);
 
     // Pressed on the left, released on the right: no click anywhere.
     Input::SetPointer({100, 100}, true);
-    Platform::RunFrame();
+    Engine::RunFrame();
     EXPECT_TRUE(leftButton->pressed());
     EXPECT_EQ(leftButton->CurrentColor(), leftButton->pressedColor);
     Input::SetPointer({900, 100}, true);
-    Platform::RunFrame();
+    Engine::RunFrame();
     EXPECT_FALSE(leftButton->hovered());
     Input::SetPointer({900, 100}, false);
-    Platform::RunFrame();
+    Engine::RunFrame();
     EXPECT_EQ(leftClicks, 1);
     EXPECT_EQ(rightClicks, 1);
 
     // Hover without pressing.
     Input::SetPointer({100, 100}, false);
-    Platform::RunFrame();
+    Engine::RunFrame();
     EXPECT_TRUE(leftButton->hovered());
     EXPECT_EQ(leftButton->CurrentColor(), leftButton->highlightedColor);
     leftButton->interactable = false;
@@ -207,20 +204,20 @@ TEST_F(UILayoutTest, ASliderFollowsThePointerWhileThePressThatBeganOnItLasts) {
     Slider* slider = track->AddComponent<Slider>();
     std::vector<float> seen;
     slider->AddListener([&](float v) { seen.push_back(v); });
-    Platform::RunFrame();
+    Engine::RunFrame();
 
     Input::SetPointer({480, 360}, true);
-    Platform::RunFrame();
+    Engine::RunFrame();
     EXPECT_NEAR(slider->value(), 0.25f, 1e-4);
     EXPECT_TRUE(slider->dragging());
     Input::SetPointer({2000, 0}, true);  // dragged far off: held at the end
-    Platform::RunFrame();
+    Engine::RunFrame();
     EXPECT_FLOAT_EQ(slider->value(), 1);
     Input::SetPointer({2000, 0}, false);
-    Platform::RunFrame();
+    Engine::RunFrame();
     EXPECT_FALSE(slider->dragging());
     Input::SetPointer({320, 360}, false);  // moving without a press changes nothing
-    Platform::RunFrame();
+    Engine::RunFrame();
     EXPECT_FLOAT_EQ(slider->value(), 1);
     EXPECT_EQ(seen.size(), 2u);
 
@@ -238,28 +235,28 @@ TEST_F(UILayoutTest, OnScreenControlsHoldTheirInputWhileThePointerHoldsThem) {
     auto* right = rightPad->AddComponent<OnScreenButton>();
     right->axis = "Horizontal";
     right->axisValue = 1;
-    Platform::RunFrame();
+    Engine::RunFrame();
 
     Input::SetPointer({1200, 700}, true);
-    Platform::RunFrame();
+    Engine::RunFrame();
     EXPECT_TRUE(Input::GetButtonDown("Jump"));
     EXPECT_TRUE(jumpControl->held());
-    Platform::RunFrame();
+    Engine::RunFrame();
     EXPECT_TRUE(Input::GetButton("Jump"));
     EXPECT_FALSE(Input::GetButtonDown("Jump"));
 
     Input::SetPointer({400, 700}, true);  // slid over to the steering pad
-    Platform::RunFrame();
+    Engine::RunFrame();
     EXPECT_TRUE(Input::GetButtonUp("Jump"));
     EXPECT_FALSE(jumpControl->held());
     EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 1);
 
     Input::SetPointer({400, 700}, false);
-    Platform::RunFrame();
+    Engine::RunFrame();
     EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0);
 
     controls->SetActive(false);  // hidden controls hold nothing
     Input::SetPointer({1200, 700}, true);
-    Platform::RunFrame();
+    Engine::RunFrame();
     EXPECT_FALSE(Input::GetButton("Jump"));
 }

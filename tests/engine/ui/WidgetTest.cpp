@@ -1,12 +1,31 @@
 // The UI widgets as a player meets them: presses, slider changes, fill amounts.
 #include <gmock/gmock.h>
 
+#include <stdexcept>
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "support/EngineFixture.h"
 
 using WidgetTest = EngineTest;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+namespace {
+// A scene operation that fails the way a save on a read-only folder does.
+struct Saver : Component {
+    void SaveSettings() { throw std::runtime_error("cannot write SavedGame.json: Read-only file system"); }
+    static void Register(ClassBinder<Saver>& c) { c.Operation("SaveSettings", &Saver::SaveSettings); }
+};
+
+std::vector<std::string> Errors() {
+    std::vector<std::string> texts;
+    for (const LogLine& l : Log::TakeLines())
+        if (l.level == LogLevel::Error) texts.push_back(l.text);
+    return texts;
+}
+}  // namespace
 
 TEST_F(WidgetTest, AButtonIgnoresPressesWhileInactiveOrNotInteractable) {
     auto* button = GameObject::Create("PlayButton")->AddComponent<Button>();
@@ -57,4 +76,38 @@ TEST_F(WidgetTest, FillAmountIsHeldBetweenZeroAndOne) {
         image->SetFillAmount(in);
         EXPECT_FLOAT_EQ(image->fillAmount(), out);
     }
+}
+
+TEST_F(WidgetTest, AHandlerThatThrowsIsLoggedAndThePressAndTheOtherHandlersGoOn) {
+    RegisterComponent<Saver>("Saver");
+    GameObject* panel = GameObject::Create("settingPanel");
+    panel->AddComponent<Saver>();
+    auto* probe = panel->AddComponent<Probe>();
+    auto* button = GameObject::Create("SaveButton", panel)->AddComponent<Button>();
+    button->onClick.calls.push_back({Handle<GameObject>(panel), "Saver", "SaveSettings", std::nullopt});
+    button->onClick.calls.push_back({Handle<GameObject>(panel), "Probe", "Add", nlohmann::ordered_json(1)});
+    int listened = 0;
+    button->AddListener([] { throw std::runtime_error("no room"); });
+    button->AddListener([&] { ++listened; });
+
+    bool pressed = false;
+    EXPECT_NO_THROW(pressed = button->Press());
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(probe->number, 1);
+    EXPECT_EQ(listened, 1);
+    auto errors = Errors();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(
+        errors[0],
+        "Saver.SaveSettings on 'settingPanel' failed: cannot write SavedGame.json: Read-only file system");
+    EXPECT_THAT(errors[1], HasSubstr("Handler of Button on 'SaveButton' (added at ui/WidgetTest.cpp:"));
+    EXPECT_THAT(errors[1], HasSubstr("failed: no room"));
+
+    auto* slider = GameObject::Create("soundSlider", panel)->AddComponent<Slider>();
+    std::vector<float> seen;
+    slider->AddListener([](float) { throw std::runtime_error("no room"); });
+    slider->AddListener([&](float v) { seen.push_back(v); });
+    EXPECT_NO_THROW(slider->SetValue(0.5f));
+    EXPECT_THAT(seen, ElementsAre(0.5f));
+    EXPECT_THAT(Errors(), ElementsAre(HasSubstr("Handler of Slider on 'soundSlider'")));
 }

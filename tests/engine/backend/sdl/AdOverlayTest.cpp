@@ -4,9 +4,10 @@
 #include <gmock/gmock.h>
 
 #include "engine/backend/sdl/AdOverlay.h"
-#include "engine/mediation/MediationSdk.h"
-#include "engine/mediation/SimulatedNetwork.h"
 #include "engine/time/GameHold.h"
+#include "packages/mediation/MediationPackage.h"
+#include "packages/mediation/MediationSdk.h"
+#include "packages/mediation/SimulatedNetwork.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -26,14 +27,10 @@ class AdOverlayTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        SimulatedNetwork::Reset();
+        RegisterMediation();
         RegisterComponent<AdJournal>("AdJournal");
         journal = GameObject::Create("Journal")->AddComponent<AdJournal>();
         MediationSdk::SetAutoPauseGame(true);
-    }
-    void TearDown() override {
-        SimulatedNetwork::Reset();
-        EngineTest::TearDown();
     }
     template <class Ad, class... Placement>
     void Show(Ad& ad, const Placement&... placement) {

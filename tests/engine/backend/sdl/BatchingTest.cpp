@@ -36,7 +36,6 @@ protected:
     void SetUp() override {
         if (!display->available()) GTEST_SKIP() << "window tests skipped: " << display->reason();
         EngineTest::SetUp();
-        UILayout::Reset();
         setenv("DISPLAY", display->name().c_str(), 1);
 #ifdef __SANITIZE_ADDRESS__
         // D-Bus and Mesa's shader compiler keep some of what they allocate while a GL context lives
@@ -93,13 +92,13 @@ TEST_F(BatchingTest, TheCourseIsOneDrawCallPerMaterialAndOnlyWhatMovesIsUploaded
         panel->AddComponent<Text>()->text = "Label " + std::to_string(i);
     }
 
-    Platform::RunFrame();
+    Engine::RunFrame();
     SdlBackend::FrameStats first = window->lastFrame();
     EXPECT_EQ(first.worldDrawCalls, 3) << "two materials and the sky";
     EXPECT_EQ(first.uiDrawCalls, 1) << "panels and labels share the font atlas";
     EXPECT_EQ(first.batchesUploaded, 2);
 
-    Platform::RunFrame();
+    Engine::RunFrame();
     EXPECT_EQ(window->lastFrame().batchesUploaded, 0) << "nothing moved, nothing is uploaded";
 
     // A downloaded picture on top adds one draw call for its texture.
@@ -107,12 +106,12 @@ TEST_F(BatchingTest, TheCourseIsOneDrawCallPerMaterialAndOnlyWhatMovesIsUploaded
     auto* raw = picture->AddComponent<RawImage>();
     raw->texture = std::make_shared<Texture>(4, 4);
     raw->texture->pixels().assign(4 * 4 * 4, 200);
-    Platform::RunFrame();
+    Engine::RunFrame();
     EXPECT_EQ(window->lastFrame().uiDrawCalls, 2);
 
     for (int frame = 0; frame < 5; ++frame) {
         rider->transform.position.z += 0.5f;
-        Platform::RunFrame();
+        Engine::RunFrame();
     }
     SdlBackend::FrameStats moving = window->lastFrame();
     EXPECT_EQ(moving.batchesUploaded, 1) << "only the moving object's batch is refilled";

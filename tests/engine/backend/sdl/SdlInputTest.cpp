@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/Engine.h"
 #include "engine/backend/sdl/SdlInput.h"
 #include "engine/input/Input.h"
 
@@ -11,8 +12,8 @@ namespace {
 
 class SdlInputTest : public ::testing::Test {
 protected:
-    void SetUp() override { Input::Reset(); }
-    void TearDown() override { Input::Reset(); }
+    void SetUp() override { Engine::Reset(); }
+    void TearDown() override { Engine::Reset(); }
     SdlInput input;  // no controllers: SDL's game controller part is not started here
 };
 

@@ -1,5 +1,0 @@
-#include "engine/mediation/AdError.h"
-
-std::string AdError::ToString() const {
-    return "code " + std::to_string(code_) + ": " + message_;
-}

@@ -1,5 +1,0 @@
-#include "engine/mediation/AppOpenAd.h"
-
-void AppOpenAd::Show() {
-    ShowAd({});
-}

@@ -1,5 +1,0 @@
-#include "engine/mediation/InterstitialAd.h"
-
-void InterstitialAd::Show(const std::string& placement) {
-    ShowAd(placement);
-}

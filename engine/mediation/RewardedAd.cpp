@@ -1,5 +1,0 @@
-#include "engine/mediation/RewardedAd.h"
-
-void RewardedAd::Show() {
-    ShowAd({});
-}

@@ -1,0 +1,5 @@
+#include "packages/mediation/AppOpenAd.h"
+
+void AppOpenAd::Show() {
+    ShowAd({});
+}

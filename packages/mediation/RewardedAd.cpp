@@ -1,0 +1,5 @@
+#include "packages/mediation/RewardedAd.h"
+
+void RewardedAd::Show() {
+    ShowAd({});
+}
