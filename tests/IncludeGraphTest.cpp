@@ -41,7 +41,7 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
     {"remoteconfig",
      {"core", "engine", "engine/io", "engine/media", "engine/net", "engine/platform", "engine/scene",
       "engine/time"}},
-    {"core", {"engine", "engine/io", "engine/platform", "engine/scene", "engine/time"}},
+    {"core", {"engine", "engine/io", "engine/platform", "engine/scene", "engine/time", "engine/ui"}},
     // The horse reads the rider's input; its camera follows it.
     {"packages/horse", {"engine/input", "engine/scene", "engine/time", "engine/io"}},
     // The ad SDK adds its state to the engine context and its pump to the frame.

@@ -80,7 +80,7 @@ TEST_F(MainMenuTest, TheSliderPlaysAtOnceButOnlyASaveCarriesTheVolumeOverARestar
 
 TEST_F(MainMenuTest, AHandEditedVolumeOutsideZeroToOnePlaysClampedAndStaysInTheRecord) {
     for (float stored : {5.0f, -2.0f, 3e38f}) {
-        Audio::Clear();
+        Audio::SetVolume(1);
         SaveData::Instance->GameVolume = stored;
         GameObject* panel = Panel("settingPanel");
         auto* slider = GameObject::Create("soundSlider", panel)->AddComponent<Slider>();
@@ -97,7 +97,6 @@ TEST_F(MainMenuTest, AHandEditedVolumeOutsideZeroToOnePlaysClampedAndStaysInTheR
         EXPECT_EQ(SaveData::Instance->GameVolume, 0.4f);
         Destroy(panel);
     }
-    Audio::Clear();
 }
 
 class SocialSharingTest : public MenuTest {

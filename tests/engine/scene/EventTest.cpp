@@ -4,8 +4,8 @@
 
 #include <stdexcept>
 
-#include "engine/mediation/MediationEvent.h"
 #include "engine/scene/Event.h"
+#include "packages/mediation/MediationEvent.h"
 #include "support/EngineFixture.h"
 
 using ::testing::AllOf;
