@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 game=build/release/gallop
 server=build/release/tools/gallop-config-server
 server_root=build/release/assets/remote
+server_log=build/release/config-server.log  # its line per request stays off the terminal
 host=127.0.0.1
 port=8642
 
@@ -33,13 +34,13 @@ if [[ -x "$server" ]]; then
     if listening; then
         echo "play: something already listens on $host:$port; using it as the config server"
     else
-        echo "play: starting the config server on $host:$port (root $server_root)"
-        "$server" --root "$server_root" --host "$host" --port "$port" &
+        echo "play: starting the config server on $host:$port (root $server_root, log $server_log)"
+        "$server" --root "$server_root" --host "$host" --port "$port" >"$server_log" 2>&1 &
         server_pid=$!
         # Give it a moment to bind, so the game's first fetch finds it.
         for _ in $(seq 50); do
             listening && break
-            kill -0 "$server_pid" 2>/dev/null || { echo "play: the config server exited" >&2; server_pid=""; break; }
+            kill -0 "$server_pid" 2>/dev/null || { echo "play: the config server exited (see $server_log)" >&2; server_pid=""; break; }
             sleep 0.1
         done
     fi
