@@ -36,8 +36,9 @@ bench: deps build/release/build.ninja
 	done; \
 	if [ $$found -eq 0 ]; then echo "bench: no benchmark programs under build/release/bench"; fi
 
-# The libFuzzer targets (clang, build/fuzz), each run FUZZ_SECONDS on its corpus under tests/fuzz/corpus.
-fuzz: deps build/fuzz/build.ninja
+# The libFuzzer targets (built beside the sanitizer tests in build/asan), each run FUZZ_SECONDS on its
+# corpus under tests/fuzz/corpus.
+fuzz: deps build/asan/build.ninja
 	cmake --build --preset fuzz
 	scripts/fuzz.sh $(FUZZ_SECONDS)
 

@@ -1,6 +1,7 @@
 #include "ads/AdSafeAreaManager.h"
 
 #include "engine/platform/Reachability.h"
+#include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
 
 AdSafeAreaManager* AdSafeAreaManager::Instance() {

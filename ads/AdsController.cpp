@@ -11,6 +11,7 @@
 #include "packages/mediation/BannerView.h"
 #include "packages/mediation/MediationSdk.h"
 #include "engine/platform/Reachability.h"
+#include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
 #include "remoteconfig/GameMetaLoader.h"
 

@@ -17,7 +17,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/RegistryFwd.h"
 #include "packages/mediation/AdError.h"
 #include "packages/mediation/AdInfo.h"
 #include "packages/mediation/AppOpenAd.h"

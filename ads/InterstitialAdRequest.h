@@ -2,9 +2,9 @@
 // A scene control for the placement policy: a button wired to ShowInterstitialAd requests the
 // interstitial of its place, as a screen's own step would.
 
-#include "engine/scene/Component.h"
-#include "engine/scene/Registry.h"
 #include "core/MainJSONData.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/RegistryFwd.h"
 
 class InterstitialAdRequest : public Component {
 public:

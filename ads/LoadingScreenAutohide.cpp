@@ -1,6 +1,7 @@
 #include "ads/LoadingScreenAutohide.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Registry.h"
 
 void LoadingScreenAutohide::Register(ClassBinder<LoadingScreenAutohide>& c) {
     c.Field("seconds", &LoadingScreenAutohide::seconds);

@@ -3,7 +3,7 @@
 // stays up when no ad opens (the network ad failed to open, or house ads are not on offer).
 
 #include "engine/scene/Component.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/RegistryFwd.h"
 
 class LoadingScreenAutohide : public Component {
 public:

@@ -3,6 +3,7 @@
 #include "ads/CreativePicture.h"
 #include "ads/QuarrowAds.h"
 #include "engine/platform/Application.h"
+#include "engine/scene/Registry.h"
 
 void QW_Banner::Register(ClassBinder<QW_Banner>& c) {
     c.Field("bannerTop", &QW_Banner::bannerTop);

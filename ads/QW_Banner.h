@@ -7,9 +7,9 @@
 
 #include "ads/BannerComponents.h"
 #include "ads/BannerShowType.h"
-#include "engine/scene/Component.h"
-#include "engine/scene/Registry.h"
 #include "core/GameInfo.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/RegistryFwd.h"
 
 class Texture;
 

@@ -3,6 +3,7 @@
 #include "ads/CreativePicture.h"
 #include "engine/media/AudioListener.h"
 #include "engine/platform/Application.h"
+#include "engine/scene/Registry.h"
 #include "engine/time/GameHold.h"
 
 void QW_Interstitial::Register(ClassBinder<QW_Interstitial>& c) {

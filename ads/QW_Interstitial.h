@@ -9,7 +9,7 @@
 #include "ads/InterstitialComponents.h"
 #include "core/GameInfo.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/RegistryFwd.h"
 
 class Texture;
 

@@ -3,6 +3,7 @@
 #include "ads/QuarrowAds.h"
 #include "engine/io/File.h"
 #include "engine/platform/Application.h"
+#include "engine/scene/Registry.h"
 #include "engine/time/GameHold.h"
 #include "remoteconfig/CreativeFiles.h"
 

@@ -10,7 +10,7 @@
 #include "engine/media/VideoPlayer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/RegistryFwd.h"
 #include "engine/ui/Button.h"
 
 class QW_Video : public Component {

@@ -6,6 +6,7 @@
 #include "ads/QW_Interstitial.h"
 #include "ads/QW_Video.h"
 #include "engine/io/Log.h"
+#include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
 #include "packages/mediation/BannerView.h"
 #include "remoteconfig/GameMetaLoader.h"

@@ -10,7 +10,7 @@
 #include "core/MainJSONData.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/RegistryFwd.h"
 #include "engine/scene/Template.h"
 
 class QW_Banner;

@@ -1,6 +1,7 @@
 #include "ads/RewardedVideo.h"
 
 #include "ads/AdsController.h"
+#include "engine/scene/Registry.h"
 
 void RewardedVideo::Register(ClassBinder<RewardedVideo>& c) {
     c.Field("onVideoComplete", &RewardedVideo::onVideoComplete);

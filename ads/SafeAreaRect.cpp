@@ -2,6 +2,7 @@
 
 #include "ads/AdSafeAreaManager.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Registry.h"
 #include "engine/ui/UIRect.h"
 
 void SafeAreaRect::Register(ClassBinder<SafeAreaRect>& c) {

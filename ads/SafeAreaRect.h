@@ -3,7 +3,7 @@
 // ads. An element that starts before any manager exists keeps its scene anchors.
 
 #include "engine/scene/Component.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/RegistryFwd.h"
 
 // Two anchor points in the parent's normalised space: (x, y) lower-left, (width, height) upper-right.
 struct SafeRect {

@@ -2,7 +2,7 @@
 // Starts (or stops) the house video each time its panel is shown.
 
 #include "engine/scene/Component.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/RegistryFwd.h"
 
 class ShowCrossPromoVideoEnable : public Component {
 public:

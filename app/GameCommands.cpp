@@ -2,15 +2,20 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 
 #include "app/ScriptRunner.h"
 #include "core/SaveData.h"
+#include "packages/horse/Animator.h"
+#include "packages/horse/HorseController.h"
 #include "engine/input/Input.h"
 #include "engine/io/Json.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/World.h"
 #include "gameplay/PlayerBehaviour.h"
+
+using json = nlohmann::json;
 
 namespace {
 
@@ -46,6 +51,42 @@ void AddGameCommands(ScriptRunner& runner) {
         if (a[1].empty() || *end != '\0' || !std::isfinite(v) || v < -1 || v > 1)
             throw ScriptError("axis: expected a value from -1 to 1, got '" + a[1] + "'");
         Input::SetAxis(a[0], v);
+    });
+    // The ridden horse's motion and animation: its state, gait, jump phase, lean, and each leg's place
+    // in the stride (0 at the hoof's strike) and whether its hoof is down.
+    runner.AddCommand("print horse", [](ScriptRunner& r, const ScriptRunner::Args& a) {
+        if (!a.empty()) throw ScriptError("usage: print horse");
+        PlayerBehaviour* rider = RiddenHorse();
+        if (!rider) throw ScriptError("print horse: no horse is being ridden");
+        const Animator* animator = nullptr;
+        const HorseController* horse = nullptr;
+        for (GameObject* o = rider->gameObject(); o; o = o->parent()) {
+            if (!animator) animator = o->GetComponent<Animator>();
+            if (!horse) horse = o->GetComponent<HorseController>();
+        }
+        auto rounded = [](float v) { return std::round(static_cast<double>(v) * 1000) / 1000; };
+        json line = json::object();
+        if (horse) {
+            line["speed"] = rounded(horse->speed());
+            line["grounded"] = horse->grounded();
+            line["softGround"] = horse->onSoftGround;
+        }
+        if (animator) {
+            const GaitModel& g = animator->gait();
+            static constexpr const char* kJump[] = {"none", "gather", "flight", "land"};
+            line["state"] = animator->currentState;
+            line["gait"] = std::string(HorseGaitName(g.gait()));
+            line["jump"] = kJump[static_cast<int>(g.jumpPhase())];
+            line["lean"] = rounded(g.lean());
+            json legs = json::object();
+            for (int leg = 0; leg < GaitModel::kLegs; ++leg) {
+                const auto l = static_cast<GaitModel::Leg>(leg);
+                legs[std::string(GaitModel::LegName(l))] = {{"phase", rounded(g.legPhase(l))},
+                                                            {"down", g.inStance(l)}};
+            }
+            line["legs"] = legs;
+        }
+        r.PrintLine(line.dump());
     });
     // The contact is delivered in one frame, as the physics would deliver it.
     runner.AddCommand("touch", [](ScriptRunner& r, const ScriptRunner::Args& a) {

@@ -24,15 +24,24 @@
 #include "gameplay/AutoDeactive.h"
 #include "gameplay/Autohide.h"
 #include "gameplay/CharacterSelector.h"
+#include "gameplay/CheckpointFlag.h"
 #include "gameplay/CoinUpdate.h"
+#include "gameplay/CompleteCountUp.h"
 #include "gameplay/CourseBounds.h"
+#include "gameplay/CourseProgress.h"
 #include "gameplay/EventTriggereer.h"
 #include "gameplay/GamePlayController.h"
+#include "gameplay/HealthIcons.h"
+#include "gameplay/HoofDust.h"
 #include "gameplay/InterFaceController.h"
 #include "gameplay/MaterialOffest.h"
 #include "gameplay/PlayerBehaviour.h"
+#include "gameplay/RideFeedback.h"
+#include "gameplay/ScreenFlash.h"
 #include "gameplay/SprintHorseManual.h"
+#include "gameplay/TouchControls.h"
 #include "gameplay/UIController.h"
+#include "gameplay/UIPulse.h"
 #include "gameplay/camorbit.h"
 #include "menus/ConsentManager.h"
 #include "menus/ExitGame.h"
@@ -66,6 +75,15 @@ namespace {
 void RegisterGameplay() {
     RegisterComponent<GamePlayController>("GamePlayController");
     RegisterComponent<CourseBounds>("CourseBounds");
+    RegisterComponent<CourseProgress>("CourseProgress");
+    RegisterComponent<CheckpointFlag>("CheckpointFlag");
+    RegisterComponent<TouchControls>("TouchControls");
+    RegisterComponent<RideFeedback>("RideFeedback");
+    RegisterComponent<UIPulse>("UIPulse");
+    RegisterComponent<ScreenFlash>("ScreenFlash");
+    RegisterComponent<HealthIcons>("HealthIcons");
+    RegisterComponent<CompleteCountUp>("CompleteCountUp");
+    RegisterComponent<HoofDust>("HoofDust");
     RegisterComponent<PlayerBehaviour>("PlayerBehaviour");
     RegisterComponent<UIController>("UIController");
     RegisterComponent<AudioManager>("AudioManager");

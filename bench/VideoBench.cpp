@@ -19,6 +19,7 @@
 #include "engine/media/Texture.h"
 #include "engine/media/VideoPlayer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Registry.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/RawImage.h"
 

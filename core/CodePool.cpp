@@ -2,6 +2,7 @@
 
 #include "engine/io/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Registry.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 

@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "engine/scene/Component.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/RegistryFwd.h"
 
 class CodePool : public Component {
 public:

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
 
 void CodePoolManager::Register(ClassBinder<CodePoolManager>& c) {

@@ -7,7 +7,7 @@
 #include "core/CodePool.h"
 #include "core/StaticInstance.h"
 #include "engine/scene/Handle.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/RegistryFwd.h"
 #include "engine/scene/Template.h"
 
 // Its class-wide Instance is the StaticInstance one: the manager created last.

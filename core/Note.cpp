@@ -4,6 +4,7 @@
 
 #include "engine/io/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Registry.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/World.h"
 

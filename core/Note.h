@@ -1,14 +1,14 @@
 #pragma once
 // A short line for the player along the bottom of the window, over whatever scene is up and clear of
-// the screens' own buttons, for a few seconds of real time ("Progress could not be saved: the disk is full"). Its look is the built-in
-// template "Note" (a canvas of its own, drawn over the scenes' canvases); the first Show makes it
-// and keeps it across scene loads, later ones reuse it.
+// the screens' own buttons, for a few seconds of real time ("Progress could not be saved: the disk is full").
+// Its look is the built-in template "Note" (a canvas of its own, drawn over the scenes' canvases); the first
+// Show makes it and keeps it across scene loads, later ones reuse it.
 
 #include <string>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/RegistryFwd.h"
 #include "engine/ui/Text.h"
 
 class Note : public Component {

@@ -1,6 +1,5 @@
 #include "engine/EngineComponents.h"
 
-#include "engine/input/OnScreenButton.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/VideoPlayer.h"
 #include "engine/physics/Collider.h"
@@ -8,11 +7,14 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Particles.h"
+#include "engine/scene/Registry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ButtonShortcut.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LoadingProgressBar.h"
+#include "engine/ui/OnScreenButton.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -34,6 +36,7 @@ void RegisterEngineComponents() {
     RegisterComponent<Camera>("Camera");
     RegisterComponent<DirectionalLight>("DirectionalLight");
     RegisterComponent<MeshRenderer>("MeshRenderer");
+    RegisterComponent<Particles>("Particles");
     RegisterComponent<AudioSource>("AudioSource");
     RegisterComponent<VideoPlayer>("VideoPlayer");
 }

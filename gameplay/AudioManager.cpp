@@ -1,5 +1,7 @@
 #include "gameplay/AudioManager.h"
 
+#include "engine/scene/Registry.h"
+
 void AudioManager::Register(ClassBinder<AudioManager>& c) {
     c.Field("coinCollect", &AudioManager::coinCollect);
     c.Field("bgAudio", &AudioManager::bgAudio);

@@ -4,7 +4,7 @@
 #include "core/Singleton.h"
 #include "engine/media/AudioSource.h"
 #include "engine/scene/Handle.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/RegistryFwd.h"
 
 class AudioManager : public Singleton<AudioManager> {
 public:

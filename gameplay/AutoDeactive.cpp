@@ -1,6 +1,7 @@
 #include "gameplay/AutoDeactive.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Registry.h"
 #include "engine/time/Time.h"
 
 void AutoDeactive::Register(ClassBinder<AutoDeactive>&) {}

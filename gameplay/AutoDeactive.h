@@ -2,7 +2,7 @@
 // Switches its own object off once it has been on for more than 6 seconds of game time.
 
 #include "engine/scene/Component.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/RegistryFwd.h"
 
 class AutoDeactive : public Component {
 public:

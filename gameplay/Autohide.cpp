@@ -1,6 +1,7 @@
 #include "gameplay/Autohide.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Registry.h"
 
 void Autohide::Register(ClassBinder<Autohide>& c) {
     c.Field("t", &Autohide::t);

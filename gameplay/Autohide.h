@@ -2,7 +2,7 @@
 // Switches its own object off a while after each enabling, in real time (so also while paused).
 
 #include "engine/scene/Component.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/RegistryFwd.h"
 
 class Autohide : public Component {
 public:

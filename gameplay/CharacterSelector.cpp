@@ -1,8 +1,9 @@
 #include "gameplay/CharacterSelector.h"
 
 #include "core/GameManager.h"
-#include "packages/horse/Animator.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Registry.h"
+#include "packages/horse/Animator.h"
 
 void CharacterSelector::Register(ClassBinder<CharacterSelector>& c) {
     c.Field("charaxterDatas", &CharacterSelector::charaxterDatas);

@@ -1,9 +1,9 @@
 #pragma once
 // One selectable horse model: its rig description and its object.
 
-#include "packages/horse/Avatar.h"
 #include "engine/scene/FieldCodec.h"
 #include "engine/scene/Handle.h"
+#include "packages/horse/Avatar.h"
 
 struct CharaxterData {
     Avatar characterAvatar;           // the rig the animator uses for this model

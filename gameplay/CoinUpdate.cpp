@@ -2,6 +2,7 @@
 
 #include "core/QWDataBase.h"
 #include "core/SaveData.h"
+#include "engine/scene/Registry.h"
 #include "engine/ui/Text.h"
 
 void CoinUpdate::Register(ClassBinder<CoinUpdate>& c) {

@@ -1,5 +1,7 @@
 #include "gameplay/EventTriggereer.h"
 
+#include "engine/scene/Registry.h"
+
 void EventTriggereer::Register(ClassBinder<EventTriggereer>& c) {
     c.Field("delayAmount", &EventTriggereer::delayAmount);
     c.Field("useDelay", &EventTriggereer::useDelay);

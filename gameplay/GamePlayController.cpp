@@ -5,6 +5,7 @@
 #include "core/SaveData.h"
 #include "engine/io/Log.h"
 #include "engine/platform/Random.h"
+#include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
 
 void GamePlayController::Register(ClassBinder<GamePlayController>& c) {

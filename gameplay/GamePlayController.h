@@ -8,7 +8,7 @@
 
 #include "core/Singleton.h"
 #include "engine/scene/Handle.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/RegistryFwd.h"
 #include "gameplay/LevelDetails.h"
 
 class GamePlayController : public Singleton<GamePlayController> {

@@ -1,5 +1,6 @@
 #include "gameplay/MaterialOffest.h"
 
+#include "engine/scene/Registry.h"
 #include "engine/time/Time.h"
 
 void MaterialOffest::Register(ClassBinder<MaterialOffest>& c) {

@@ -5,6 +5,7 @@
 #include "engine/io/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Registry.h"
 #include "gameplay/AudioManager.h"
 #include "gameplay/GamePlayController.h"
 #include "gameplay/UIController.h"
@@ -49,6 +50,7 @@ void PlayerBehaviour::OnTriggerEnter(Collider& other) {
     if (touched->CompareTag("FailTrigger")) {
         const int32_t h = playerHealth;
         if (own) own->SetEnabled(false);
+        if (Animator* animator = FindUpwards<Animator>()) animator->Play("Stumble");
         if (h <= 0) {
             hub.onGameOver.Raise();
         } else {

@@ -2,6 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/io/Log.h"
+#include "engine/scene/Registry.h"
 
 void SprintHorseManual::Register(ClassBinder<SprintHorseManual>& c) {
     c.Field("keyCode", &SprintHorseManual::keyCode);

@@ -5,7 +5,7 @@
 
 #include "engine/scene/AuthoredEvent.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/RegistryFwd.h"
 
 class SprintHorseManual : public Component {
 public:

@@ -11,6 +11,7 @@
 #include "engine/io/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Registry.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"

@@ -10,7 +10,7 @@
 #include "core/MainJSONData.h"
 #include "core/Singleton.h"
 #include "engine/scene/Handle.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/RegistryFwd.h"
 
 class Button;
 class CoinUpdate;

@@ -4,6 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Registry.h"
 #include "engine/time/Time.h"
 
 void camorbit::Register(ClassBinder<camorbit>& c) {

@@ -3,7 +3,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/RegistryFwd.h"
 #include "engine/scene/Vector.h"
 
 class camorbit : public Component {

@@ -5,6 +5,7 @@
 #include "engine/io/Log.h"
 #include "engine/io/Prefs.h"
 #include "engine/platform/Application.h"
+#include "engine/scene/Registry.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "menus/PanelSwitch.h"

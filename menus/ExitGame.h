@@ -2,7 +2,7 @@
 // The exit panel's Quit button: ends the application (quit hooks run, the game saves on the way).
 
 #include "engine/scene/Component.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/RegistryFwd.h"
 
 class ExitGame : public Component {
 public:

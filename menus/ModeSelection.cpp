@@ -1,5 +1,6 @@
 #include "menus/ModeSelection.h"
 
+#include "engine/scene/Registry.h"
 #include "menus/PanelSwitch.h"
 
 void ModeSelection::Register(ClassBinder<ModeSelection>& c) {

@@ -1,5 +1,7 @@
 #include "menus/PanelSwitch.h"
 
+#include "engine/scene/Registry.h"
+
 void PanelSwitch::Register(ClassBinder<PanelSwitch>& c) {
     c.Operation("Show", &PanelSwitch::Show);
     c.Operation("Hide", &PanelSwitch::Hide);

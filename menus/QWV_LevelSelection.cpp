@@ -10,6 +10,7 @@
 #include "engine/io/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/scene/FieldCodec.h"
+#include "engine/scene/Registry.h"
 #include "engine/scene/SceneManager.h"
 #include "menus/PanelSwitch.h"
 

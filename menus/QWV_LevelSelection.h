@@ -14,7 +14,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/RegistryFwd.h"
 #include "engine/time/Routine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"

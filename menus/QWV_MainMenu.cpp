@@ -3,6 +3,7 @@
 #include "ads/AdsController.h"
 #include "ads/InterstitialPlacement.h"
 #include "engine/platform/Application.h"
+#include "engine/scene/Registry.h"
 #include "menus/PanelSwitch.h"
 
 void QWV_MainMenu::Register(ClassBinder<QWV_MainMenu>& c) {

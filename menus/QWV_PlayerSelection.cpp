@@ -5,6 +5,7 @@
 #include "ads/InterstitialPlacement.h"
 #include "core/GameManager.h"
 #include "engine/scene/FieldCodec.h"
+#include "engine/scene/Registry.h"
 #include "engine/time/Time.h"
 #include "menus/PanelSwitch.h"
 

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "core/MainJSONData.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/RegistryFwd.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "core/MainJSONData.h"
 
 class QWV_PlayerSelection : public Component {
 public:

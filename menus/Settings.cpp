@@ -3,6 +3,7 @@
 #include "core/QWDataBase.h"
 #include "core/SaveData.h"
 #include "engine/media/Audio.h"
+#include "engine/scene/Registry.h"
 
 namespace menus {
 

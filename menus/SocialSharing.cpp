@@ -3,6 +3,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/Share.h"
+#include "engine/scene/Registry.h"
 
 namespace {
 std::string SettingOrEmpty(std::string_view key) {

@@ -16,6 +16,7 @@
 #include "engine/media/VideoDecoder.h"
 #include "engine/net/HttpWait.h"
 #include "engine/platform/Application.h"
+#include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
 #include "remoteconfig/CreativeFiles.h"
 #include "remoteconfig/GameMetaLoader.h"

@@ -1,6 +1,7 @@
 #include "remoteconfig/ProjectJsonExporter.h"
 
 #include "engine/io/Log.h"
+#include "engine/scene/Registry.h"
 #include "remoteconfig/MetaExport.h"
 
 void ProjectJsonExporter::Register(ClassBinder<ProjectJsonExporter>& c) {

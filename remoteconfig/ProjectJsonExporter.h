@@ -8,7 +8,7 @@
 #include "core/MainJSONData.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/RegistryFwd.h"
 #include "remoteconfig/GameRemoteServer.h"
 
 class ProjectJsonExporter : public Component {

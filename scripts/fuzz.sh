@@ -1,28 +1,28 @@
 #!/usr/bin/env bash
-# Runs every libFuzzer target of build/fuzz for SECONDS each (default 60) on a working copy of its seed
+# Runs every libFuzzer target of build/asan for SECONDS each (default 60) on a working copy of its seed
 # corpus (tests/fuzz/corpus/NAME stays as committed), then prints executions and coverage per target.
-# A crash stops the run with the target's report and the input under build/fuzz/crashes/.
+# A crash stops the run with the target's report and the input under build/asan/fuzz/crashes/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
 targets=(SaveFileFuzz DocumentFuzz SceneFileFuzz ScriptFuzz)
-mkdir -p build/fuzz/corpus build/fuzz/crashes build/fuzz/logs
+mkdir -p build/asan/fuzz/corpus build/asan/fuzz/crashes build/asan/fuzz/logs
 summary=()
 for t in "${targets[@]}"; do
-    work=build/fuzz/corpus/$t
+    work=build/asan/fuzz/corpus/$t
     mkdir -p "$work"
-    log=build/fuzz/logs/$t.log
+    log=build/asan/fuzz/logs/$t.log
     echo "== $t: ${seconds}s"
     status=0
     # Inputs past 64 KiB add nothing these readers do not see at 64 KiB; a slow input is a finding too.
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        "build/fuzz/tests/fuzz/$t" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
-        -print_final_stats=1 -artifact_prefix="build/fuzz/crashes/$t-" "$work" "tests/fuzz/corpus/$t" \
+        "build/asan/tests/fuzz/$t" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+        -print_final_stats=1 -artifact_prefix="build/asan/fuzz/crashes/$t-" "$work" "tests/fuzz/corpus/$t" \
         >"$log" 2>&1 || status=$?
     if [[ $status -ne 0 ]]; then
         tail -n 60 "$log"
-        echo "fuzz: $t failed (exit $status); see $log and build/fuzz/crashes/"
+        echo "fuzz: $t failed (exit $status); see $log and build/asan/fuzz/crashes/"
         exit 1
     fi
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)

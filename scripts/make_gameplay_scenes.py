@@ -237,6 +237,17 @@ def make_level(index, course):
                   scale=(0.3, 3.5, 0.3), components=[mesh("box", CHECKPOINT)])
         o.add(f"checkpoint{k}Bar", name="Bar", parent=cp, pos=(0, 3.6, 0), scale=(2 * half + 0.3, 0.4, 0.3),
               components=[mesh("box", CHECKPOINT)])
+        # Beside the arch (which goes when the rider passes), a flag that runs up its pole then.
+        rad = math.radians(heading)
+        fx_, fz_ = x + (half + 1.2) * math.cos(rad), z - (half + 1.2) * math.sin(rad)
+        flag = o.add(f"checkpoint{k}Flag", name=f"CheckPointFlag{k}", parent=root, pos=(fx_, 0, fz_),
+                     rot=(0, heading, 0), components=[{"type": "CheckpointFlag", "fields": {
+                         "checkPoint": f"@checkpoint{k}", "cloth": f"@checkpoint{k}FlagCloth",
+                         "loweredHeight": 1.2, "raisedHeight": 3.5}}])
+        o.add(f"checkpoint{k}FlagPole", name="Pole", parent=flag, pos=(0, 1.9, 0), scale=(0.08, 3.8, 0.08),
+              components=[mesh("cylinder", "#dddddd")])
+        o.add(f"checkpoint{k}FlagCloth", name="Cloth", parent=flag, pos=(0.45, 1.2, 0), scale=(0.9, 0.55, 0.05),
+              components=[mesh("box", "#8a8f96")])
 
     # Hazards.
     for k, (distance, kind, side) in enumerate(course["hazards"]):
@@ -279,7 +290,8 @@ def make_level(index, course):
     # the centre line, one point every ten metres (and at the bends' ends, so the band follows them).
     line = [(0.0, START_Z - 19, 0.0)] + points[::10] + [points[-1]] + run_out[9::10]
     o.items[0]["components"] = [{"type": "CourseBounds", "fields": {
-        "path": [r3((x, 0, z)) for x, z, _ in line], "halfWidth": COURSE_HALF_WIDTH, "startPoint": "@start"}}]
+        "path": [r3((x, 0, z)) for x, z, _ in line], "halfWidth": COURSE_HALF_WIDTH,
+        "trackHalfWidth": TRACK_WIDTH / 2 + 0.5, "startPoint": "@start"}}]
     return {"template": f"Level{index}", "objects": o.items}, length
 
 
@@ -296,7 +308,7 @@ HORSES = [
 def avatar(i, h):
     return {"name": h["name"], "model": f"Horse{i}", "body": "Body", "neck": "Neck",
             "legs": ["LegFL", "LegFR", "LegBL", "LegBR"], "tail": "Tail",
-            "states": ["Idle", "Walk", "Trot", "Canter", "Gallop", "Jump", "Neigh"],
+            "states": ["Idle", "Walk", "Trot", "Canter", "Gallop", "Jump", "Neigh", "Stumble"],
             "stride": round(1.6 * h["size"], 3)}
 
 
@@ -353,6 +365,10 @@ def image(color):
     return {"type": "Image", "fields": {"color": color}}
 
 
+def sprite_image(sprite, color="#ffffff"):
+    return {"type": "Image", "fields": {"color": color, "sprite": sprite}}
+
+
 def button(target, call, color="#2d6cdf"):
     return [image(color), {"type": "Button", "fields": {"onClick": [{"target": target, "call": call}]}}]
 
@@ -406,6 +422,7 @@ def make_scene():
         {"type": "HorseInput"},
         {"type": "HorseController"},
         {"type": "Animator", "fields": {"avatar": avatar(0, HORSES[0])}},
+        {"type": "HoofDust", "fields": {"dust": "@hoofDust/Particles", "minSpeed": 3, "puffPerSpeed": 0.25}},
         {"type": "SprintHorseManual", "fields": {
             "keyCode": "Sprint",
             "onDown": [{"target": "@player", "call": "HorseController.StartSprint"}],
@@ -422,7 +439,9 @@ def make_scene():
         {"type": "Camera", "fields": {"fieldOfView": 60, "nearClip": 0.1, "farClip": 600, "fogStart": 80,
                                       "fogEnd": 400}},
         {"type": "FollowCamera", "fields": {"target": "@player", "distance": 8, "height": 3.5,
-                                            "lookHeight": 1.5, "smoothing": 6}}])
+                                            "lookHeight": 1.5, "smoothing": 6, "turnSmoothing": 4,
+                                            "heightSmoothing": 2, "cutDistance": 6, "fadeOut": 0.15,
+                                            "fadeIn": 0.45}}])
 
     # Finish effects: confetti blocks and an orbiting camera round the horse.
     # They ride inside the player, so they show wherever the horse stops.
@@ -437,9 +456,21 @@ def make_scene():
               pos=(3 * math.cos(math.radians(angle)), 5 + (k % 3), 3 * math.sin(math.radians(angle))),
               rot=(angle, angle * 2, 0), scale=(0.3, 0.05, 0.3),
               components=[mesh("box", confetti[k % len(confetti)]), {"type": "AutoDeactive"}])
+    o.add("confettiBurst", name="ConfettiBurst", parent=fx, pos=(0, 3, 0), components=[
+        {"type": "Particles", "fields": {"colors": confetti, "poolSize": 48, "burstOnEnable": 48, "lifetime": 3,
+                                         "speed": 8, "spread": 0.7, "gravity": 4, "size": 0.22}}])
+    # Dust the hooves kick up (HoofDust on the player emits it), loose in the world.
+    o.add("hoofDust", name="hoofDust", components=[
+        {"type": "Particles", "fields": {"colors": ["#c9a877", "#b8956a", "#d8bf94"], "poolSize": 40,
+                                         "lifetime": 0.7, "speed": 1.6, "spread": 0.8, "gravity": 2,
+                                         "size": 0.2}}])
     o.add("coinEffect", name="coinEffect", active=False, components=[
         {"type": "Autohide", "fields": {"t": 1}},
         {"type": "EventTriggereer", "fields": {"useDelay": False}}])
+    # Each coin's sparkle (RideFeedback emits it) rides with the horse, so it bursts where it was taken.
+    o.add("coinBurst", name="coinBurst", parent=player, pos=(0, 1.6, 0.8), components=[
+        {"type": "Particles", "fields": {"colors": [COIN, "#fff3b0"], "poolSize": 24, "lifetime": 0.6,
+                                         "speed": 4, "spread": 0.9, "gravity": 8, "size": 0.12}}])
 
     # Sounds.
     audio = o.add("audio", name="AudioManager", components=[
@@ -455,6 +486,14 @@ def make_scene():
 
     # HUD.
     o.add("canvas", name="Canvas", components=[{"type": "Canvas"}, {"type": "InterFaceController"}])
+    # Full-screen veils under the HUD: black across a respawn's camera cut, red at a hazard hit.
+    o.add("screenFade", name="screenFade", parent="canvas", components=[rect((0, 0), (1, 1)), image("#00000000")])
+    o.add("hitFlash", name="hitFlash", parent="canvas", components=[
+        rect((0, 0), (1, 1)), image("#d7263d00"), {"type": "ScreenFlash", "fields": {"peak": 0.55, "seconds": 0.5}}])
+    o.add("rideFeedback", name="RideFeedback", parent="canvas", components=[
+        {"type": "RideFeedback", "fields": {"coinPulse": "@coinTxt/UIPulse", "hitFlash": "@hitFlash/ScreenFlash",
+                                            "fade": "@screenFade/Image", "camera": "@mainCamera/FollowCamera",
+                                            "coinBurst": "@coinBurst/Particles", "coinBurstCount": 10}}])
     o.add("hud", name="HUD", parent="canvas", components=[
         rect((0, 0), (1, 1)),
         {"type": "UIController", "fields": {
@@ -469,14 +508,48 @@ def make_scene():
     o.add("timeTxt", parent=top, components=[centred(0.5, 0.5, 400, 100), text("00 : 00", 64)])
     # Counters sit a fixed distance from the bar's ends, each number just right of its icon.
     o.add("coinIcon", name="CoinIcon", parent=top, components=[offset(0, 0.5, 75, 0, 70, 70), image(COIN)])
-    o.add("coinTxt", parent=top, components=[offset(0, 0.5, 230, 0, 200, 100), text("0", 60, COIN, 0)])
-    o.add("healthIcon", name="HealthIcon", parent=top, components=[offset(1, 0.5, -330, 0, 70, 70), image("#e63946")])
+    o.add("coinTxt", parent=top, components=[offset(0, 0.5, 230, 0, 200, 100), text("0", 60, COIN, 0),
+                                             {"type": "UIPulse", "fields": {"amount": 0.35, "seconds": 0.25}}])
+    # Three hearts; a lost one dims with a pop. The count beside them is the health text.
+    hearts = o.add("healthIcons", name="healthIcons", parent=top, components=[
+        offset(1, 0.5, -420, 0, 240, 80),
+        {"type": "HealthIcons", "fields": {"icons": [f"@healthIcon{k}" for k in range(3)], "lostAlpha": 0.25}}])
+    for k in range(3):
+        o.add(f"healthIcon{k}", name=f"HealthIcon{k}", parent=hearts, components=[
+            offset(0, 0.5, 40 + 80 * k, 0, 64, 64), sprite_image("heart.png", "#ffffff"),
+            {"type": "UIPulse", "fields": {"amount": 0.6, "seconds": 0.35}}])
     o.add("playerHealthCountTxt", parent=top, components=[offset(1, 0.5, -200, 0, 160, 100), text("3", 60, "#ffb3b8", 0)])
     # Esc and a controller's Start ("Pause") press Pause, and Resume while paused.
     pause_key = {"type": "ButtonShortcut", "fields": {"key": "Pause"}}
     hud_button(o, "pauseButton", "PauseButton", top, 0.95, 0.5, "II", "OnClickPauseButton", "#444444", 110, 100,
                place=offset(1, 0.5, -85, 0, 110, 100))
     o.items[-2]["components"].append(pause_key)
+    # The course from start to finish under the top bar: the rider's marker, the checkpoints' flags.
+    bar = o.add("courseProgress", name="courseProgress", parent="canvas", components=[
+        offset(0.5, 1, 0, -160, 900, 20), image("#00000080"),
+        {"type": "CourseProgress", "fields": {
+            "player": "@player", "fill": "@progressFill/Image", "rider": "@progressRider/UIRect",
+            "checkpointMarkers": [f"@checkpointMarker{k}" for k in range(4)], "passedColor": "#4cd964"}}])
+    o.add("progressFill", name="progressFill", parent=bar, components=[
+        rect((0, 0), (1, 1)), {"type": "Image", "fields": {"color": "#f2c14e", "filled": True, "fillAmount": 0}}])
+    o.add("progressStart", name="StartMark", parent=bar, components=[offset(0, 0.5, 0, 0, 8, 44), image("#ffffff")])
+    o.add("progressFinish", name="FinishFlag", parent=bar, components=[
+        offset(1, 0.5, 0, 22, 48, 48), sprite_image("icon_flag.png", "#ffffff")])
+    for k in range(4):
+        o.add(f"checkpointMarker{k}", name=f"CheckpointMarker{k}", parent=bar, active=False, components=[
+            offset(0, 0.5, 0, 20, 40, 40), sprite_image("icon_flag.png", CHECKPOINT),
+            {"type": "UIPulse", "fields": {"amount": 0.6, "seconds": 0.35}}])
+    o.add("progressRider", name="progressRider", parent=bar, components=[
+        offset(0, 0.5, 0, 0, 34, 34), sprite_image("round_button.png", "#ffffff")])
+
+    # The keyboard and gamepad controls, shown the first time a level is ridden.
+    hint = o.add("controlsHint", name="controlsHint", parent="canvas", active=False, components=[
+        offset(0.5, 0, 0, 210, 1500, 130), image("#000000b0"), {"type": "Autohide", "fields": {"t": 8}}])
+    o.add("controlsHintKeys", name="Keys", parent=hint, components=[
+        rect((0, 0.5), (1, 1)), text("Keys: arrows / WASD ride and steer   Space jump   Shift sprint   Esc pause", 34)])
+    o.add("controlsHintPad", name="Gamepad", parent=hint, components=[
+        rect((0, 0), (1, 0.5)), text("Gamepad: left stick rides and steers   A jump   B sprint   Start pause", 34)])
+
     o.add("positionSavedDlg", parent="canvas", active=False, components=[
         centred(0.5, 0.72, 700, 110), image("#2e86decc"), text("Position saved", 56),
         {"type": "Autohide", "fields": {"t": 2}}])
@@ -484,9 +557,11 @@ def make_scene():
     # On-screen controls: steering, pace, jump and sprint keys of the input layer.
     # Online, the banner's strip takes the bottom of the screen and the safe area lifts the keys above
     # it (a tenth of the screen: at least the strip's 100 units on landscape screens); offline no
-    # banner comes and the keys sit at the bottom.
+    # banner comes and the keys sit at the bottom. They show only while touch is in use
+    # (TouchControls), which also shows the controls hint once.
     pc = o.add("playerControls", parent="canvas", components=[rect((0, 0), (1, 0.45)),
-        {"type": "SafeAreaRect", "fields": {"rect": {"x": 0, "y": 0.1, "width": 1, "height": 0.55}}}])
+        {"type": "SafeAreaRect", "fields": {"rect": {"x": 0, "y": 0.1, "width": 1, "height": 0.55}}},
+        {"type": "TouchControls", "fields": {"hint": "@controlsHint", "hintPref": "ControlsHintShown"}}])
 
     # Keys a fixed distance from the lower corners of the controls' area, on a dark glass that keeps
     # the white labels readable over track, grass and sky.
@@ -522,6 +597,18 @@ def make_scene():
         o.add(oid + "Caption", name=label + "Caption", parent=done,
               components=[at(0.36, y, 360, 90), text(label, 52, "#d8f3dc")])
         o.add(oid, parent=done, components=[at(0.64, y, 300, 90), text("0", 56, COIN)])
+    # Stars over the card's top edge: outlines, and the earned ones popping in after the count.
+    for k in range(3):
+        o.add(f"starSlot{k}", name=f"StarSlot{k}", parent=done, components=[
+            at(0.38 + 0.12 * k, 1.0, 120, 120), sprite_image("icon_star_outline.png", "#ffffff90")])
+    for k in range(3):
+        o.add(f"star{k}", name=f"Star{k}", parent=done, active=False, components=[
+            at(0.38 + 0.12 * k, 1.0, 120, 120), sprite_image("star.png", "#ffffff"),
+            {"type": "UIPulse", "fields": {"amount": 0.5, "seconds": 0.3}}])
+    o.items[[e["id"] for e in o.items].index("completePanel")]["components"].append(
+        {"type": "CompleteCountUp", "fields": {
+            "texts": ["@totalCoinCollectedTxt/Text", "@levelRewardTxt/Text", "@totalRewardTxt/Text"],
+            "stars": [f"@star{k}" for k in range(3)], "seconds": 0.8, "starInterval": 0.25}})
     o.add("balanceCaption", name="BalanceCaption", parent=done,
           components=[at(0.4, 0.39, 400, 70), text("Your coins", 40, "#d8f3dc")])
     o.add("cointxt", name="Cointxt", parent=done, components=[

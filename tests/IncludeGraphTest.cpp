@@ -55,7 +55,8 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
     {"engine",
      {"engine/input", "engine/io", "engine/media", "engine/net", "engine/physics", "engine/platform",
       "engine/render", "engine/scene", "engine/time", "engine/ui"}},
-    {"engine/render", {"engine/scene"}},
+    // Particles fly in game time.
+    {"engine/render", {"engine/scene", "engine/time"}},
     {"engine/ui", {"engine/scene", "engine/time", "engine/input", "engine/platform"}},
     {"engine/physics", {"engine/scene", "engine/io", "engine/platform"}},
     {"engine/scene", {"engine/time", "engine/io", "engine/platform"}},
@@ -187,3 +188,29 @@ TEST(IncludeGraphTest, ModulesAreNamedByFolderAndEngineTopLevel) {
 }
 
 }  // namespace
+
+// The renderer is shared by every backend with a GL context: no window library, and only calls that
+// OpenGL ES 3.0 (WebGL 2) has as well as GL 3.3 core.
+TEST(IncludeGraphTest, TheRendererNamesNoWindowLibraryAndNoDesktopOnlyGl) {
+    const fs::path root = GALLOP_SOURCE_DIR;
+    const fs::path gl = root / "engine/backend/gl";
+    ASSERT_TRUE(fs::exists(gl));
+    static const std::regex windowLibrary(R"(^\s*#\s*include\s*[<"](SDL2?/|SDL[_.]|engine/backend/sdl/))");
+    static const std::regex desktopOnly(
+        R"(\b(glPolygonMode|glClearDepth|glDrawBuffer|glMapBuffer|glGetTexImage|glTexImage1D|glPrimitiveRestartIndex|)"
+        R"(glPointSize|glLineStipple|glBegin|glEnd|GL_QUADS|GL_CLAMP_TO_BORDER|GL_TEXTURE_1D|GL_TEXTURE_RECTANGLE|)"
+        R"(GL_BGRA|GL_DOUBLE|GL_PROGRAM_POINT_SIZE|GL_LINE_SMOOTH|GL_POLYGON_SMOOTH)\b|#\s*include\s*<GL/)");
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(gl)) {
+        if (!entry.is_regular_file()) continue;
+        ++files;
+        std::ifstream in(entry.path());
+        std::string text;
+        for (int n = 1; std::getline(in, text); ++n) {
+            std::string where = fs::relative(entry.path(), root).generic_string() + ":" + std::to_string(n);
+            EXPECT_FALSE(std::regex_search(text, windowLibrary)) << where << ": " << text;
+            EXPECT_FALSE(std::regex_search(text, desktopOnly)) << where << ": " << text;
+        }
+    }
+    EXPECT_GT(files, 10);
+}

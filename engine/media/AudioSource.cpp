@@ -1,7 +1,8 @@
 #include "engine/media/AudioSource.h"
 
-#include "engine/media/AudioOut.h"
 #include "engine/media/Audio.h"
+#include "engine/media/AudioOut.h"
+#include "engine/scene/Registry.h"
 
 void AudioSource::Register(ClassBinder<AudioSource>& c) {
     c.Field("clip", &AudioSource::clip);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/scene/Component.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/RegistryFwd.h"
 
 class AudioSource : public Component {
 public:

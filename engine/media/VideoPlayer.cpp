@@ -2,6 +2,7 @@
 
 #include "engine/io/Log.h"
 #include "engine/media/VideoDecoder.h"
+#include "engine/scene/Registry.h"
 #include "engine/time/Time.h"
 
 namespace {

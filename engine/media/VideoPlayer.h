@@ -10,7 +10,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Event.h"
 #include "engine/scene/Handle.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/RegistryFwd.h"
 #include "engine/ui/RawImage.h"
 
 class VideoDecoder;

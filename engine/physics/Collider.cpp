@@ -1,18 +1,7 @@
 #include "engine/physics/Collider.h"
 
 #include "engine/physics/Physics.h"
-
-void Collider::OnEnable() {
-    Physics::Add(this);
-}
-
-void Collider::OnDisable() {
-    Physics::Remove(this);
-}
-
-void Collider::OnDestroy() {
-    Physics::Remove(this);
-}
+#include "engine/scene/Registry.h"
 
 void Collider::Register(ClassBinder<Collider>& c) {
     c.Field("isTrigger", &Collider::isTrigger);

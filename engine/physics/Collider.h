@@ -9,21 +9,18 @@
 // first contact phase after they enable and sit in the broad phase's grid; two static colliders
 // never report each other, so a moving object needs a Rigidbody on it or above it. (A static box
 // that is moved anyway is found again by a slow periodic re-check, and the log says so once.)
+// Disabling it ends the pairs it was in, so it enters again when it is back.
 
-#include "engine/scene/Component.h"
-#include "engine/scene/Registry.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/JoinedWhileEnabled.h"
+#include "engine/scene/RegistryFwd.h"
 #include "engine/scene/Vector.h"
 
-class Collider : public Component {
+class Collider : public JoinedWhileEnabled<Collider, Physics> {
 public:
     bool isTrigger = true;
     Vec3 size{1, 1, 1};    // box extents, metres, local axes
     Vec3 center{0, 0, 0};  // box centre, local
-
-    void OnEnable() override;  // joins the physics
-    void OnDisable() override;
-    void OnDestroy() override;  // also leaves it (a scene torn down mid-frame skips OnDisable)  // leaves it:
-                                // pairs it was in end, so it enters again when back
 
     static void Register(ClassBinder<Collider>& c);
 

@@ -3,6 +3,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Registry.h"
 
 namespace {
 void Reclassify(GameObject* o) {

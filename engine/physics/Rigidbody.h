@@ -3,7 +3,7 @@
 // frame and tested against the static ones. No forces: game code moves the transform.
 
 #include "engine/scene/Component.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/RegistryFwd.h"
 
 class Rigidbody : public Component {
 public:

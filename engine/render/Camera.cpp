@@ -6,6 +6,7 @@
 
 #include "engine/render/RenderRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Registry.h"
 
 Camera* Camera::main() {
     Camera* best = nullptr;
@@ -19,18 +20,6 @@ Camera* Camera::main() {
         }
     }
     return best;
-}
-
-void Camera::OnEnable() {
-    RenderRegistry::Add(this);
-}
-
-void Camera::OnDisable() {
-    RenderRegistry::Remove(this);
-}
-
-void Camera::OnDestroy() {
-    RenderRegistry::Remove(this);
 }
 
 void Camera::Register(ClassBinder<Camera>& c) {

@@ -3,11 +3,12 @@
 // The sky is a vertical gradient from `backgroundColor` at the horizon to `skyColor` overhead; fog
 // blends linearly into `fogColor` from `fogStart` to `fogEnd` metres.
 
-#include "engine/scene/Component.h"
-#include "engine/scene/Registry.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/scene/JoinedWhileEnabled.h"
+#include "engine/scene/RegistryFwd.h"
 #include "engine/scene/Vector.h"
 
-class Camera : public Component {
+class Camera : public JoinedWhileEnabled<Camera, RenderRegistry> {
 public:
     float fieldOfView = 60;  // vertical, degrees, at `fitAspect` and wider
     // Narrower than this (width / height), the camera keeps the side-to-side view it has at this
@@ -30,10 +31,6 @@ public:
 
     // The vertical field of view in degrees to draw with at `aspect` (width / height).
     float VerticalFieldOfView(float aspect) const;
-
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;  // also leaves it (a scene torn down mid-frame skips OnDisable)
 
     static void Register(ClassBinder<Camera>& c);
 

@@ -2,21 +2,10 @@
 
 #include "engine/render/RenderRegistry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Registry.h"
 
 Vec3 DirectionalLight::direction() const {
     return transform().Forward();
-}
-
-void DirectionalLight::OnEnable() {
-    RenderRegistry::Add(this);
-}
-
-void DirectionalLight::OnDisable() {
-    RenderRegistry::Remove(this);
-}
-
-void DirectionalLight::OnDestroy() {
-    RenderRegistry::Remove(this);
 }
 
 void DirectionalLight::Register(ClassBinder<DirectionalLight>& c) {

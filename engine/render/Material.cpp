@@ -1,5 +1,7 @@
 #include "engine/render/Material.h"
 
+#include <nlohmann/json.hpp>
+
 void FieldCodec<Material>::Read(Material& out, const nlohmann::ordered_json& v, LoadContext& ctx) {
     if (!v.is_object()) ctx.Fail("expected a material object");
     Material m = out;

@@ -4,7 +4,7 @@
 // In scene files: "material": { "color": [r,g,b], "texture": "textures/water.png",
 // "textureScale": [4, 4], "textureOffset": [0, 0] } (every key optional).
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "engine/scene/FieldCodec.h"

@@ -7,19 +7,16 @@
 #include <string>
 
 #include "engine/render/Material.h"
-#include "engine/scene/Component.h"
-#include "engine/scene/Registry.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/scene/JoinedWhileEnabled.h"
+#include "engine/scene/RegistryFwd.h"
 
-class MeshRenderer : public Component {
+class MeshRenderer : public JoinedWhileEnabled<MeshRenderer, RenderRegistry> {
 public:
     std::string mesh = "box";
     Material material;
 
     static bool IsBuiltInMesh(const std::string& name);
-
-    void OnEnable() override;  // joins the render registry
-    void OnDisable() override;
-    void OnDestroy() override;  // also leaves it (a scene torn down mid-frame skips OnDisable)  // leaves it
 
     static void Register(ClassBinder<MeshRenderer>& c);
 

@@ -3,6 +3,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/Registry.h"
 
 namespace {
 struct RenderState {

@@ -19,7 +19,7 @@ void AuthoredEvent::Invoke(const nlohmann::ordered_json* dynamicArgument) const 
             continue;
         }
         const nlohmann::ordered_json* arg =
-            c.argument ? &*c.argument : (op->takesArgument ? dynamicArgument : nullptr);
+            c.argument ? c.argument.get() : (op->takesArgument ? dynamicArgument : nullptr);
         // A call that throws is logged and the next one still runs; a press never ends the game.
         try {
             op->call(*component, arg);

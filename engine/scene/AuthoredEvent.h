@@ -5,8 +5,8 @@
 // operation on it is skipped with a warning; one that throws is logged as an error ("Settings.
 // SaveSettings on 'settingPanel' failed: ...") and the calls after it still run.
 
-#include <nlohmann/json.hpp>
-#include <optional>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -17,10 +17,10 @@ class GameObject;
 class AuthoredEvent {
 public:
     struct Call {
-        Handle<GameObject> target;                       // object carrying the component
-        std::string component;                           // registered type name
-        std::string operation;                           // registered operation name
-        std::optional<nlohmann::ordered_json> argument;  // fixed argument, if any
+        Handle<GameObject> target;                               // object carrying the component
+        std::string component;                                   // registered type name
+        std::string operation;                                   // registered operation name
+        std::shared_ptr<const nlohmann::ordered_json> argument;  // fixed argument; null: none
     };
 
     std::vector<Call> calls;

@@ -91,7 +91,7 @@ void FieldCodec<AuthoredEvent>::Read(AuthoredEvent& out, const json& v, LoadCont
             ctx.Fail("call target has no " + c.component);
         if (call.contains("arg")) {
             if (!op->takesArgument) ctx.Fail(what + " takes no argument");
-            c.argument = call["arg"];
+            c.argument = std::make_shared<const json>(call["arg"]);
         }
         event.calls.push_back(std::move(c));
     }

@@ -9,6 +9,7 @@
 class GameObject;
 class Scene;
 class Template;
+struct LoadContext;
 
 class SceneBuilder {
 public:
@@ -20,4 +21,12 @@ public:
 
     // Reads a scene file into `scene` and enables its active objects.
     static void BuildSceneFile(const std::string& path, Scene& scene);
+
+private:
+    struct Pass;
+    static void MakeObjects(Pass& pass);  // objects and their components, no fields yet
+    static void AttachComponents(GameObject& o, const nlohmann::ordered_json& components, LoadContext& ctx);
+    static void LinkHierarchy(Pass& pass);  // parents, and which objects are the roots
+    static void ReadFields(Pass& pass);     // field values, references resolved
+    static void Discard(Pass& pass);        // after a failure: the objects made go again
 };

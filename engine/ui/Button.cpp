@@ -1,5 +1,7 @@
 #include "engine/ui/Button.h"
 
+#include "engine/scene/Registry.h"
+
 int Button::AddListener(std::function<void()> handler, AddedAt addedAt) {
     return listeners_.Add(std::move(handler), addedAt);
 }

@@ -7,12 +7,13 @@
 
 #include "engine/scene/AddedAt.h"
 #include "engine/scene/AuthoredEvent.h"
-#include "engine/scene/Component.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/JoinedWhileEnabled.h"
+#include "engine/scene/RegistryFwd.h"
 #include "engine/scene/Vector.h"
 #include "engine/ui/Listeners.h"
+#include "engine/ui/UILayout.h"
 
-class Button : public Component {
+class Button : public JoinedWhileEnabled<Button, UILayout> {
 public:
     bool interactable = true;  // a button that is not interactable ignores presses
     AuthoredEvent onClick;     // wired in the scene

@@ -1,6 +1,7 @@
 #include "engine/ui/ButtonShortcut.h"
 
 #include "engine/input/Input.h"
+#include "engine/scene/Registry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UILayout.h"
 

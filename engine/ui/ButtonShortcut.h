@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/scene/Component.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/RegistryFwd.h"
 
 class ButtonShortcut : public Component {
 public:

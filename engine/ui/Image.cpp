@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/scene/Registry.h"
+
 void Image::SetFillAmount(float amount) {
     fillAmount_ = std::clamp(amount, 0.0f, 1.0f);
 }

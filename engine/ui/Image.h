@@ -3,11 +3,12 @@
 
 #include <string>
 
-#include "engine/scene/Component.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/JoinedWhileEnabled.h"
+#include "engine/scene/RegistryFwd.h"
 #include "engine/scene/Vector.h"
+#include "engine/ui/UILayout.h"
 
-class Image : public Component {
+class Image : public JoinedWhileEnabled<Image, UILayout> {
 public:
     Color color{1, 1, 1, 1};     // tint
     std::string sprite;          // picture under assets/ui/, or empty for a plain rectangle

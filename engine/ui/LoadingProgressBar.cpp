@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/Registry.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
 

@@ -4,7 +4,7 @@
 // the scene switch), so the player sees the load moving. Paused games keep it moving: real time.
 
 #include "engine/scene/Component.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/RegistryFwd.h"
 
 class LoadingProgressBar : public Component {
 public:

@@ -3,13 +3,14 @@
 
 #include <memory>
 
-#include "engine/scene/Component.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/JoinedWhileEnabled.h"
+#include "engine/scene/RegistryFwd.h"
 #include "engine/scene/Vector.h"
+#include "engine/ui/UILayout.h"
 
 class Texture;
 
-class RawImage : public Component {
+class RawImage : public JoinedWhileEnabled<RawImage, UILayout> {
 public:
     std::shared_ptr<Texture> texture;  // null draws nothing but the colour
     Color color{1, 1, 1, 1};           // tint

@@ -6,12 +6,13 @@
 
 #include "engine/scene/AddedAt.h"
 #include "engine/scene/AuthoredEvent.h"
-#include "engine/scene/Component.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/JoinedWhileEnabled.h"
+#include "engine/scene/RegistryFwd.h"
 #include "engine/scene/Vector.h"
 #include "engine/ui/Listeners.h"
+#include "engine/ui/UILayout.h"
 
-class Slider : public Component {
+class Slider : public JoinedWhileEnabled<Slider, UILayout> {
 public:
     float minValue = 0;
     float maxValue = 1;

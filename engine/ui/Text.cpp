@@ -1,5 +1,7 @@
 #include "engine/ui/Text.h"
 
+#include "engine/scene/Registry.h"
+
 void Text::Register(ClassBinder<Text>& c) {
     c.Field("text", &Text::text);
     c.Field("fontSize", &Text::fontSize);

@@ -3,11 +3,12 @@
 
 #include <string>
 
-#include "engine/scene/Component.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/JoinedWhileEnabled.h"
+#include "engine/scene/RegistryFwd.h"
 #include "engine/scene/Vector.h"
+#include "engine/ui/UILayout.h"
 
-class Text : public Component {
+class Text : public JoinedWhileEnabled<Text, UILayout> {
 public:
     enum class Alignment { Left, Center, Right };
 

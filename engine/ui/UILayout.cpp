@@ -2,15 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/input/Input.h"
-#include "engine/input/OnScreenButton.h"
 #include "engine/platform/ServiceSlot.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/OnScreenButton.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -23,7 +25,24 @@ struct Box {
     float x0, y0, x1, y1;
 };
 
+// What an object shows: its widgets that are active and enabled (the first of each kind to enable).
+struct Widgets {
+    Canvas* canvas = nullptr;
+    UIRect* rect = nullptr;
+    Image* image = nullptr;
+    RawImage* rawImage = nullptr;
+    Text* text = nullptr;
+    Button* button = nullptr;
+    Slider* slider = nullptr;
+    OnScreenButton* onScreenButton = nullptr;
+
+    bool empty() const {
+        return !canvas && !rect && !image && !rawImage && !text && !button && !slider && !onScreenButton;
+    }
+};
+
 struct UIState {
+    std::unordered_map<const GameObject*, Widgets> widgets;
     std::vector<Canvas*> canvases;  // enabled, in the order they were enabled
     std::vector<Canvas*> sorted;    // reused each layout
     std::vector<UIElement> elements;
@@ -36,35 +55,48 @@ UIState& S() {
     return ServiceSlot<UIState>::Get();
 }
 
+const Widgets* WidgetsOf(const GameObject* o) {
+    auto it = S().widgets.find(o);
+    return it == S().widgets.end() ? nullptr : &it->second;
+}
+
 bool IsRootCanvas(const Canvas* canvas) {
     for (GameObject* o = canvas->gameObject()->parent(); o; o = o->parent())
-        if (Canvas* outer = o->GetComponent<Canvas>(); outer && outer->isActiveAndEnabled()) return false;
+        if (const Widgets* w = WidgetsOf(o); w && w->canvas) return false;
     return true;
 }
 
 template <class T>
-T* Live(T* c) {
-    return c && c->isActiveAndEnabled() ? c : nullptr;
+void Join(T* Widgets::*slot, T* widget) {
+    T*& shown = S().widgets[widget->gameObject()].*slot;
+    if (!shown) shown = widget;
 }
 
-void Fill(UIElement& e) {
-    for (const auto& owned : e.object->components()) {
-        Component* c = owned.get();
-        if (!c->isActiveAndEnabled()) continue;
-        if (!e.image) e.image = dynamic_cast<Image*>(c);
-        if (!e.rawImage) e.rawImage = dynamic_cast<RawImage*>(c);
-        if (!e.text) e.text = dynamic_cast<Text*>(c);
-        if (!e.button) e.button = dynamic_cast<Button*>(c);
-        if (!e.slider) e.slider = dynamic_cast<Slider*>(c);
-        if (!e.onScreenButton) e.onScreenButton = dynamic_cast<OnScreenButton*>(c);
+template <class T>
+void Leave(T* Widgets::*slot, T* widget) {
+    auto it = S().widgets.find(widget->gameObject());
+    if (it == S().widgets.end() || it->second.*slot != widget) return;
+    T*& shown = it->second.*slot;
+    shown = nullptr;
+    // Another of its kind on the same object takes over (two images on one object, say). Only here,
+    // when a widget leaves, are the object's components looked at; a frame's layout never is.
+    for (const auto& c : widget->gameObject()->components()) {
+        Component* other = c.get();
+        if (other && other != widget && typeid(*other) == typeid(T) && !other->IsDestroyed() &&
+            other->isActiveAndEnabled()) {
+            shown = static_cast<T*>(other);
+            break;
+        }
     }
+    if (it->second.empty()) S().widgets.erase(it);
 }
 
 void LayOut(GameObject* o, const Box& parent, const Canvas* canvas, float scale, float screenHeight,
             int depth) {
+    const Widgets* widgets = WidgetsOf(o);
     Box box = parent;
-    if (depth > 0) {
-        if (UIRect* r = Live(o->GetComponent<UIRect>())) {
+    if (depth > 0 && widgets) {
+        if (const UIRect* r = widgets->rect) {
             float w = parent.x1 - parent.x0, h = parent.y1 - parent.y0;
             box.x0 = parent.x0 + r->anchorMin.x * w + r->offsetMin.x;
             box.y0 = parent.y0 + r->anchorMin.y * h + r->offsetMin.y;
@@ -79,7 +111,14 @@ void LayOut(GameObject* o, const Box& parent, const Canvas* canvas, float scale,
     e.scale = scale;
     e.canvas = canvas;
     e.depth = depth;
-    Fill(e);
+    if (widgets) {
+        e.image = widgets->image;
+        e.rawImage = widgets->rawImage;
+        e.text = widgets->text;
+        e.button = widgets->button;
+        e.slider = widgets->slider;
+        e.onScreenButton = widgets->onScreenButton;
+    }
     S().elements.push_back(e);
     for (GameObject* child : o->children())
         if (child->activeSelf() && !child->IsDestroyed())
@@ -198,11 +237,56 @@ std::unique_ptr<ServiceOwner> UILayout::MakeState() {
     return ServiceSlot<UIState>::Make();
 }
 
-void UILayout::AddCanvas(Canvas* canvas) {
+void UILayout::Add(Canvas* canvas) {
     if (std::find(S().canvases.begin(), S().canvases.end(), canvas) == S().canvases.end())
         S().canvases.push_back(canvas);
+    Join(&Widgets::canvas, canvas);
 }
 
-void UILayout::RemoveCanvas(Canvas* canvas) {
+void UILayout::Remove(Canvas* canvas) {
     std::erase(S().canvases, canvas);
+    Leave(&Widgets::canvas, canvas);
+}
+
+void UILayout::Add(UIRect* rect) {
+    Join(&Widgets::rect, rect);
+}
+void UILayout::Remove(UIRect* rect) {
+    Leave(&Widgets::rect, rect);
+}
+void UILayout::Add(Image* image) {
+    Join(&Widgets::image, image);
+}
+void UILayout::Remove(Image* image) {
+    Leave(&Widgets::image, image);
+}
+void UILayout::Add(RawImage* image) {
+    Join(&Widgets::rawImage, image);
+}
+void UILayout::Remove(RawImage* image) {
+    Leave(&Widgets::rawImage, image);
+}
+void UILayout::Add(Text* text) {
+    Join(&Widgets::text, text);
+}
+void UILayout::Remove(Text* text) {
+    Leave(&Widgets::text, text);
+}
+void UILayout::Add(Button* button) {
+    Join(&Widgets::button, button);
+}
+void UILayout::Remove(Button* button) {
+    Leave(&Widgets::button, button);
+}
+void UILayout::Add(Slider* slider) {
+    Join(&Widgets::slider, slider);
+}
+void UILayout::Remove(Slider* slider) {
+    Leave(&Widgets::slider, slider);
+}
+void UILayout::Add(OnScreenButton* control) {
+    Join(&Widgets::onScreenButton, control);
+}
+void UILayout::Remove(OnScreenButton* control) {
+    Leave(&Widgets::onScreenButton, control);
 }

@@ -24,7 +24,14 @@
 #include "engine/scene/Vector.h"
 #include "engine/ui/UIElement.h"
 
+class Button;
 class Canvas;
+class Image;
+class OnScreenButton;
+class RawImage;
+class Slider;
+class Text;
+class UIRect;
 class ServiceOwner;
 
 class UILayout {
@@ -43,7 +50,22 @@ public:
 
     static std::unique_ptr<ServiceOwner> MakeState();  // the layout state the engine context holds
 
-    // Canvas hooks.
-    static void AddCanvas(Canvas* canvas);
-    static void RemoveCanvas(Canvas* canvas);
+    // The canvases and widgets that are active and enabled join and leave as they change, so a
+    // layout reads what each object shows without asking its components.
+    static void Add(Canvas* canvas);
+    static void Remove(Canvas* canvas);
+    static void Add(UIRect* rect);
+    static void Remove(UIRect* rect);
+    static void Add(Image* image);
+    static void Remove(Image* image);
+    static void Add(RawImage* image);
+    static void Remove(RawImage* image);
+    static void Add(Text* text);
+    static void Remove(Text* text);
+    static void Add(Button* button);
+    static void Remove(Button* button);
+    static void Add(Slider* slider);
+    static void Remove(Slider* slider);
+    static void Add(OnScreenButton* control);
+    static void Remove(OnScreenButton* control);
 };

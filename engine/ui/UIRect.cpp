@@ -1,5 +1,7 @@
 #include "engine/ui/UIRect.h"
 
+#include "engine/scene/Registry.h"
+
 void UIRect::Register(ClassBinder<UIRect>& c) {
     c.Field("anchorMin", &UIRect::anchorMin);
     c.Field("anchorMax", &UIRect::anchorMax);

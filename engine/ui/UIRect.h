@@ -2,11 +2,12 @@
 // Placement of a UI element inside its parent's rectangle: the lower-left and upper-right anchors
 // are fractions of the parent (0..1), the offsets are pixels added to those anchor points.
 
-#include "engine/scene/Component.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/JoinedWhileEnabled.h"
+#include "engine/scene/RegistryFwd.h"
 #include "engine/scene/Vector.h"
+#include "engine/ui/UILayout.h"
 
-class UIRect : public Component {
+class UIRect : public JoinedWhileEnabled<UIRect, UILayout> {
 public:
     Vec2 anchorMin{0, 0};  // lower-left corner, normalised in the parent
     Vec2 anchorMax{1, 1};  // upper-right corner, normalised in the parent

@@ -1,37 +1,14 @@
 #include "packages/horse/Animator.h"
 
-#include <array>
-#include <cmath>
-#include <numbers>
+#include <algorithm>
 
 #include "packages/horse/HorseController.h"
 #include "engine/io/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Registry.h"
 #include "engine/time/Time.h"
 
 namespace {
-
-// Each leg's place in the cycle (front left, front right, back left, back right) and the swing.
-struct GaitPose {
-    std::array<float, 4> offset;
-    float swing;  // degrees either side
-};
-
-GaitPose PoseOf(HorseGait gait) {
-    switch (gait) {
-        case HorseGait::Walk:
-            return {{0.0f, 0.5f, 0.75f, 0.25f}, 18};
-        case HorseGait::Trot:
-            return {{0.0f, 0.5f, 0.5f, 0.0f}, 26};
-        case HorseGait::Canter:
-            return {{0.0f, 0.3f, 0.55f, 0.8f}, 34};
-        case HorseGait::Gallop:
-            return {{0.0f, 0.1f, 0.5f, 0.6f}, 42};
-        case HorseGait::Idle:
-            break;
-    }
-    return {{0, 0, 0, 0}, 0};
-}
 
 GameObject* FindIn(GameObject* root, const std::string& name) {
     if (!root || name.empty()) return nullptr;
@@ -62,9 +39,15 @@ void Animator::Play(const std::string& stateName) {
         Log::Warning("Animator: rig '" + avatar.name + "' has no state '" + stateName + "'");
         return;
     }
+    if (stateName == "Neigh") {
+        model_.Rear();
+    } else if (stateName == "Stumble") {
+        model_.Stumble();
+    } else {
+        model_.Settle();
+    }
     currentState = stateName;
     stateTime = 0;
-    manual_ = true;
 }
 
 void Animator::SetAvatar(const Avatar& rig) {
@@ -77,67 +60,75 @@ GameObject* Animator::Model() const {
     return FindActiveIn(gameObject(), avatar.model);
 }
 
+Vec3 Animator::RestOf(GameObject* part) const {
+    for (const auto& [object, rest] : rests_)
+        if (object.Get() == part) return rest;
+    return part->transform.rotation;
+}
+
 void Animator::Bind() {
     GameObject* model = Model();
-    model_ = Handle<GameObject>(model);
-    legs_.clear();
+    modelObject_ = Handle<GameObject>(model);
+    parts_.clear();
     if (!model) return;
-    for (const std::string& leg : avatar.legs) legs_.emplace_back(FindIn(model, leg));
-    body_ = Handle<GameObject>(FindIn(model, avatar.body));
-    neck_ = Handle<GameObject>(FindIn(model, avatar.neck));
-    tail_ = Handle<GameObject>(FindIn(model, avatar.tail));
+    auto bind = [&](GameObject* part, int joint, bool add) {
+        if (!part || joint < 0) return;
+        const Vec3 rest = RestOf(part);
+        if (std::none_of(rests_.begin(), rests_.end(), [&](const auto& r) { return r.first.Get() == part; }))
+            rests_.emplace_back(Handle<GameObject>(part), rest);
+        parts_.push_back({Handle<GameObject>(part), joint, rest, add});
+    };
+    // Parts named as joints take their joint; a model of parts names its legs and tail in the rig.
+    for (const auto& joint : model_.pose()) {
+        if (joint.name == "Root") continue;  // the model object itself is turned only through its body
+        bind(FindIn(model, std::string(joint.name)), GaitModel::JointIndex(joint.name), false);
+    }
+    static constexpr const char* kUpper[] = {"LegFLUpper", "LegFRUpper", "LegBLUpper", "LegBRUpper"};
+    for (size_t i = 0; i < avatar.legs.size() && i < 4; ++i)
+        if (!FindIn(model, kUpper[i]))
+            bind(FindIn(model, avatar.legs[i]), GaitModel::JointIndex(kUpper[i]), false);
+    if (!FindIn(model, "Tail1")) bind(FindIn(model, avatar.tail), GaitModel::JointIndex("Tail1"), false);
+    if (avatar.neck != "Neck") bind(FindIn(model, avatar.neck), GaitModel::JointIndex("Neck"), false);
+    GameObject* root = FindIn(model, "Root");
+    if (!root) root = FindIn(model, avatar.body);
+    // The lean goes onto the body when it is also a joint of its own, else the body takes the root.
+    bind(root, GaitModel::JointIndex("Root"),
+         root && root->name != "Root" && GaitModel::JointIndex(root->name) >= 0);
     bound_ = true;
 }
 
 void Animator::Update() {
     const float dt = Time::deltaTime;
     stateTime += dt;
-    if (!bound_ || !model_.Get() || !model_.Get()->activeInHierarchy()) Bind();
-    if (!model_.Get()) return;
+    if (!bound_ || !modelObject_.Get() || !modelObject_.Get()->activeInHierarchy()) Bind();
 
-    const HorseController* horse = GetComponent<HorseController>();
-    if (!manual_ && horse) {
-        std::string state(horse->grounded() ? HorseGaitName(horse->gait()) : "Jump");
-        if (state != currentState && avatar.HasState(state)) {
-            currentState = state;
-            stateTime = 0;
+    GaitModel::Motion motion;
+    if (const HorseController* horse = GetComponent<HorseController>()) {
+        motion = {horse->speed(), horse->grounded(), horse->verticalSpeed(), horse->turnRate()};
+        model_.walkSpeed = horse->walkSpeed;
+        model_.trotSpeed = horse->trotSpeed;
+        model_.canterSpeed = horse->canterSpeed;
+        model_.gallopSpeed = horse->gallopSpeed;
+    }
+    model_.stride = avatar.stride > 0 ? avatar.stride : 1;
+    model_.Step(motion, dt);
+    const std::string state(model_.state());
+    // A state played by name that the model does not keep (a gait, "Jump") gives way to the motion.
+    if (state != currentState && avatar.HasState(state)) {
+        currentState = state;
+        stateTime = 0;
+    }
+
+    if (!modelObject_.Get()) return;
+    const auto& pose = model_.pose();
+    for (const Part& part : parts_) {
+        GameObject* o = part.object.Get();
+        if (!o) continue;
+        const Vec3& r = pose[part.joint].rotation;
+        if (part.add) {
+            o->transform.rotation.z += r.z;
+        } else {
+            o->transform.rotation = {part.rest.x + r.x, part.rest.y + r.y, part.rest.z + r.z};
         }
     }
-    if (manual_ && currentState != "Neigh" && currentState != "Jump") manual_ = false;  // gaits hand back
-
-    const float speed = horse ? horse->speed() : 0;
-    const float stride = avatar.stride > 0 ? avatar.stride : 1;
-    phase_ = std::fmod(phase_ + speed / stride * dt, 1.0f);
-
-    float legAngle[4] = {0, 0, 0, 0};
-    float bodyPitch = 0, neckPitch = 0, tailPitch = 20;
-    if (currentState == "Neigh") {
-        // Rear up over half a second and paw the air while the state lasts.
-        const float rise = std::min(stateTime / 0.5f, 1.0f);
-        const float paw = std::sin(stateTime * 10) * 15 * rise;
-        bodyPitch = -30 * rise;
-        neckPitch = -20 * rise;
-        legAngle[0] = -60 * rise + paw;
-        legAngle[1] = -60 * rise - paw;
-        legAngle[2] = legAngle[3] = 20 * rise;
-        tailPitch = 40;
-    } else if (currentState == "Jump") {
-        legAngle[0] = legAngle[1] = -55;
-        legAngle[2] = legAngle[3] = 45;
-        bodyPitch = -8;
-        tailPitch = 50;
-    } else {
-        HorseGait gait = horse ? horse->gait() : HorseGait::Idle;
-        GaitPose pose = PoseOf(gait);
-        for (int i = 0; i < 4; ++i)
-            legAngle[i] = pose.swing * std::sin(2 * std::numbers::pi_v<float> * (phase_ + pose.offset[i]));
-        neckPitch = gait == HorseGait::Gallop ? 10 : 0;
-        tailPitch = 20 + pose.swing * 0.5f;
-    }
-    for (size_t i = 0; i < legs_.size() && i < 4; ++i)
-        if (GameObject* leg = legs_[i].Get()) leg->transform.rotation.x = legAngle[i];
-    if (GameObject* b = body_.Get()) b->transform.rotation.x = bodyPitch;
-    if (GameObject* n = neck_.Get())
-        n->transform.rotation.x = 35 + neckPitch;  // at rest the neck leans forwards
-    if (GameObject* t = tail_.Get()) t->transform.rotation.x = tailPitch;
 }

@@ -12,7 +12,8 @@ struct Avatar {
     std::string neck = "Neck";
     std::vector<std::string> legs = {"LegFL", "LegFR", "LegBL", "LegBR"};  // front left first
     std::string tail = "Tail";
-    std::vector<std::string> states = {"Idle", "Walk", "Trot", "Canter", "Gallop", "Jump", "Neigh"};
+    std::vector<std::string> states = {"Idle",   "Walk", "Trot",  "Canter",
+                                       "Gallop", "Jump", "Neigh", "Stumble"};
     float stride = 1.6f;  // metres covered by one leg cycle
 
     bool HasState(const std::string& state) const;

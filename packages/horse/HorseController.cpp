@@ -6,6 +6,7 @@
 
 #include "packages/horse/HorseInput.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Registry.h"
 #include "engine/time/Time.h"
 
 void HorseController::Register(ClassBinder<HorseController>& c) {
@@ -17,9 +18,12 @@ void HorseController::Register(ClassBinder<HorseController>& c) {
     c.Field("braking", &HorseController::braking);
     c.Field("coastDrag", &HorseController::coastDrag);
     c.Field("turnSpeed", &HorseController::turnSpeed);
+    c.Field("fullTurnSpeed", &HorseController::fullTurnSpeed);
+    c.Field("softGroundPace", &HorseController::softGroundPace);
     c.Field("jumpSpeed", &HorseController::jumpSpeed);
     c.Field("gravity", &HorseController::gravity);
     c.Field("groundHeight", &HorseController::groundHeight);
+    c.Field("onSoftGround", &HorseController::onSoftGround);
     c.Operation("Jump", &HorseController::Jump);
     c.Operation("StartSprint", &HorseController::StartSprint);
     c.Operation("StopSprint", &HorseController::StopSprint);
@@ -35,8 +39,7 @@ void HorseController::Update() {
     if (steered && input->jumpDown) Jump();
 
     // Pace: accelerate towards the ordered speed, brake on a backward order, coast without one.
-    const float top = sprinting_ ? gallopSpeed : canterSpeed;
-    const float target = std::max(throttle, 0.0f) * top;
+    const float target = std::max(throttle, 0.0f) * topSpeed();
     if (speed_ < target) {
         speed_ = std::min(target, speed_ + acceleration * dt);
     } else {
@@ -45,8 +48,11 @@ void HorseController::Update() {
         speed_ = std::max(target, speed_ - slowing * dt);
     }
 
+    // Reins turn a moving horse: the rate grows with the pace, nothing at a standstill.
+    const float pace = fullTurnSpeed > 0 ? std::clamp(speed_ / fullTurnSpeed, 0.0f, 1.0f) : 1.0f;
+    turnRate_ = steer * turnSpeed * pace;
     Transform& t = gameObject()->transform;
-    t.rotation.y = std::fmod(t.rotation.y + steer * turnSpeed * dt, 360.0f);
+    t.rotation.y = std::fmod(t.rotation.y + turnRate_ * dt, 360.0f);
     const Vec3 forward = Forward();
     t.position.x += forward.x * speed_ * dt;
     t.position.z += forward.z * speed_ * dt;
@@ -76,6 +82,11 @@ void HorseController::StartSprint() {
 
 void HorseController::StopSprint() {
     sprinting_ = false;
+}
+
+float HorseController::topSpeed() const {
+    const float top = sprinting_ ? gallopSpeed : canterSpeed;
+    return onSoftGround ? top * std::clamp(softGroundPace, 0.0f, 1.0f) : top;
 }
 
 HorseGait HorseController::gait() const {

@@ -1,6 +1,7 @@
 #include "packages/horse/HorseInput.h"
 
 #include "engine/input/Input.h"
+#include "engine/scene/Registry.h"
 
 void HorseInput::Register(ClassBinder<HorseInput>& c) {
     c.Field("horizontalAxis", &HorseInput::horizontalAxis);

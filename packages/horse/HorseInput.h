@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/scene/Component.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/RegistryFwd.h"
 
 class HorseInput : public Component {
 public:

@@ -232,7 +232,8 @@ TEST_F(AdsControllerTest, TwoRewardedButtonsBeforeAnyRewardPayOnlyTheSecond) {
     AdsController* ads = MakeController();
     auto button = [](const char* name, Probe* target) {
         auto* b = GameObject::Create(name)->AddComponent<RewardedVideo>();
-        b->onVideoComplete.calls.push_back({Handle<GameObject>(target->gameObject()), "Probe", "Add", 1});
+        b->onVideoComplete.calls.push_back({Handle<GameObject>(target->gameObject()), "Probe", "Add",
+                                            std::make_shared<const nlohmann::ordered_json>(1)});
         return b;
     };
     RewardedVideo* doubleReward = button("DoubleRewardButton", first);
@@ -249,7 +250,8 @@ TEST_F(AdsControllerTest, TwoRewardedButtonsBeforeAnyRewardPayOnlyTheSecond) {
 TEST_F(AdsControllerTest, RewardedVideoWithoutAControllerDoesNothing) {
     Probe* target = GameObject::Create("Target")->AddComponent<Probe>();
     auto* b = GameObject::Create("DoubleRewardButton")->AddComponent<RewardedVideo>();
-    b->onVideoComplete.calls.push_back({Handle<GameObject>(target->gameObject()), "Probe", "Add", 1});
+    b->onVideoComplete.calls.push_back({Handle<GameObject>(target->gameObject()), "Probe", "Add",
+                                        std::make_shared<const nlohmann::ordered_json>(1)});
     b->ShowVideoAd();
     Seconds(0.5f);
     EXPECT_EQ(target->number, 0);

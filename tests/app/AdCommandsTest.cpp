@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "support/JsonLines.h"
 #include "support/RunGallop.h"
 #include "support/TestHttpServer.h"
 
@@ -25,14 +26,6 @@ GallopRun Script(const std::string& text, const TempDir& data, std::vector<std::
     return RunGallop(args, text,
                      {{"GALLOP_SCENE_DIR", std::string(GALLOP_TESTS_DIR) + "/scenarios/scenes"},
                       {"GALLOP_FIRST_SCENE", "AdsDemo"}});
-}
-
-std::vector<json> JsonLines(const std::string& out) {
-    std::vector<json> lines;
-    std::istringstream in(out);
-    for (std::string l; std::getline(in, l);)
-        if (!l.empty() && l[0] == '{') lines.push_back(json::parse(l));
-    return lines;
 }
 
 }  // namespace

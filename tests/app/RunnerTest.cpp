@@ -1,10 +1,12 @@
 // The executable and its scripted runner, end to end on the demo scene.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "support/JsonLines.h"
 #include "support/RunGallop.h"
 #include "support/TestHttpServer.h"
 
@@ -16,14 +18,6 @@ namespace {
 std::map<std::string, std::string> DemoEnv() {
     return {{"GALLOP_SCENE_DIR", std::string(GALLOP_TESTS_DIR) + "/scenarios/scenes"},
             {"GALLOP_FIRST_SCENE", "Demo"}};
-}
-
-std::vector<json> JsonLines(const std::string& out) {
-    std::vector<json> lines;
-    std::istringstream in(out);
-    for (std::string l; std::getline(in, l);)
-        if (!l.empty()) lines.push_back(json::parse(l));
-    return lines;
 }
 
 GallopRun Script(const std::string& text, const TempDir& data, std::vector<std::string> extra = {}) {
@@ -57,6 +51,7 @@ TEST(RunnerTest, FramesPrintSceneQuitPrintsExactlyOneLineAndExitsZero) {
     GallopRun run = Script("frames 3\nprint scene\nquit\nprint scene\n", data);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(JsonLines(run.out).size(), 1u);
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
 }
 
 TEST(RunnerTest, AFailingCommandExitsTwoNamingItsLine) {

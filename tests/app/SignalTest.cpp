@@ -107,7 +107,7 @@ TEST(SignalTest, EveryRunEndsPromptlyWithTheConventionalStatus) {
         TempDir data;
         EXPECT_EQ(SignalWhenRunning(c, data), 128 + c.signal) << c.name;
         // It quit as a quit does: the save on disk is whole and nothing half-written is left.
-        EXPECT_NO_THROW(nlohmann::json::parse(std::ifstream(data / "SavedGame.json"))) << c.name;
+        EXPECT_TRUE(nlohmann::json::accept(std::ifstream(data / "SavedGame.json"))) << c.name;
         for (const auto& entry : std::filesystem::directory_iterator(data.path()))
             EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << c.name;
     }

@@ -7,6 +7,7 @@
 #include "core/SaveData.h"
 #include "engine/io/File.h"
 #include "engine/platform/Application.h"
+#include "engine/scene/Registry.h"
 #include "support/EngineFixture.h"
 #include "support/RunGallop.h"
 

@@ -3,6 +3,7 @@
 
 #include "core/CodePool.h"
 #include "core/CodePoolManager.h"
+#include "engine/scene/Registry.h"
 #include "engine/scene/Template.h"
 #include "support/EngineFixture.h"
 

@@ -12,6 +12,8 @@
 #include "engine/io/Json.h"
 #include "engine/io/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Registry.h"
 #include "remoteconfig/GameMetaLoader.h"
 #include "support/RunGallop.h"
 #include "support/SmallDisk.h"

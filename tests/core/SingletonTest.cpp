@@ -4,6 +4,7 @@
 #include "core/GameManager.h"
 #include "core/PersistentSingleton.h"
 #include "core/Singleton.h"
+#include "engine/scene/Registry.h"
 #include "support/EngineFixture.h"
 
 namespace {

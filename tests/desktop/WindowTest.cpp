@@ -26,7 +26,7 @@
 #include "engine/media/Texture.h"
 #include "support/RunGallop.h"
 #include "support/TestHttpServer.h"
-#include "support/XvfbDisplay.h"
+#include "support/XvfbTest.h"
 
 namespace {
 
@@ -96,17 +96,8 @@ double FilledShare(const Texture& t, Rect r) {
     return (x - x0 + 1) / r.w;
 }
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public XvfbTest<> {
 protected:
-    static void SetUpTestSuite() { display = new XvfbDisplay(); }
-    static void TearDownTestSuite() {
-        delete display;
-        display = nullptr;
-    }
-    void SetUp() override {
-        if (!display->available()) GTEST_SKIP() << "window tests skipped: " << display->reason();
-    }
-
     // Runs `script` in the window (screenshots land in the test's folder); `print rect` answers are
     // collected by path.
     GallopRun Run(std::string script, const std::vector<std::string>& extra = {}) {
@@ -173,14 +164,11 @@ protected:
         return rects[path];
     }
 
-    static XvfbDisplay* display;
     std::string displayName;  // another display than the suite's, when set
     TempDir dir;
     std::map<std::string, Rect> rects;
     std::map<std::string, nlohmann::json> objects;  // `print object` answers by path
 };
-
-XvfbDisplay* WindowTest::display = nullptr;
 
 TEST_F(WindowTest, FromConsentToTheCompletePanelEveryScreenShowsWhatItShould) {
     GallopRun run = Run(R"(frames 3

@@ -17,6 +17,7 @@
 #include "engine/platform/Intent.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/Share.h"
+#include "engine/scene/Registry.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/RoutineScheduler.h"
 #include "engine/ui/Canvas.h"

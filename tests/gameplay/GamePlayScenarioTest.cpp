@@ -6,21 +6,15 @@
 #include <sstream>
 
 #include "engine/io/File.h"
+#include "support/JsonLines.h"
 #include "support/RunGallop.h"
 #include "support/TestHttpServer.h"
 
 using json = nlohmann::json;
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 namespace {
-
-std::vector<json> JsonLines(const std::string& out) {
-    std::vector<json> lines;
-    std::istringstream in(out);
-    for (std::string l; std::getline(in, l);)
-        if (!l.empty() && l[0] == '{') lines.push_back(json::parse(l));
-    return lines;
-}
 
 GallopRun Scenario(const std::string& name, const TempDir& data) {
     return RunGallop({"--headless", "--data-dir", data.path(), "--script",
@@ -40,30 +34,27 @@ TEST(GamePlayScenario, TouchingCoinsAHazardAndTheFinishShowsOnTheHud) {
     TempDir data;
     GallopRun run = Scenario("gameplay_touch.script", data);
     ASSERT_EQ(run.status, 0) << run.err;
-    auto lines = JsonLines(run.out);
-    ASSERT_EQ(lines.size(), 5u) << run.out;
-    EXPECT_EQ(lines[0]["text"], "3");
-    EXPECT_EQ(lines[1]["text"], "2");
-    EXPECT_EQ(lines[2]["active"], false);
-    EXPECT_EQ(lines[3]["active"], true);
-    EXPECT_EQ(lines[4]["text"], "3");
+    auto printed = AnswersByPath(JsonLines(run.out));
+    EXPECT_THAT(Fields(printed["Canvas/TopBar/coinTxt"], "text"), ElementsAre("3")) << run.out;
+    EXPECT_THAT(Fields(printed["Canvas/TopBar/playerHealthCountTxt"], "text"), ElementsAre("2"));
+    EXPECT_THAT(Fields(printed["Canvas/completePanel"], "active"), ElementsAre(false, true))
+        << "not at the finish, then 2 s after it";
+    EXPECT_THAT(Fields(printed["Canvas/completePanel/totalCoinCollectedTxt"], "text"), ElementsAre("3"));
 }
 
 TEST(GamePlayScenario, ALevelRiddenWithTheInputLayerCollectsCoinsHitsAHazardAndFinishes) {
     TempDir data;
     GallopRun run = Scenario("gameplay_ride.script", data);
     ASSERT_EQ(run.status, 0) << run.err;
-    auto lines = JsonLines(run.out);
-    ASSERT_EQ(lines.size(), 9u) << run.out;
-    EXPECT_EQ(lines[0]["text"], "5");
-    EXPECT_EQ(lines[1]["text"], "3");
-    EXPECT_EQ(lines[2]["text"], "2") << "the first block, with the rider back at the checkpoint";
-    EXPECT_EQ(lines[3]["text"], "10");
-    EXPECT_EQ(lines[4]["text"], "2") << "the second block was steered round";
-    EXPECT_EQ(lines[5]["activeSelf"], false);
-    EXPECT_EQ(lines[6]["active"], true);
-    EXPECT_EQ(lines[7]["text"], "10");
-    EXPECT_EQ(lines[8]["audio"]["playing"], false);
+    auto printed = AnswersByPath(JsonLines(run.out));
+    EXPECT_THAT(Fields(printed["Canvas/TopBar/coinTxt"], "text"), ElementsAre("5", "10")) << "a row each";
+    EXPECT_THAT(Fields(printed["Canvas/TopBar/playerHealthCountTxt"], "text"), ElementsAre("3", "2", "2"))
+        << "the first block hit (the rider back at the checkpoint), the second steered round";
+    EXPECT_THAT(Fields(printed["Level0/FinishGate/Finish"], "activeSelf"), ElementsAre(false)) << "crossed";
+    EXPECT_THAT(Fields(printed["Canvas/completePanel"], "active"), ElementsAre(true));
+    EXPECT_THAT(Fields(printed["Canvas/completePanel/totalCoinCollectedTxt"], "text"), ElementsAre("10"));
+    ASSERT_EQ(printed["AudioManager/Music"].size(), 1u) << run.out;
+    EXPECT_EQ(printed["AudioManager/Music"][0]["audio"]["playing"], false) << "stopped at the finish";
 }
 
 TEST(GamePlayScenario, NetworkAdsAtPauseRestartAndHomeHoldTheGameAndLeaveTheTimeScaleTheHudSet) {
@@ -122,4 +113,22 @@ TEST(GamePlayScenario, TheAutopilotFinishesTwoLevelsNarratesThemAndLeavesTheSeco
     EXPECT_EQ(save["LevelDatas"][1]["isUnlocked"], true);
     EXPECT_EQ(save["LevelDatas"][2]["isUnlocked"], true);
     EXPECT_EQ(save["LastSelectedLevel"], 2);
+}
+
+TEST(GamePlayScenario, TheHorseWalksAtASlowPaceGallopsAtTopSpeedJumpsAndRearsAtTheFinish) {
+    TempDir data;
+    GallopRun run = Scenario("gameplay_gait.script", data);
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto lines = JsonLines(run.out);
+    ASSERT_EQ(lines.size(), 4u) << run.out;
+    EXPECT_EQ(lines[0]["state"], "Walk");
+    EXPECT_NEAR(lines[0]["speed"].get<double>(), 2, 0.01);
+    EXPECT_EQ(lines[1]["state"], "Gallop");
+    EXPECT_NEAR(lines[1]["speed"].get<double>(), 12, 0.01);
+    // Four legs, each somewhere in its stride.
+    for (const char* leg : {"LF", "RF", "LH", "RH"}) EXPECT_TRUE(lines[1]["legs"].contains(leg)) << leg;
+    EXPECT_EQ(lines[2]["state"], "Jump");
+    EXPECT_EQ(lines[2]["jump"], "flight");
+    EXPECT_EQ(lines[2]["grounded"], false);
+    EXPECT_EQ(lines[3]["state"], "Neigh");
 }

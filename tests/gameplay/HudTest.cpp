@@ -60,7 +60,7 @@ TEST_F(GamePlayTest, TheCompletePanelShowsCoinsRewardAndTotal) {
     Boot(2);
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(Touch("Coin"));
     ASSERT_TRUE(Touch("Finish"));
-    Seconds(2.1);
+    Seconds(3.0);  // the panel opens at 2 s and counts its numbers up for 0.8 s
     const int reward = GamePlayController::Instance()->levels[2].levelReward;
     EXPECT_TRUE(Active("completePanel"));
     EXPECT_EQ(TextOf("totalCoinCollectedTxt"), "4");
@@ -127,11 +127,11 @@ TEST_F(GamePlayTest, ReloadingTheSceneLeavesExactlyOneHandlerOfEachKindOnTheHub)
         Frames(2);
     }
     GameManager& hub = GameManager::Instance();
-    EXPECT_EQ(hub.onCoinCollect.Count(), 1u);
+    EXPECT_EQ(hub.onCoinCollect.Count(), 2u) << "the HUD's and its feedback's";
     EXPECT_EQ(hub.onCheckPointCollected.Count(), 1u);
-    EXPECT_EQ(hub.onGameOver.Count(), 1u);
+    EXPECT_EQ(hub.onGameOver.Count(), 2u) << "the HUD's and its feedback's";
     EXPECT_EQ(hub.onLevelComplete.Count(), 2u) << "the HUD's and the level controller's";
-    EXPECT_EQ(hub.onPlayerGetDamage.Count(), 2u) << "the HUD's and the ridden horse's";
+    EXPECT_EQ(hub.onPlayerGetDamage.Count(), 3u) << "the HUD's, its feedback's and the ridden horse's";
     ASSERT_TRUE(Touch("Coin"));
     EXPECT_EQ(TextOf("coinTxt"), "1");
 }
@@ -231,13 +231,14 @@ TEST_F(GamePlayTest, WinningLevelOneDoublingItAndGoingHomeSavesTheDoubledTotalEx
     ASSERT_TRUE(Touch("Finish"));
     Seconds(2.1);
     ASSERT_TRUE(Active("completePanel"));
-    const int total = std::stoi(TextOf("totalRewardTxt"));
-    EXPECT_EQ(total, GameManager::Instance().currentLevelReward + 3);
+    // The panel counts its numbers up once the interstitial over it has gone.
+    const int total = GameManager::Instance().currentLevelReward + 3;
     EXPECT_EQ(SavedCoins(data), start + total) << "the shown total is paid when the panel shows";
     GameManager::Instance().onLevelComplete.Raise();  // the panel shown a second time
     EXPECT_EQ(SaveData::Instance->Coins, start + total);
     ASSERT_TRUE(SimulatedNetwork::CloseShowing());  // the complete screen's interstitial
     Seconds(3);
+    EXPECT_EQ(TextOf("totalRewardTxt"), std::to_string(total));
 
     Click("DoubleRewardButton");
     Seconds(0.2);
@@ -272,8 +273,9 @@ TEST_F(GamePlayTest, RestartAfterAWinPaysNothingMoreAndTheSkipButtonIsSpentOnceG
     Seconds(2);
     const int start = SaveData::Instance->Coins;
     ASSERT_TRUE(Touch("Finish"));
-    Seconds(2.1);
+    Seconds(3);  // the panel and its count
     const int total = std::stoi(TextOf("totalRewardTxt"));
+    EXPECT_EQ(total, GameManager::Instance().currentLevelReward);
     const uint64_t loads = SceneManager::LoadCount();
     Click("completePanel/RestartButton");
     Seconds(1.5);

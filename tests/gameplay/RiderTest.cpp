@@ -7,6 +7,7 @@
 #include "packages/horse/HorseInput.h"
 #include "engine/input/Input.h"
 #include "engine/media/AudioSource.h"
+#include "engine/scene/Registry.h"
 #include "gameplay/GamePlayController.h"
 #include "gameplay/GamePlayFixture.h"
 

@@ -8,6 +8,7 @@
 #include "engine/io/File.h"
 #include "engine/platform/Application.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/Registry.h"
 #include "engine/ui/Text.h"
 #include "gameplay/AutoDeactive.h"
 #include "gameplay/Autohide.h"
@@ -132,9 +133,9 @@ TEST_F(SceneBehavioursTest, EventTriggereerRelaysEnablingAndDisablingAtOnceOrAft
     GameObject* relayObject = GameObject::Create("relay");
     relayObject->SetActive(false);
     auto* relay = relayObject->AddComponent<EventTriggereer>();
-    relay->onEnableEvent.calls.push_back({Handle<GameObject>(probe), "Probe", "Poke", std::nullopt});
+    relay->onEnableEvent.calls.push_back({Handle<GameObject>(probe), "Probe", "Poke", nullptr});
     relay->onDisableEvent.calls.push_back(
-        {Handle<GameObject>(probe), "Probe", "Add", nlohmann::ordered_json(5)});
+        {Handle<GameObject>(probe), "Probe", "Add", std::make_shared<const nlohmann::ordered_json>(5)});
     TakeJournal();
     relayObject->SetActive(true);
     relayObject->SetActive(false);
@@ -181,8 +182,9 @@ TEST_F(SceneBehavioursTest, SprintHorseManualLogsAndRelaysTheKeysEdgesOnly) {
     probe->AddComponent<Probe>()->label = "p";
     auto* relay = Make<SprintHorseManual>("sprint");
     relay->keyCode = "Sprint";
-    relay->onDown.calls.push_back({Handle<GameObject>(probe), "Probe", "Poke", std::nullopt});
-    relay->onUp.calls.push_back({Handle<GameObject>(probe), "Probe", "Add", nlohmann::ordered_json(1)});
+    relay->onDown.calls.push_back({Handle<GameObject>(probe), "Probe", "Poke", nullptr});
+    relay->onUp.calls.push_back(
+        {Handle<GameObject>(probe), "Probe", "Add", std::make_shared<const nlohmann::ordered_json>(1)});
     auto frame = [] {
         Input::NewFrame();
         Engine::Step(0.1f);

@@ -50,7 +50,7 @@ TEST_F(ConsentTest, FirstRunShowsThePanelAndLoadsOnlyAfterAcceptAndTheWait) {
     EXPECT_FALSE(loading->activeSelf());
 
     accept->onClick.calls.push_back(
-        {Handle<GameObject>(gate->gameObject()), "ConsentManager", "AcceptPrivacyBtn", std::nullopt});
+        {Handle<GameObject>(gate->gameObject()), "ConsentManager", "AcceptPrivacyBtn", nullptr});
     ASSERT_TRUE(accept->Press());
     EXPECT_EQ(Consent(), 1);
     EXPECT_FALSE(panel->activeSelf());

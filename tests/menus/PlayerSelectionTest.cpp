@@ -122,7 +122,7 @@ TEST_F(PlayerSelectionTest, BackAndReturnKeepsTheHorseAndManyEnablingsLeaveOneHa
     Screen(3);
     back->AddListener([&] { ++sceneCalls; });  // a run-time handler: enabling clears it
     back->onClick.calls.push_back(
-        {Handle<GameObject>(screen->gameObject()), "QWV_PlayerSelection", "OnClickBackButton", std::nullopt});
+        {Handle<GameObject>(screen->gameObject()), "QWV_PlayerSelection", "OnClickBackButton", nullptr});
     Show();
     next->Press();
     ASSERT_TRUE(back->Press());

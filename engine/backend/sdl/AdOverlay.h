@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "engine/backend/sdl/UiRenderer.h"
+#include "engine/backend/gl/UiRenderer.h"
 #include "packages/mediation/AdInfo.h"
 #include "engine/scene/Vector.h"
 

@@ -8,9 +8,9 @@
 #include <cstring>
 
 #include "engine/Engine.h"
+#include "engine/backend/gl/FrameRenderer.h"
 #include "engine/backend/sdl/AdOverlay.h"
 #include "engine/backend/sdl/BrowserAddress.h"
-#include "engine/backend/sdl/FrameRenderer.h"
 #include "engine/backend/sdl/SdlInput.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/backend/sdl/ShareNote.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/backend/sdl/UiRenderer.h"
+#include "engine/backend/gl/UiRenderer.h"
 
 class ShareNote {
 public:

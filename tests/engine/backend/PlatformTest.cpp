@@ -5,6 +5,7 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/scene/Registry.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UILayout.h"

@@ -5,6 +5,7 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/media/Audio.h"
 #include "engine/media/AudioSource.h"
+#include "engine/scene/Registry.h"
 #include "support/EngineFixture.h"
 
 using ::testing::ElementsAre;

@@ -6,6 +6,7 @@
 #include "engine/media/Texture.h"
 #include "engine/media/VideoDecoder.h"
 #include "engine/media/VideoPlayer.h"
+#include "engine/scene/Registry.h"
 #include "engine/media/VideoPlugin.h"
 #include "support/EngineFixture.h"
 #include "support/RunGallop.h"

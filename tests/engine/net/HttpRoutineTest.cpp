@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/net/HttpWait.h"
+#include "engine/scene/Registry.h"
 #include "support/EngineFixture.h"
 #include "support/TestHttpServer.h"
 

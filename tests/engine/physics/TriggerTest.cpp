@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/Registry.h"
 #include "support/EngineFixture.h"
 
 using ::testing::ElementsAre;

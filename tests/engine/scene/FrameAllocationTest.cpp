@@ -8,6 +8,7 @@
 #include <new>
 
 #include "engine/scene/Event.h"
+#include "engine/scene/Registry.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // Which hooks a component gets, and when: creation, activation, scene changes and destruction.
 #include <gmock/gmock.h>
 
+#include "engine/scene/Registry.h"
 #include "support/EngineFixture.h"
 
 using ::testing::ElementsAre;

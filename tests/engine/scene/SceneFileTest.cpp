@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/platform/Settings.h"
+#include "engine/scene/Registry.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneBuilder.h"
 #include "engine/scene/Template.h"

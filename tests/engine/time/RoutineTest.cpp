@@ -1,6 +1,7 @@
 // Timed routines and delayed calls: when waits end, what pauses them, what stops them.
 #include <gmock/gmock.h>
 
+#include "engine/scene/Registry.h"
 #include "engine/scene/RoutineScheduler.h"
 #include "support/EngineFixture.h"
 

@@ -5,10 +5,10 @@
 #include "engine/backend/Platform.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/input/Input.h"
-#include "engine/input/OnScreenButton.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/OnScreenButton.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UILayout.h"
@@ -259,4 +259,50 @@ TEST_F(UILayoutTest, OnScreenControlsHoldTheirInputWhileThePointerHoldsThem) {
     Input::SetPointer({1200, 700}, true);
     Engine::RunFrame();
     EXPECT_FALSE(Input::GetButton("Jump"));
+}
+
+TEST_F(UILayoutTest, AnElementShowsTheWidgetsThatAreActiveAndEnabledAsTheyChange) {
+    GameObject* panel = Element("panel", canvas, {0.25f, 0.25f}, {0.75f, 0.75f});
+    auto* back = panel->AddComponent<Image>();
+    auto* front = panel->AddComponent<Image>();
+    auto* rect = panel->GetComponent<UIRect>();
+    auto layout = [] { UILayout::Resolve({1280, 720}); };
+    auto element = [&] { return UILayout::Find(panel); };
+
+    layout();
+    ASSERT_NE(element(), nullptr);
+    EXPECT_EQ(element()->image, back) << "the first image of the object";
+    EXPECT_EQ(element()->text, nullptr);
+
+    back->SetEnabled(false);
+    layout();
+    EXPECT_EQ(element()->image, front) << "the other image takes over";
+
+    auto* label = panel->AddComponent<Text>();
+    layout();
+    EXPECT_EQ(element()->text, label) << "a widget added to a laid-out object";
+
+    rect->SetEnabled(false);
+    layout();
+    EXPECT_EQ(element()->rect.width, 1280) << "without its rect it fills the canvas";
+
+    panel->SetActive(false);
+    layout();
+    EXPECT_EQ(element(), nullptr);
+
+    panel->SetActive(true);
+    back->SetEnabled(true);
+    rect->SetEnabled(true);
+    layout();
+    ASSERT_NE(element(), nullptr);
+    EXPECT_EQ(element()->text, label);
+    EXPECT_NE(element()->image, nullptr);
+    EXPECT_EQ(element()->rect.width, 640);
+
+    GameObject* inner = Element("inner", panel, {0, 0}, {1, 1});
+    auto* nested = inner->AddComponent<Canvas>();
+    nested->sortOrder = -5;
+    layout();
+    EXPECT_EQ(UILayout::elements().front().object, canvas) << "a canvas inside another is no root";
+    EXPECT_NE(UILayout::Find(inner), nullptr);
 }

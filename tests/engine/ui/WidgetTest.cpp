@@ -44,7 +44,8 @@ TEST_F(WidgetTest, RunTimeHandlersAreRemovedWithoutTouchingTheScenesCalls) {
     GameObject* target = GameObject::Create("T");
     auto* probe = target->AddComponent<Probe>();
     auto* button = GameObject::Create("B")->AddComponent<Button>();
-    button->onClick.calls.push_back({Handle<GameObject>(target), "Probe", "Add", nlohmann::ordered_json(1)});
+    button->onClick.calls.push_back(
+        {Handle<GameObject>(target), "Probe", "Add", std::make_shared<const nlohmann::ordered_json>(1)});
     int first = 0, second = 0;
     int id = button->AddListener([&] { ++first; });
     button->AddListener([&] { ++second; });
@@ -84,8 +85,9 @@ TEST_F(WidgetTest, AHandlerThatThrowsIsLoggedAndThePressAndTheOtherHandlersGoOn)
     panel->AddComponent<Saver>();
     auto* probe = panel->AddComponent<Probe>();
     auto* button = GameObject::Create("SaveButton", panel)->AddComponent<Button>();
-    button->onClick.calls.push_back({Handle<GameObject>(panel), "Saver", "SaveSettings", std::nullopt});
-    button->onClick.calls.push_back({Handle<GameObject>(panel), "Probe", "Add", nlohmann::ordered_json(1)});
+    button->onClick.calls.push_back({Handle<GameObject>(panel), "Saver", "SaveSettings", nullptr});
+    button->onClick.calls.push_back(
+        {Handle<GameObject>(panel), "Probe", "Add", std::make_shared<const nlohmann::ordered_json>(1)});
     int listened = 0;
     button->AddListener([] { throw std::runtime_error("no room"); });
     button->AddListener([&] { ++listened; });

@@ -8,6 +8,7 @@
 #include "packages/horse/Animator.h"
 #include "packages/horse/HorseController.h"
 #include "packages/horse/HorseInput.h"
+#include "engine/scene/Registry.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -77,6 +78,40 @@ TEST_F(HorseTest, SteeringTurnsTheHeadingAndTheHorseFollowsIt) {
     Ride(1, 1);
     EXPECT_NEAR(root->transform.position.x - before.x, horse->canterSpeed, 0.3f) << "now heading +x";
     EXPECT_NEAR(root->transform.position.z, before.z, 0.3f);
+}
+
+TEST_F(HorseTest, SteeringTurnsWithThePaceAndNotAtAStandstill) {
+    Ride(1, 0, 1);  // reins hard right, standing
+    EXPECT_EQ(root->transform.rotation.y, 0) << "no spinning on the spot";
+    EXPECT_EQ(horse->turnRate(), 0);
+
+    // At a walk the same reins turn the horse, slower than at a canter.
+    Ride(0.4f, 0.25f);  // up to 2 m/s
+    ASSERT_NEAR(horse->speed(), 2, 0.05f);
+    Ride(0.5f, 0.25f, 1);
+    const float atWalk = root->transform.rotation.y;
+    EXPECT_GT(atWalk, 10);
+    EXPECT_NEAR(horse->turnRate(), horse->turnSpeed * 2 / horse->fullTurnSpeed, 1);
+    root->transform.rotation.y = 0;
+    Ride(2, 1);
+    Ride(0.5f, 1, 1);
+    EXPECT_NEAR(root->transform.rotation.y, 0.5f * horse->turnSpeed, 1) << "full rate at a canter";
+    EXPECT_GT(root->transform.rotation.y, atWalk * 1.5f);
+}
+
+TEST_F(HorseTest, OnSoftGroundTheTopSpeedIsLowerAndComesBackOnTheTrack) {
+    Ride(3, 1);
+    ASSERT_FLOAT_EQ(horse->speed(), horse->canterSpeed);
+    horse->onSoftGround = true;
+    Ride(3, 1);
+    EXPECT_NEAR(horse->speed(), horse->canterSpeed * horse->softGroundPace, 0.01f);
+    horse->StartSprint();
+    Ride(3, 1);
+    EXPECT_NEAR(horse->speed(), horse->gallopSpeed * horse->softGroundPace, 0.01f)
+        << "a sprint does not beat it";
+    horse->onSoftGround = false;
+    Ride(3, 1);
+    EXPECT_FLOAT_EQ(horse->speed(), horse->gallopSpeed);
 }
 
 TEST_F(HorseTest, AJumpRisesAndLandsBackOnTheGroundOnlyFromTheGround) {

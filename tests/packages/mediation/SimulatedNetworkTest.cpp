@@ -8,6 +8,7 @@
 #include "packages/mediation/MediationPackage.h"
 #include "packages/mediation/MediationSdk.h"
 #include "packages/mediation/SimulatedNetwork.h"
+#include "engine/scene/Registry.h"
 #include "support/EngineFixture.h"
 
 namespace {

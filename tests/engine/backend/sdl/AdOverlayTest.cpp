@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/backend/sdl/AdOverlay.h"
+#include "engine/scene/Registry.h"
 #include "engine/time/GameHold.h"
 #include "packages/mediation/MediationPackage.h"
 #include "packages/mediation/MediationSdk.h"

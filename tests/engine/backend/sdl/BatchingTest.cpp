@@ -4,7 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#ifdef __SANITIZE_ADDRESS__
+// GCC says __SANITIZE_ADDRESS__, clang answers __has_feature(address_sanitizer).
+#if defined(__SANITIZE_ADDRESS__)
+#define GALLOP_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GALLOP_ASAN 1
+#endif
+#endif
+#ifdef GALLOP_ASAN
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -22,22 +30,17 @@
 #include "engine/ui/UILayout.h"
 #include "engine/ui/UIRect.h"
 #include "support/EngineFixture.h"
-#include "support/XvfbDisplay.h"
+#include "support/XvfbTest.h"
 
 namespace {
 
-class BatchingTest : public EngineTest {
+class BatchingTest : public XvfbTest<EngineTest> {
 protected:
-    static void SetUpTestSuite() { display = new XvfbDisplay(); }
-    static void TearDownTestSuite() {
-        delete display;
-        display = nullptr;
-    }
     void SetUp() override {
-        if (!display->available()) GTEST_SKIP() << "window tests skipped: " << display->reason();
-        EngineTest::SetUp();
+        XvfbTest::SetUp();
+        if (IsSkipped()) return;
         setenv("DISPLAY", display->name().c_str(), 1);
-#ifdef __SANITIZE_ADDRESS__
+#ifdef GALLOP_ASAN
         // D-Bus and Mesa's shader compiler keep some of what they allocate while a GL context lives
         // until the process ends; nothing allocated during this test counts as a leak (the headless
         // tests leak-check our code, the window tests run it under the address checks).
@@ -49,9 +52,9 @@ protected:
     }
     void TearDown() override {
         if (!display->available()) return;
-        EngineTest::TearDown();
+        XvfbTest::TearDown();
         Platform::SetBackend(nullptr);
-#ifdef __SANITIZE_ADDRESS__
+#ifdef GALLOP_ASAN
         __lsan_enable();
 #endif
     }
@@ -62,11 +65,8 @@ protected:
         return o;
     }
 
-    static XvfbDisplay* display;
     SdlBackend* window = nullptr;
 };
-
-XvfbDisplay* BatchingTest::display = nullptr;
 
 TEST_F(BatchingTest, TheCourseIsOneDrawCallPerMaterialAndOnlyWhatMovesIsUploadedAgain) {
     GameObject* camera = GameObject::Create("Main Camera");

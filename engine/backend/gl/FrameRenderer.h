@@ -1,0 +1,41 @@
+#pragma once
+// Draws one frame from what the scenes describe: the main camera's view of every active mesh
+// renderer under the first directional light, then the UI draw list on top. Reads the render
+// registry and the UI layout; knows nothing of the game.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/backend/gl/WorldRenderer.h"
+
+class FontAtlas;
+class RenderAssets;
+class UiRenderer;
+struct UIElement;
+
+class FrameRenderer {
+public:
+    FrameRenderer();  // needs a current GL context; throws when the font or a shader is missing
+    ~FrameRenderer();
+    FrameRenderer(const FrameRenderer&) = delete;
+    FrameRenderer& operator=(const FrameRenderer&) = delete;
+
+    // Into the bound framebuffer; `overlay` adds the backend's own quads above the scenes' UI.
+    void Draw(int width, int height, const std::function<void(UiRenderer&)>& overlay = {});
+
+    int worldDrawCalls() const;  // of the last frame
+    int uiDrawCalls() const;
+    int batchesUploaded() const;
+
+private:
+    void CollectWorld(float aspect, WorldView& view);
+    void DrawElement(const UIElement& e);
+
+    std::unique_ptr<FontAtlas> font_;
+    std::unique_ptr<RenderAssets> assets_;
+    std::unique_ptr<WorldRenderer> world_;
+    std::unique_ptr<UiRenderer> ui_;
+    std::vector<WorldItem> items_;
+    long frame_ = 0;
+};

@@ -1,0 +1,12 @@
+#pragma once
+// The renderer's GLSL programs: the lit meshes, the sky gradient and the UI quads.
+
+struct ShaderSource {
+    const char* name;    // in compile errors
+    const char* vertex;  // bodies without a version line
+    const char* fragment;
+};
+
+extern const ShaderSource kLitShader;  // world meshes: half-Lambert sun, ambient, fog, optional texture
+extern const ShaderSource kSkyShader;  // one full-screen triangle at the far plane: gradient and sun glow
+extern const ShaderSource kUiShader;   // window-pixel quads, texture times vertex colour

@@ -1,0 +1,37 @@
+#include "engine/backend/gl/VertexArray.h"
+
+#include "engine/backend/gl/Gl.h"
+
+VertexArray::VertexArray(size_t stride, std::initializer_list<VertexAttribute> attributes, bool indexed) {
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    if (indexed) glGenBuffers(1, &ebo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    if (indexed) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
+    GLuint location = 0;
+    for (const VertexAttribute& a : attributes) {
+        bool bytes = a.kind == VertexAttribute::Kind::UnitByte;
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, a.components, bytes ? GL_UNSIGNED_BYTE : GL_FLOAT,
+                              bytes ? GL_TRUE : GL_FALSE, static_cast<GLsizei>(stride),
+                              reinterpret_cast<void*>(a.offset));
+        ++location;
+    }
+    glBindVertexArray(0);
+}
+
+VertexArray::~VertexArray() {
+    if (ebo_) glDeleteBuffers(1, &ebo_);
+    glDeleteBuffers(1, &vbo_);
+    glDeleteVertexArrays(1, &vao_);
+}
+
+void VertexArray::Bind() const {
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+}
+
+void VertexArray::Unbind() {
+    glBindVertexArray(0);
+}

@@ -1,0 +1,213 @@
+#include "engine/backend/gl/WorldRenderer.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/backend/gl/Gl.h"
+#include "engine/backend/gl/GlTexture.h"
+#include "engine/backend/gl/ShaderProgram.h"
+#include "engine/backend/gl/Shaders.h"
+#include "engine/backend/gl/VertexArray.h"
+#include "engine/backend/gl/WorldBatch.h"
+#include "engine/media/Texture.h"
+
+namespace {
+
+// Frames an object must stand still before it joins the static batch of its material.
+constexpr int settleFrames = 30;
+
+uint64_t Mix(uint64_t h, uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+uint64_t HashBytes(uint64_t h, const void* data, size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; i += 8) {
+        uint64_t v = 0;
+        std::memcpy(&v, p + i, std::min<size_t>(8, size - i));
+        h = Mix(h, v);
+    }
+    return h;
+}
+
+// Draws that share a material but not the scrolling offset (which changes every frame).
+uint64_t BaseKey(const WorldItem& it, bool moving) {
+    uint64_t h = HashBytes(0, &it.color, sizeof it.color);
+    h = Mix(h, reinterpret_cast<uintptr_t>(it.texture));
+    return Mix(h, moving ? 1 : 2);
+}
+
+// Draws with the same uniforms: colour, texture, tiling and offset.
+uint64_t MaterialKey(const WorldItem& it, uint64_t base) {
+    return HashBytes(HashBytes(base, &it.uvOffset, sizeof it.uvOffset), &it.uvScale, sizeof it.uvScale);
+}
+
+}  // namespace
+
+WorldRenderer::WorldRenderer()
+    : lit_(std::make_unique<ShaderProgram>(kLitShader)), sky_(std::make_unique<ShaderProgram>(kSkyShader)) {
+    glGenVertexArrays(1, &skyVao_);
+    Texture white(1, 1);
+    white.pixels().assign(4, 255);
+    white_ = std::make_unique<GlTexture>(white);
+}
+
+WorldRenderer::~WorldRenderer() {
+    batches_.clear();
+    glDeleteVertexArrays(1, &skyVao_);
+}
+
+void WorldRenderer::DrawSky(const WorldView& view) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    sky_->Use();
+    glm::mat4 inv = glm::inverse(view.projection * view.view);
+    glUniformMatrix4fv(sky_->Uniform("uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform3fv(sky_->Uniform("uTop"), 1, glm::value_ptr(view.skyTop));
+    glUniform3fv(sky_->Uniform("uHorizon"), 1, glm::value_ptr(view.skyHorizon));
+    glUniform3fv(sky_->Uniform("uGround"), 1, glm::value_ptr(view.fogColor));
+    glm::vec3 sun = glm::normalize(view.lightDirection);
+    glUniform3fv(sky_->Uniform("uSun"), 1, glm::value_ptr(sun));
+    glUniform3fv(sky_->Uniform("uSunColor"), 1, glm::value_ptr(view.lightColor));
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    ++drawCalls_;
+}
+
+void WorldRenderer::Draw(const WorldView& view, const std::vector<WorldItem>& items) {
+    ++frame_;
+    drawCalls_ = 0;
+    rebuilt_ = 0;
+    TrackMovement(items);
+    QueueBatches(items);
+    DrawQueued(view);
+    // The sky last, at the far plane: the depth test skips every pixel the world already covers,
+    // which on a software rasteriser is most of the cost of a full-screen pass.
+    DrawSky(view);
+    // Batches not drawn this frame are gone from the scene (or moved on): free them.
+    std::erase_if(batches_, [&](auto& kv) { return kv.second->lastUsed != frame_; });
+}
+
+void WorldRenderer::TrackMovement(const std::vector<WorldItem>& items) {
+    // Which items moved lately; they batch apart from the settled ones.
+    keys_.resize(items.size());
+    bases_.resize(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        const WorldItem& it = items[i];
+        auto [entry, added] = tracked_.try_emplace(it.id, Tracked{it.world, 0, frame_});
+        Tracked& t = entry->second;
+        if (!added) {
+            if (t.world == it.world)
+                t.stillFrames = std::min(t.stillFrames + 1, settleFrames);
+            else
+                t.stillFrames = 0, t.world = it.world;
+            t.lastSeen = frame_;
+        } else {
+            t.stillFrames = settleFrames;  // objects are created where they stand
+        }
+        bases_[i] = BaseKey(it, t.stillFrames < settleFrames);
+        keys_[i] = MaterialKey(it, bases_[i]);
+    }
+    if (frame_ % 120 == 0) std::erase_if(tracked_, [&](auto& kv) { return kv.second.lastSeen < frame_ - 1; });
+}
+
+void WorldRenderer::QueueBatches(const std::vector<WorldItem>& items) {
+    // Stable grouping keeps each batch's member order, hence its signature, the same frame to frame.
+    order_.resize(items.size());
+    for (size_t i = 0; i < items.size(); ++i) order_[i] = i;
+    std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) {
+        bool ta = items[a].color.a < 1, tb = items[b].color.a < 1;  // blended ones last
+        return ta != tb ? tb : keys_[a] < keys_[b];
+    });
+
+    slotUses_.clear();
+    draws_.clear();
+    for (size_t first = 0; first < order_.size();) {
+        size_t last = first + 1;
+        while (last < order_.size() && keys_[order_[last]] == keys_[order_[first]]) ++last;
+        const WorldItem& m = items[order_[first]];
+
+        // A material keeps its buffers from frame to frame (the offset may scroll, a horse may move);
+        // they are refilled only when what they hold changed: the meshes or where they stand.
+        uint64_t base = bases_[order_[first]];
+        uint64_t slotKey = Mix(base, static_cast<uint64_t>(slotUses_[base]++));
+        uint64_t signature = base;
+        for (size_t k = first; k < last; ++k) {
+            const WorldItem& it = items[order_[k]];
+            signature = Mix(signature, reinterpret_cast<uintptr_t>(it.mesh));
+            signature = HashBytes(signature, &it.world, sizeof it.world);
+        }
+        auto& slot = batches_[slotKey];
+        if (!slot) slot = std::make_unique<WorldBatch>();
+        if (slot->signature != signature || slot->indexCount() == 0) {
+            slot->Build(items, order_, first, last);
+            slot->signature = signature;
+            ++rebuilt_;
+        }
+        slot->lastUsed = frame_;
+        draws_.push_back({slot.get(), &m});
+        first = last;
+    }
+
+    // Small things first, the ground and the track last: on a software rasteriser the depth test
+    // then turns away most of the big surfaces' hidden pixels before they are shaded.
+    auto opaqueEnd = std::partition(draws_.begin(), draws_.end(),
+                                    [](const QueuedDraw& d) { return d.material->color.a >= 1; });
+    std::stable_sort(draws_.begin(), opaqueEnd, [](const QueuedDraw& a, const QueuedDraw& b) {
+        return a.batch->extent() < b.batch->extent();
+    });
+}
+
+void WorldRenderer::UseLit(const WorldView& view) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // meshes wind counter-clockwise in a right-handed frame; the world is left-handed
+    glDisable(GL_BLEND);
+    lit_->Use();
+    glm::mat4 viewProjection = view.projection * view.view;
+    glUniformMatrix4fv(lit_->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(lit_->Uniform("uLightDirection"), 1, glm::value_ptr(glm::normalize(view.lightDirection)));
+    glm::vec3 light = view.lightColor * view.lightIntensity;
+    glUniform3fv(lit_->Uniform("uLightColor"), 1, glm::value_ptr(light));
+    glUniform3fv(lit_->Uniform("uAmbient"), 1, glm::value_ptr(view.ambient));
+    glUniform3fv(lit_->Uniform("uEye"), 1, glm::value_ptr(view.eye));
+    glUniform3fv(lit_->Uniform("uFogColor"), 1, glm::value_ptr(view.fogColor));
+    glUniform2f(lit_->Uniform("uFog"), view.fogStart, view.fogEnd);
+    glUniform1i(lit_->Uniform("uTexture"), 0);
+}
+
+void WorldRenderer::DrawQueued(const WorldView& view) {
+    UseLit(view);
+    int colorAt = lit_->Uniform("uColor"), offsetAt = lit_->Uniform("uUvOffset"),
+        scaleAt = lit_->Uniform("uUvScale"), texturedAt = lit_->Uniform("uTextured");
+    bool blending = false;
+    for (const QueuedDraw& d : draws_) {
+        const WorldItem& m = *d.material;
+        if (m.color.a < 1 && !blending) {
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            blending = true;
+        }
+        glUniform4fv(colorAt, 1, glm::value_ptr(m.color));
+        glUniform2fv(offsetAt, 1, glm::value_ptr(m.uvOffset));
+        glUniform2fv(scaleAt, 1, glm::value_ptr(m.uvScale));
+        (m.texture ? m.texture : white_.get())->Bind(0);
+        glUniform1i(texturedAt, m.texture ? 1 : 0);
+        d.batch->Draw();
+        ++drawCalls_;
+    }
+    VertexArray::Unbind();
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glFrontFace(GL_CCW);
+}

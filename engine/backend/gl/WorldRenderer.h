@@ -1,0 +1,91 @@
+#pragma once
+// The 3D view: a sky gradient, then every mesh of the frame lit by one directional light and faded
+// into the fog. Meshes are batched per material: each frame the renderers sharing a material become
+// one vertex stream in world space and one draw call. A batch whose members did not move since it
+// was built is drawn from the GPU as it stands, so the static course costs a draw call per material
+// and no uploads; objects that moved recently (horses, spinning coins) go into batches of their own,
+// rebuilt each frame, so they never force the course's batches to be rebuilt.
+
+#include <cstdint>
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/backend/gl/MeshData.h"
+
+class GlTexture;
+class ShaderProgram;
+class WorldBatch;
+
+// What the camera and the light of a frame say.
+struct WorldView {
+    glm::mat4 view{1};        // world to eye (the scenes' left-handed world: the eye looks down +z)
+    glm::mat4 projection{1};  // eye to clip
+    glm::vec3 eye{0};         // camera position, world
+    glm::vec3 skyTop{0.35f, 0.6f, 0.95f};
+    glm::vec3 skyHorizon{0.8f, 0.88f, 0.95f};
+    glm::vec3 fogColor{0.8f, 0.88f, 0.95f};
+    float fogStart = 40, fogEnd = 160;          // metres; no fog when fogEnd <= fogStart
+    glm::vec3 lightDirection{-0.3f, -1, 0.4f};  // the way the light travels
+    glm::vec3 lightColor{1, 0.97f, 0.9f};
+    float lightIntensity = 1;
+    glm::vec3 ambient{0.45f, 0.5f, 0.6f};
+};
+
+// One mesh renderer of the frame.
+struct WorldItem {
+    uint64_t id;               // stable while the renderer lives (moves are told apart by it)
+    const MeshData* mesh;      // owned by the caller's mesh cache
+    glm::mat4 world;           // local to world
+    glm::vec4 color;           // material colour; alpha < 1 blends
+    const GlTexture* texture;  // null: plain colour
+    glm::vec2 uvScale;         // material texture tiling
+    glm::vec2 uvOffset;        // material texture offset (scrolling)
+};
+
+class WorldRenderer {
+public:
+    WorldRenderer();
+    ~WorldRenderer();
+    WorldRenderer(const WorldRenderer&) = delete;
+    WorldRenderer& operator=(const WorldRenderer&) = delete;
+
+    void Draw(const WorldView& view, const std::vector<WorldItem>& items);
+
+    int drawCalls() const { return drawCalls_; }   // of the last Draw, the sky included
+    int batchesBuilt() const { return rebuilt_; }  // batches uploaded in the last Draw
+
+private:
+    struct QueuedDraw {
+        WorldBatch* batch;
+        const WorldItem* material;  // the first item of the group: its material is the group's
+    };
+    struct Tracked {
+        glm::mat4 world;
+        int stillFrames;  // frames since it last moved
+        long lastSeen;
+    };
+    void TrackMovement(const std::vector<WorldItem>& items);  // material keys, moving ones apart
+    void QueueBatches(const std::vector<WorldItem>& items);   // one batch per key, rebuilt on change
+    void UseLit(const WorldView& view);                       // state and the frame's uniforms
+    void DrawQueued(const WorldView& view);                   // opaque small to large, then blended
+    void DrawSky(const WorldView& view);
+
+    std::unique_ptr<ShaderProgram> lit_, sky_;
+    unsigned skyVao_ = 0;
+    std::unique_ptr<GlTexture> white_;
+    std::unordered_map<uint64_t, std::unique_ptr<WorldBatch>> batches_;  // by material (and ordinal)
+    std::unordered_map<uint64_t, int> slotUses_;                         // per frame: groups per material
+    std::unordered_map<uint64_t, Tracked> tracked_;                      // by item id
+    std::vector<size_t> order_;                                          // reused sort buffer
+    std::vector<uint64_t> bases_, keys_;                                 // per item, reused
+    std::vector<QueuedDraw> draws_;                                      // per frame, reused
+    long frame_ = 0;
+    int drawCalls_ = 0;
+    int rebuilt_ = 0;
+};
