@@ -31,8 +31,10 @@
 #include "gameplay/CourseProgress.h"
 #include "gameplay/EventTriggereer.h"
 #include "gameplay/GamePlayController.h"
+#include "gameplay/GameSounds.h"
 #include "gameplay/HealthIcons.h"
 #include "gameplay/HoofDust.h"
+#include "gameplay/HorseSounds.h"
 #include "gameplay/InterFaceController.h"
 #include "gameplay/MaterialOffest.h"
 #include "gameplay/PlayerBehaviour.h"
@@ -87,6 +89,8 @@ void RegisterGameplay() {
     RegisterComponent<PlayerBehaviour>("PlayerBehaviour");
     RegisterComponent<UIController>("UIController");
     RegisterComponent<AudioManager>("AudioManager");
+    RegisterComponent<GameSounds>("GameSounds");
+    RegisterComponent<HorseSounds>("HorseSounds");
     RegisterComponent<Autohide>("Autohide");
     RegisterComponent<camorbit>("camorbit");
     RegisterComponent<CharacterSelector>("CharacterSelector");
@@ -125,4 +129,6 @@ void RegisterGame() {
     RegisterComponent<InterstitialAdRequest>("InterstitialAdRequest");
     RegisterMenus();
     Engine::OnBeforeFirstScene(&BootGame::InitGame);
+    // The music and sound switches the player left, heard from the first scene on.
+    Engine::OnBeforeFirstScene(&menus::Settings::ApplySavedSwitches);
 }

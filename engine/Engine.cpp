@@ -5,14 +5,17 @@
 #include "engine/Backend.h"
 #include "engine/EngineContext.h"
 #include "engine/input/Input.h"
+#include "engine/media/Audio.h"
 #include "engine/media/AudioOut.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FramePhases.h"
 #include "engine/platform/ServiceSlot.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Lifecycle.h"
 #include "engine/scene/RoutineScheduler.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
 #include "engine/time/GameHold.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UILayout.h"
@@ -20,6 +23,15 @@
 namespace {
 EngineContext::FrameLoop& Loop() {
     return ServiceSlot<EngineContext::FrameLoop>::Get();
+}
+
+// The frame's sounds after its updates: heard from the main camera, music topped up.
+void MixFrame() {
+    if (Camera* camera = Camera::main()) {
+        const Transform& t = camera->transform();
+        Audio::PlaceListener(t.worldPosition(), t.Forward(), t.Up());
+    }
+    Audio::Update();
 }
 }  // namespace
 
@@ -81,6 +93,7 @@ void Engine::Step(float realSeconds) {
     Physics::DeliverContacts();
     Lifecycle::ProcessDestroyQueue();
     SceneManager::ApplyPendingLoad();
+    MixFrame();
     SceneManager::SetInFrame(false);
 }
 

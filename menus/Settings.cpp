@@ -9,12 +9,18 @@ namespace menus {
 
 void Settings::Register(ClassBinder<Settings>& c) {
     c.Field("soundSlider", &Settings::soundSlider);
+    c.Field("musicLabel", &Settings::musicLabel);
+    c.Field("soundLabel", &Settings::soundLabel);
+    c.Operation("ToggleMusic", &Settings::ToggleMusic);
+    c.Operation("ToggleSound", &Settings::ToggleSound);
     c.Operation("ChangeVolume", &Settings::ChangeVolume);
     c.Operation("SaveSettings", &Settings::SaveSettings);
 }
 
 void Settings::OnEnable() {
     if (!SaveData::Instance) return;
+    ApplySavedSwitches();
+    ShowSwitches();
     float volume = SaveData::Instance->GameVolume;
     SetGlobalVolume(volume);
     // Shown without a report back: a hand-edited volume outside 0..1 plays clamped and shows clamped,
@@ -29,6 +35,31 @@ void Settings::ChangeVolume(float vol) {
 
 void Settings::SaveSettings() {
     QWDataBase::SaveProgress();
+}
+
+void Settings::ToggleMusic() {
+    if (!SaveData::Instance) return;
+    SaveData::Instance->isMusicOn = !SaveData::Instance->isMusicOn;
+    ApplySavedSwitches();
+    ShowSwitches();
+}
+
+void Settings::ToggleSound() {
+    if (!SaveData::Instance) return;
+    SaveData::Instance->isSoundOn = !SaveData::Instance->isSoundOn;
+    ApplySavedSwitches();
+    ShowSwitches();
+}
+
+void Settings::ApplySavedSwitches() {
+    if (!SaveData::Instance) return;
+    Audio::SetMusicOn(SaveData::Instance->isMusicOn);
+    Audio::SetSoundOn(SaveData::Instance->isSoundOn);
+}
+
+void Settings::ShowSwitches() {
+    if (Text* t = musicLabel.Get()) t->text = Audio::musicOn() ? "Music: On" : "Music: Off";
+    if (Text* t = soundLabel.Get()) t->text = Audio::soundOn() ? "Sound: On" : "Sound: Off";
 }
 
 void Settings::SetGlobalVolume(float volume) {

@@ -476,13 +476,32 @@ def make_scene():
     audio = o.add("audio", name="AudioManager", components=[
         {"type": "AudioManager", "fields": {"coinCollect": "@coinSfx", "bgAudio": "@music",
                                             "clickAudio": "@clickSfx"}}])
+    o.items[-1]["components"].append({"type": "GameSounds", "fields": {
+        "checkpoint": "@checkpointSfx", "hit": "@hitSfx", "fail": "@failSfx", "complete": "@completeSfx"}})
     o.add("music", name="Music", parent=audio, components=[
-        {"type": "AudioSource", "fields": {"clip": "gameplay_music.wav", "loop": True, "playOnAwake": True,
-                                           "volume": 0.6}}])
+        {"type": "AudioSource", "fields": {"clip": "music_ride.ogg", "loop": True, "playOnAwake": True,
+                                           "volume": 0.6, "music": True}}])
     o.add("coinSfx", name="CoinSound", parent=audio, components=[
-        {"type": "AudioSource", "fields": {"clip": "coin.wav"}}])
+        {"type": "AudioSource", "fields": {"clip": "coin.wav", "volume": 0.8}}])
+    # The pause panel's own buttons click while the game's sounds are held.
     o.add("clickSfx", name="ClickSound", parent=audio, components=[
-        {"type": "AudioSource", "fields": {"clip": "click.wav"}}])
+        {"type": "AudioSource", "fields": {"clip": "click.wav", "ignorePause": True}}])
+    for sid, name, clip in [("checkpointSfx", "CheckpointSound", "checkpoint.wav"), ("hitSfx", "HitSound", "hit.wav"),
+                            ("failSfx", "FailSound", "fail.ogg"), ("completeSfx", "CompleteSound", "complete.ogg")]:
+        o.add(sid, name=name, parent=audio, components=[{"type": "AudioSource", "fields": {"clip": clip}}])
+    # The horse's own sounds ride with the player and sound from where it is.
+    horse_sounds = {}
+    for sid, name, clip, loop, volume in [
+            ("walkSfx", "HoovesWalk", "hooves_walk.wav", True, 0.7), ("trotSfx", "HoovesTrot", "hooves_trot.wav", True, 0.75),
+            ("canterSfx", "HoovesCanter", "hooves_canter.wav", True, 0.8),
+            ("gallopSfx", "HoovesGallop", "hooves_gallop.wav", True, 0.85),
+            ("jumpSfx", "JumpSound", "jump.wav", False, 0.8), ("landSfx", "LandSound", "land.wav", False, 0.9),
+            ("neighSfx", "NeighSound", "neigh.ogg", False, 1.0)]:
+        o.add(sid, name=name, parent=player, components=[{"type": "AudioSource", "fields": {
+            "clip": clip, "loop": loop, "volume": volume, "spatial": True}}])
+        horse_sounds[sid[:-3]] = "@" + sid
+    player_item = next(item for item in o.items if item["id"] == player)
+    player_item["components"].append({"type": "HorseSounds", "fields": horse_sounds})
 
     # HUD.
     o.add("canvas", name="Canvas", components=[{"type": "Canvas"}, {"type": "InterFaceController"}])

@@ -44,7 +44,8 @@ def calls(*cs):
     return [{"target": "@" + t, "call": c, **({"arg": a} if a is not None else {})} for (t, c, a) in cs]
 
 def button(*cs, interactable=None):
-    f = {"onClick": calls(*cs)}
+    # Every button clicks first (each scene has its "click" source), then does its work.
+    f = {"onClick": calls(("click", "AudioSource.Play", None), *cs)}
     return {"type": "Button", "fields": f}
 
 class Scene:
@@ -108,8 +109,17 @@ def loading_overlay(s, id, name, parent, caption):
     # The bar fills over the 5 seconds the loading screen covers before the scene switch.
     s.add(id + "Bar", id, name="loadingBar", comps=[rect(0.5, 0.38, 700, 24), img(GOLD, filled=True, fillAmount=0),
                                                     {"type": "LoadingProgressBar", "fields": {"expectedSeconds": 5}}])
+def sounds(s, music=None):
+    # The button click, and the scene's music loop when it has one (assets/sounds, docs/SOUNDS.md).
+    s.add("sounds", name="Sounds")
+    s.add("click", "sounds", name="ClickSound", comps=[{"type": "AudioSource", "fields": {"clip": "click.wav", "ignorePause": True}}])
+    if music:
+        s.add("music", "sounds", name="Music", comps=[{"type": "AudioSource", "fields": {
+            "clip": music, "loop": True, "playOnAwake": True, "volume": 0.6, "music": True}}])
+
 s = Scene("MainMenu")
 s.add("canvas", name="Canvas", comps=[{"type": "Canvas"}])
+sounds(s, "music_menu.ogg")
 
 # --- main menu
 s.add("menuPanel", "canvas", comps=[full(),
@@ -137,14 +147,17 @@ btn(s, "menuFb", "menuPanel", "Facebook", 0.92, 0.08, 220, 90, ("menuPanel", SS 
 btn(s, "menuYt", "menuPanel", "YouTube", 0.92, 0.18, 220, 90, ("menuPanel", SS + "OnClickYoutube", None), name="YouTubeButton", color=BTN2, size=32, place=at(1, 0, -(40 + 110), BOTTOM + 45 + 110, 220, 90))
 
 # --- settings
-place = modal(s, "settingPanel", 1000, 640, [{"type": "Settings", "fields": {"soundSlider": "@soundSlider"}}, {"type": "PanelSwitch"}])
-s.add("settingsTitle", "settingPanel", name="titleTxt", comps=[place(0.5, 0.86, 800, 110), text("Settings", 72, GOLD)])
-s.add("volumeLabel", "settingPanel", name="volumeTxt", comps=[place(0.5, 0.64, 800, 70), text("Sound volume", 44)])
-s.add("soundSlider", "settingPanel", comps=[place(0.5, 0.5, 760, 48), img("#3a5a48"),
+place = modal(s, "settingPanel", 1000, 760, [{"type": "Settings", "fields": {"soundSlider": "@soundSlider",
+    "musicLabel": "@settingsMusic", "soundLabel": "@settingsSound"}}, {"type": "PanelSwitch"}])
+s.add("settingsTitle", "settingPanel", name="titleTxt", comps=[place(0.5, 0.88, 800, 110), text("Settings", 72, GOLD)])
+s.add("volumeLabel", "settingPanel", name="volumeTxt", comps=[place(0.5, 0.71, 800, 70), text("Sound volume", 44)])
+s.add("soundSlider", "settingPanel", comps=[place(0.5, 0.6, 760, 48), img("#3a5a48"),
     {"type": "Slider", "fields": {"minValue": 0, "maxValue": 1, "value": 1,
         "onValueChanged": calls(("settingPanel", "Settings.ChangeVolume", None))}}])
-btn(s, "settingsSave", "settingPanel", "Save", 0.7, 0.18, 340, 100, ("settingPanel", "Settings.SaveSettings", None), name="SaveButton", place=place(0.7, 0.18, 340, 100))
-btn(s, "settingsBack", "settingPanel", "Back", 0.3, 0.18, 340, 100, ("settingPanel", "PanelSwitch.Hide", None), name="BackButton", color=BTN2, place=place(0.3, 0.18, 340, 100))
+btn(s, "settingsMusic", "settingPanel", "Music: On", 0.3, 0.41, 340, 90, ("settingPanel", "Settings.ToggleMusic", None), name="MusicButton", size=40, place=place(0.3, 0.41, 340, 90))
+btn(s, "settingsSound", "settingPanel", "Sound: On", 0.7, 0.41, 340, 90, ("settingPanel", "Settings.ToggleSound", None), name="SoundButton", size=40, place=place(0.7, 0.41, 340, 90))
+btn(s, "settingsSave", "settingPanel", "Save", 0.7, 0.18, 340, 100, ("settingPanel", "Settings.SaveSettings", None), name="SaveButton", place=place(0.7, 0.16, 340, 100))
+btn(s, "settingsBack", "settingPanel", "Back", 0.3, 0.18, 340, 100, ("settingPanel", "PanelSwitch.Hide", None), name="BackButton", color=BTN2, place=place(0.3, 0.16, 340, 100))
 back_key(s)
 
 # --- more games: the house video plays while the panel is up (beside the card: the video's own panel
@@ -312,6 +325,7 @@ s.add("standTarget", "stand", name="lookAt", transform=tf((0, 1.4, 0)))
 # --- the first scene: the consent gate, its loading screen, and the ad objects kept across scenes
 c = Scene("Consent")
 c.add("canvas", name="Canvas", comps=[{"type": "Canvas"}])
+sounds(c)
 c.add("title", "canvas", name="titleTxt", comps=[{"type": "UIRect", "fields": {"anchorMin": [0.1, 0.6], "anchorMax": [0.9, 0.8]}},
                                                  text("Gallop", 120, BG)])  # dark on the pale sky
 # A card of fixed size, so the buttons' labels fit on a narrow screen as on a wide one.

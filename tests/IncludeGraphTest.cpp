@@ -70,7 +70,7 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
 };
 
 // Libraries only engine/ may name: game folders and packages reach the platform through engine/ headers.
-const std::regex kPlatformHeader(R"(^(SDL2?/|SDL[_.]|GL/|GLES|epoxy/|curl/|openssl/|libav|libsw))");
+const std::regex kPlatformHeader(R"(^(SDL2?/|SDL[_.]|GL/|GLES|AL/|epoxy/|curl/|openssl/|libav|libsw))");
 
 const std::set<std::string> kGameFolders = {"app", "ads", "menus", "gameplay", "remoteconfig", "core"};
 

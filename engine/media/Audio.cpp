@@ -7,9 +7,13 @@
 #include "engine/media/AudioListener.h"
 #include "engine/media/AudioOut.h"
 #include "engine/media/AudioSource.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/FramePhases.h"
 #include "engine/platform/ServiceSlot.h"
 #include "engine/scene/Handle.h"
+#include "engine/scene/Transform.h"
+#include "engine/time/GameHold.h"
+#include "engine/time/Time.h"
 
 namespace {
 
@@ -18,6 +22,7 @@ struct AudioState {
     int sentPause = -1;
     std::vector<Handle<AudioSource>> playing;
     std::vector<std::string> played;
+    bool music = true, sound = true;  // the settings' switches
     // The listener's knobs are plain variables the game sets; a fresh sound state starts them over.
     AudioState() {
         AudioListener::volume = 1;
@@ -55,17 +60,63 @@ std::unique_ptr<ServiceOwner> Audio::MakeState() {
 
 void Audio::Sync() {
     if (!AudioOut::HasCurrent()) return;
-    auto& [sentVolume, sentPause, playing, played] = S();
+    AudioState& s = S();
     AudioOut& out = AudioOut::Current();
     const float v = std::clamp(AudioListener::volume, 0.0f, 1.0f);
-    if (v != sentVolume) {
-        sentVolume = v;
+    if (v != s.sentVolume) {
+        s.sentVolume = v;
         out.SetMasterVolume(v);
     }
-    if (static_cast<int>(AudioListener::pause) != sentPause) {
-        sentPause = AudioListener::pause;
-        out.SetPaused(AudioListener::pause);
+    const bool pause = silenced();
+    if (static_cast<int>(pause) != s.sentPause) {
+        s.sentPause = pause;
+        out.SetPaused(pause);
     }
+}
+
+bool Audio::silenced() {
+    const bool unfocused = ServiceSlot<Application::State>::Installed() && !Application::isFocused();
+    return AudioListener::pause || GameHold::IsHeld() || Time::timeScale == 0 || unfocused;
+}
+
+void Audio::PlaceListener(Vec3 position, Vec3 forward, Vec3 up) {
+    if (AudioOut::HasCurrent()) AudioOut::Current().PlaceListener(position, forward, up);
+}
+
+void Audio::Update() {
+    if (!AudioOut::HasCurrent()) return;
+    Sync();  // a pause that began in this frame's updates holds the sounds before they are mixed on
+    AudioOut& out = AudioOut::Current();
+    for (auto& h : S().playing)
+        if (AudioSource* s = h.Get(); s && s->spatial && s->playing_)
+            out.PlaceSource(s->outputId_, s->transform().worldPosition());
+    out.Update();
+}
+
+bool Audio::musicOn() {
+    return S().music;
+}
+bool Audio::soundOn() {
+    return S().sound;
+}
+
+void Audio::Reapply() {
+    if (!AudioOut::HasCurrent()) return;
+    for (auto& h : S().playing)
+        if (AudioSource* s = h.Get()) AudioOut::Current().SetSourceVolume(s->outputId_, ShareOf(*s));
+}
+
+void Audio::SetMusicOn(bool on) {
+    S().music = on;
+    Reapply();
+}
+void Audio::SetSoundOn(bool on) {
+    S().sound = on;
+    Reapply();
+}
+
+float Audio::ShareOf(const AudioSource& source) {
+    return (source.music ? S().music : S().sound) ? source.volume : 0.0f;
 }
 
 std::vector<std::string> Audio::PlayingClips() {
@@ -88,7 +139,8 @@ std::string Audio::ToJsonText() {
 }
 
 void Audio::Started(AudioSource& source) {
-    auto& [sentVolume, sentPause, playing, played] = S();
+    auto& played = S().played;
+    auto& playing = S().playing;
     if (played.size() >= kPlayedCap) played.erase(played.begin(), played.begin() + kPlayedCap / 2);
     played.push_back(source.clip);
     std::erase_if(playing, [&](const Handle<AudioSource>& h) { return !h.Get() || h.Get() == &source; });

@@ -1,10 +1,12 @@
 #pragma once
 // Sound output as the backend offers it. The game's audio model calls through this; the desktop
 // backend mixes real sound, headless records what was asked. The frame driver tells the media module
-// which output is current whenever the backend changes, so sound never reaches up to the backend. Sources are small integers the caller
-// picks (one per playing sound); clips are asset paths under assets/.
+// which output is current whenever the backend changes, so sound never reaches up to the backend. Sources are
+// small integers the caller picks (one per playing sound); clips are asset paths under assets/.
 
 #include <string>
+
+#include "engine/scene/Vector.h"
 
 class AudioOut {
 public:
@@ -17,6 +19,18 @@ public:
     virtual void SetMasterVolume(float volume) = 0;              // 0..1, every source
     virtual void SetPaused(bool paused) = 0;                     // global pause of every source
     virtual bool IsPlaying(int source) const = 0;  // started, not stopped, and (if not looping) not ended
+
+    // What only a real output needs; the recording and silent outputs leave them be.
+    // Loads a clip ahead of its first Play, so playing it costs the frame nothing.
+    virtual void Preload(const std::string& /*clip*/) {}
+    // The source sounds from this world position (a source never placed sounds at the listener).
+    virtual void PlaceSource(int /*source*/, Vec3 /*position*/) {}
+    // The ears: where they are and which way they look (the main camera).
+    virtual void PlaceListener(Vec3 /*position*/, Vec3 /*forward*/, Vec3 /*up*/) {}
+    // A source that plays on through the global pause (the pause panel's own button clicks).
+    virtual void SetIgnoresPause(int /*source*/, bool /*ignores*/) {}
+    // Once a frame on the main thread: refills the music's queued buffers, lets ended sounds go.
+    virtual void Update() {}
 
     static AudioOut& Current();             // the current backend's output; a silent one before any
     static bool HasCurrent();               // a backend's output is set

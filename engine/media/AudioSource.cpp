@@ -3,12 +3,16 @@
 #include "engine/media/Audio.h"
 #include "engine/media/AudioOut.h"
 #include "engine/scene/Registry.h"
+#include "engine/scene/Transform.h"
 
 void AudioSource::Register(ClassBinder<AudioSource>& c) {
     c.Field("clip", &AudioSource::clip);
     c.Field("loop", &AudioSource::loop);
     c.Field("playOnAwake", &AudioSource::playOnAwake);
     c.Field("volume", &AudioSource::volume);
+    c.Field("spatial", &AudioSource::spatial);
+    c.Field("ignorePause", &AudioSource::ignorePause);
+    c.Field("music", &AudioSource::music);
     c.Operation("Play", &AudioSource::Play);
     c.Operation("Stop", &AudioSource::Stop);
 }
@@ -21,7 +25,10 @@ void AudioSource::Play() {
     ++playCount_;
     if (outputId_ == 0) outputId_ = nextOutputId++;
     playing_ = true;
-    AudioOut::Current().Play(outputId_, clip, loop, volume);
+    AudioOut& out = AudioOut::Current();
+    out.SetIgnoresPause(outputId_, ignorePause);
+    out.Play(outputId_, clip, loop, Audio::ShareOf(*this));
+    if (spatial) out.PlaceSource(outputId_, transform().worldPosition());
     Audio::Started(*this);
 }
 
@@ -37,6 +44,7 @@ bool AudioSource::isPlaying() const {
 }
 
 void AudioSource::OnEnable() {
+    if (!clip.empty()) AudioOut::Current().Preload(clip);
     if (playOnAwake && !autoPlayed_) {
         autoPlayed_ = true;
         Play();

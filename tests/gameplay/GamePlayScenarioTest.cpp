@@ -55,6 +55,14 @@ TEST(GamePlayScenario, ALevelRiddenWithTheInputLayerCollectsCoinsHitsAHazardAndF
     EXPECT_THAT(Fields(printed["Canvas/completePanel/totalCoinCollectedTxt"], "text"), ElementsAre("10"));
     ASSERT_EQ(printed["AudioManager/Music"].size(), 1u) << run.out;
     EXPECT_EQ(printed["AudioManager/Music"][0]["audio"]["playing"], false) << "stopped at the finish";
+    // The level's event sounds, each as often as its event.
+    for (auto [path, plays] : {std::pair{"AudioManager/CheckpointSound", 2},
+                               {"AudioManager/HitSound", 1},
+                               {"Player/NeighSound", 1},
+                               {"AudioManager/CompleteSound", 1}}) {
+        ASSERT_EQ(printed[path].size(), 1u) << path << run.out;
+        EXPECT_EQ(printed[path][0]["audio"]["plays"], plays) << path;
+    }
 }
 
 TEST(GamePlayScenario, NetworkAdsAtPauseRestartAndHomeHoldTheGameAndLeaveTheTimeScaleTheHudSet) {

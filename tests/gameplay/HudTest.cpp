@@ -127,11 +127,13 @@ TEST_F(GamePlayTest, ReloadingTheSceneLeavesExactlyOneHandlerOfEachKindOnTheHub)
         Frames(2);
     }
     GameManager& hub = GameManager::Instance();
+    // The HUD's own, its feedback's, and the level's sounds (GameSounds).
     EXPECT_EQ(hub.onCoinCollect.Count(), 2u) << "the HUD's and its feedback's";
-    EXPECT_EQ(hub.onCheckPointCollected.Count(), 1u);
-    EXPECT_EQ(hub.onGameOver.Count(), 2u) << "the HUD's and its feedback's";
-    EXPECT_EQ(hub.onLevelComplete.Count(), 2u) << "the HUD's and the level controller's";
-    EXPECT_EQ(hub.onPlayerGetDamage.Count(), 3u) << "the HUD's, its feedback's and the ridden horse's";
+    EXPECT_EQ(hub.onCheckPointCollected.Count(), 2u);
+    EXPECT_EQ(hub.onGameOver.Count(), 3u);
+    EXPECT_EQ(hub.onLevelComplete.Count(), 3u) << "the HUD's, the level controller's and the fanfare";
+    EXPECT_EQ(hub.onPlayerGetDamage.Count(), 4u)
+        << "the HUD's, its feedback's, the ridden horse's and the hit";
     ASSERT_TRUE(Touch("Coin"));
     EXPECT_EQ(TextOf("coinTxt"), "1");
 }

@@ -3,13 +3,13 @@
 #include <gmock/gmock.h>
 
 #include "core/CodePoolManager.h"
-#include "packages/horse/Animator.h"
-#include "packages/horse/HorseInput.h"
 #include "engine/input/Input.h"
 #include "engine/media/AudioSource.h"
 #include "engine/scene/Registry.h"
 #include "gameplay/GamePlayController.h"
 #include "gameplay/GamePlayFixture.h"
+#include "packages/horse/Animator.h"
+#include "packages/horse/HorseInput.h"
 
 using ::testing::Contains;
 using ::testing::ElementsAre;

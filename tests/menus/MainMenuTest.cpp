@@ -3,8 +3,11 @@
 
 #include "MenuFixture.h"
 #include "core/QWDataBase.h"
+#include "engine/backend/headless/RecordingAudioOut.h"
 #include "engine/media/Audio.h"
+#include "engine/media/AudioSource.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -155,4 +158,47 @@ TEST_F(SocialSharingTest, TheSocialButtonsOpenTheirPagesAndUnsetOnesOpenNothing)
     EXPECT_THAT(Application::OpenedUrls(),
                 ElementsAre("https://example.com/i", "https://example.com/f", "https://example.com/y",
                             "https://play.google.com/store/apps/dev?id=6502119718347710316"));
+}
+
+TEST_F(MainMenuTest, TheMusicAndSoundSwitchesMuteTheirSourcesAtOnceAndHoldFromTheNextStart) {
+    RecordingAudioOut out;
+    AudioOut::SetCurrent(&out);
+    RegisterComponent<AudioSource>("AudioSource");
+    auto source = [&](const char* clip, bool music) {
+        auto* s = Make<AudioSource>(clip, nullptr, [&](AudioSource& a) {
+            a.clip = clip, a.loop = true, a.music = music, a.volume = 0.6f;
+        });
+        s->Play();
+        return &out.sources().rbegin()->second;
+    };
+    const RecordingAudioOut::Source* music = source("music_menu.ogg", true);
+    const RecordingAudioOut::Source* hooves = source("hooves_walk.wav", false);
+    menus::Settings* settings =
+        Make<menus::Settings>("Settings", Panel("settingPanel", true), [](menus::Settings& s) {
+            s.musicLabel = Handle<Text>(GameObject::Create("MusicButton")->AddComponent<Text>());
+            s.soundLabel = Handle<Text>(GameObject::Create("SoundButton")->AddComponent<Text>());
+        });
+    EXPECT_EQ(settings->musicLabel.Get()->text, "Music: On");
+
+    settings->ToggleMusic();
+    EXPECT_EQ(music->volume, 0) << "the music falls silent at once";
+    EXPECT_FLOAT_EQ(hooves->volume, 0.6f);
+    EXPECT_EQ(settings->musicLabel.Get()->text, "Music: Off");
+    settings->ToggleSound();
+    EXPECT_EQ(hooves->volume, 0);
+    settings->ToggleSound();
+    EXPECT_FLOAT_EQ(hooves->volume, 0.6f) << "and is heard again at once";
+    EXPECT_EQ(settings->soundLabel.Get()->text, "Sound: On");
+    settings->SaveSettings();
+
+    // The next start: the record is read, the switch applies before any scene plays music.
+    Audio::SetMusicOn(true);
+    SaveData::Instance = std::make_shared<SaveData>();
+    QWDataBase::LoadProgress();
+    EXPECT_FALSE(SaveData::Instance->isMusicOn) << "the hashed save carries the switch";
+    EXPECT_TRUE(SaveData::Instance->isSoundOn);
+    menus::Settings::ApplySavedSwitches();
+    const RecordingAudioOut::Source* again = source("music_ride.ogg", true);
+    EXPECT_EQ(again->volume, 0);
+    AudioOut::SetCurrent(nullptr);
 }

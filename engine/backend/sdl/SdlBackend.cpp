@@ -1,14 +1,18 @@
 #include "engine/backend/sdl/SdlBackend.h"
 
 #include <epoxy/gl.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "engine/Engine.h"
 #include "engine/backend/gl/FrameRenderer.h"
+#include "engine/backend/openal/OpenAlAudioOut.h"
 #include "engine/backend/sdl/AdOverlay.h"
 #include "engine/backend/sdl/BrowserAddress.h"
 #include "engine/backend/sdl/SdlInput.h"
@@ -43,13 +47,31 @@ void OpenInBrowser(const std::string& url) {
     if (SDL_OpenURL(address.c_str()) != 0) Log::Warning("OpenURL: " + address + ": " + SDL_GetError());
 }
 
+// OpenAL Soft, and the ALSA library beneath it, print their own complaints on stderr while they look
+// for a device (a dozen lines on a machine without sound); the one line logged after says what came
+// of it.
+std::unique_ptr<OpenAlAudioOut> OpenSoundQuietly(std::string* why) {
+    std::fflush(stderr);
+    int saved = dup(STDERR_FILENO);
+    int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    auto out = OpenAlAudioOut::Open(why);
+    std::fflush(stderr);
+    if (saved >= 0) {
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+    if (null >= 0) close(null);
+    return out;
+}
+
 }  // namespace
 
 struct SdlBackend::Impl {
     std::unique_ptr<SdlWindow> window;
     std::unique_ptr<SdlInput> input;
     std::unique_ptr<FrameRenderer> renderer;
-    SilentAudioOut audio;
+    std::unique_ptr<AudioOut> audio;  // OpenAL, or silence where no sound device opens
     AdOverlay adOverlay;
     bool adUpLastFrame = false;  // at the start of the last frame's events
     ShareNote shareNote;
@@ -84,6 +106,14 @@ SdlBackend::SdlBackend(const Options& options) : impl_(std::make_unique<Impl>())
     }
     impl_->fixedStep = options.fixedStep;
     impl_->keepLastFrame = options.keepLastFrame;
+    std::string noSound;
+    if (auto openal = OpenSoundQuietly(&noSound)) {
+        Log::Info("Sound: OpenAL on '" + openal->deviceName() + "'");
+        impl_->audio = std::move(openal);
+    } else {
+        Log::Info("Sound: " + noSound + "; the game plays silent");
+        impl_->audio = std::make_unique<SilentAudioOut>();
+    }
     impl_->input = std::make_unique<SdlInput>();
     impl_->renderer = std::make_unique<FrameRenderer>();
     impl_->input->SetPointerCapture([this](Vec2 at, bool down) {
@@ -204,7 +234,7 @@ std::string SdlBackend::ClipboardText() const {
 }
 
 AudioOut& SdlBackend::Audio() {
-    return impl_->audio;
+    return *impl_->audio;
 }
 
 std::unique_ptr<Texture> SdlBackend::Impl::ReadFrame() const {

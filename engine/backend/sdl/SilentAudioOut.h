@@ -1,6 +1,7 @@
 #pragma once
-// The window's sound output, silent for now: keeps what plays so IsPlaying answers as the game
-// expects (looping sounds play on, one-shots end at once), and makes no sound.
+// Sound output for a window where no sound device opens (a server, CI): keeps what plays so
+// IsPlaying answers as the game expects (looping sounds play on, one-shots end at once), and makes
+// no sound.
 
 #include <set>
 
