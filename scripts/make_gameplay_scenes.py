@@ -11,7 +11,10 @@ ordinary scene files, so a course can be changed by editing one table and runnin
 import json
 import math
 import os
+import random
 import sys
+
+from modelkit import read_skeleton
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -26,6 +29,11 @@ def mesh(kind, color, texture=None, offset=None):
     if offset is not None:
         material["textureOffset"] = offset
     return {"type": "MeshRenderer", "fields": {"mesh": kind, "material": material}}
+
+
+def model(name):
+    """A generated glTF model of assets/models/ (scripts/make_props.py, make_horse.py), in its own colours."""
+    return mesh(f"models/{name}.glb", "#ffffff")
 
 
 def collider(size, center=(0, 0, 0)):
@@ -77,11 +85,8 @@ class Objects:
 GRASS = "#4f8a3a"
 TRACK = "#b08a5a"
 COIN = "#ffd23f"
-HAZARD = "#d7263d"
-HAZARD_DARK = "#8c1020"
 CHECKPOINT = "#2e86de"
 FINISH = "#f5f5f5"
-FINISH_BANNER = "#222222"
 START = "#ffffff"
 POST = "#6b4f2a"
 
@@ -162,6 +167,65 @@ def at(points, distance, side=0.0):
     return (x + side * math.cos(rad), z - side * math.sin(rad), heading)
 
 
+# Course pieces: the arches and the hurdle's poles span the track; the hay block fills the block.
+ARCH_HALF = 3.5  # the arch models' posts stand this far either side of their middle
+ARCH_SCALE = (TRACK_WIDTH / 2 + 0.4) / ARCH_HALF
+HURDLE_SCALE = (TRACK_WIDTH + 0.2) / 6.2
+HAY_BLOCK_BOUNDS = ((-1.68, -0.01, -0.52), (1.74, 2.41, 0.52))  # HayBlock.glb's box, metres
+
+# Scenery beside the course, outside its bounds so it never stands in a rider's way: fences a little
+# past the bounds where the course runs straight, trees, bushes and rocks scattered further out.
+# Each level has its own seed, so a level is always dressed the same.
+SCENERY_CLEARANCE = COURSE_HALF_WIDTH + 1.5
+FENCE_OFFSET = COURSE_HALF_WIDTH + 1.0
+SCENERY = [("Pine", 0.35), ("Oak", 0.25), ("Bush", 0.25), ("Rock", 0.15)]
+
+
+def scenery(o, root, index, line, ground):
+    rng = random.Random(f"gallop-scenery-{index}")
+    group = o.add("scenery", name="Scenery", parent=root)
+    cx, cz, span = ground
+
+    def clear(x, z, margin):
+        return all((x - px) ** 2 + (z - pz) ** 2 >= margin * margin for px, pz, _ in line[::2]) and \
+            abs(x - cx) < span / 2 - 2 and abs(z - cz) < span / 2 - 2
+
+    n = 0
+    fences = []
+    # Fence sections (3 m each) along both sides, where the line runs on straight.
+    for k in range(0, len(line) - 3, 3):
+        x, z, heading = line[k]
+        rad = math.radians(heading)
+        for sign in (-1, 1):
+            fx, fz = x + sign * FENCE_OFFSET * math.cos(rad), z - sign * FENCE_OFFSET * math.sin(rad)
+            # Inside a bend the sections crowd together: one is enough where another already stands.
+            crowded = any((fx - ox) ** 2 + (fz - oz) ** 2 < 2.8 ** 2 for ox, oz in fences)
+            if clear(fx, fz, FENCE_OFFSET - 0.6) and not crowded:
+                fences.append((fx, fz))
+                o.add(f"fence{n}", name="Fence", parent=group, pos=(fx, 0, fz), rot=(0, heading + 90, 0),
+                      components=[model("Fence")])
+                n += 1
+    # Trees, bushes and rocks, a few every ten metres on each side.
+    names, weights = [s[0] for s in SCENERY], [s[1] for s in SCENERY]
+    for k in range(0, len(line), 10):
+        x, z, heading = line[k]
+        rad = math.radians(heading)
+        for sign in (-1, 1):
+            for _ in range(2):
+                side = sign * rng.uniform(SCENERY_CLEARANCE + 2, SCENERY_CLEARANCE + 30)
+                along = rng.uniform(-5, 5)
+                px = x + side * math.cos(rad) + along * math.sin(rad)
+                pz = z - side * math.sin(rad) + along * math.cos(rad)
+                kind = rng.choices(names, weights)[0]
+                size = rng.uniform(0.8, 1.3)
+                turn = rng.uniform(0, 360)
+                if not clear(px, pz, SCENERY_CLEARANCE + 2):
+                    continue
+                o.add(f"scenery{n}", name=kind, parent=group, pos=(px, 0, pz), rot=(0, turn, 0),
+                      scale=(size, size, size), components=[model(kind)])
+                n += 1
+
+
 def make_level(index, course):
     o = Objects()
     root = o.add("level", name=f"Level{index}")
@@ -209,6 +273,7 @@ def make_level(index, course):
           components=[collider((TRACK_WIDTH + 4, 3, 1), (0, 1.5, 0))])
     o.add("startStripe", name="StartStripe", parent="start", pos=(0, 0.03, 0), scale=(TRACK_WIDTH, 0.02, 0.6),
           components=[mesh("box", START)])
+    o.add("startGate", name="StartGate", parent="start", scale=(ARCH_SCALE, 1, 1), components=[model("StartGate")])
 
     # Coins: rows of upright yellow discs at riding height.
     coins = o.add("coins", name="Coins", parent=root)
@@ -216,9 +281,11 @@ def make_level(index, course):
     for start, side, count in course["coins"]:
         for k in range(count):
             x, z, heading = at(points, start + k * COIN_SPACING, side)
-            o.add(f"coin{n}", name="Coin", parent=coins, tag="Coin", pos=(x, 1.2, z), rot=(90, heading, 0),
-                  scale=(0.7, 0.08, 0.7),
-                  components=[mesh("cylinder", COIN), collider((1.5, 10, 1.5))])
+            cid = o.add(f"coin{n}", name="Coin", parent=coins, tag="Coin", pos=(x, 1.2, z), rot=(90, heading, 0),
+                        scale=(0.7, 0.08, 0.7), components=[collider((1.5, 10, 1.5))])
+            # The model undoes the coin's tilt and squash: upright, its face towards the rider.
+            o.add(f"coin{n}Model", name="Model", parent=cid, rot=(-90, 0, 0), scale=(1 / 0.7, 1 / 0.7, 1 / 0.08),
+                  components=[model("Coin")])
             n += 1
     assert n >= 10, f"level {index} has {n} coins"
 
@@ -232,11 +299,8 @@ def make_level(index, course):
         cp = o.add(f"checkpoint{k}", name=f"CheckPoint{k}", parent=root, tag="CheckPoint", pos=(x, 0, z),
                    rot=(0, heading, 0), components=[collider((TRACK_WIDTH + 2, 4, 1.0), (0, 2, 0))])
         half = TRACK_WIDTH / 2 + 0.4
-        for side, sign in (("L", -1), ("R", 1)):
-            o.add(f"checkpoint{k}Post{side}", name=f"Post{side}", parent=cp, pos=(sign * half, 1.75, 0),
-                  scale=(0.3, 3.5, 0.3), components=[mesh("box", CHECKPOINT)])
-        o.add(f"checkpoint{k}Bar", name="Bar", parent=cp, pos=(0, 3.6, 0), scale=(2 * half + 0.3, 0.4, 0.3),
-              components=[mesh("box", CHECKPOINT)])
+        o.add(f"checkpoint{k}Arch", name="Arch", parent=cp, scale=(half / ARCH_HALF, 1, 1),
+              components=[model("CheckpointArch")])
         # Beside the arch (which goes when the rider passes), a flag that runs up its pole then.
         rad = math.radians(heading)
         fx_, fz_ = x + (half + 1.2) * math.cos(rad), z - (half + 1.2) * math.sin(rad)
@@ -255,20 +319,17 @@ def make_level(index, course):
             x, z, heading = at(points, distance)
             h = o.add(f"hazard{k}", name=f"Hurdle{k}", parent=root, tag="FailTrigger", pos=(x, 0, z),
                       rot=(0, heading, 0), components=[collider((TRACK_WIDTH + 2, 0.8, 0.4), (0, 0.4, 0))])
-            o.add(f"hazard{k}Rail", name="Rail", parent=h, pos=(0, 0.55, 0), scale=(TRACK_WIDTH, 0.15, 0.15),
-                  components=[mesh("box", HAZARD)])
-            o.add(f"hazard{k}Rail2", name="LowRail", parent=h, pos=(0, 0.25, 0), scale=(TRACK_WIDTH, 0.12, 0.12),
-                  components=[mesh("box", HAZARD)])
-            for s_name, sign in (("L", -1), ("R", 1)):
-                o.add(f"hazard{k}Post{s_name}", name=f"Post{s_name}", parent=h,
-                      pos=(sign * (TRACK_WIDTH / 2 + 0.1), 0.4, 0), scale=(0.2, 0.8, 0.2),
-                      components=[mesh("box", HAZARD_DARK)])
+            o.add(f"hazard{k}Model", name="Model", parent=h, scale=(HURDLE_SCALE, 1, 1),
+                  components=[model("Hurdle")])
         else:
             width = TRACK_WIDTH / 2 + 0.3
             x, z, heading = at(points, distance, side * (TRACK_WIDTH / 2 - width / 2 + 0.3))
-            o.add(f"hazard{k}", name=f"Block{k}", parent=root, tag="FailTrigger", pos=(x, 1.25, z),
-                  rot=(0, heading, 0), scale=(width, 2.5, 1.2),
-                  components=[mesh("box", HAZARD), collider((1, 1, 1))])
+            b = o.add(f"hazard{k}", name=f"Block{k}", parent=root, tag="FailTrigger", pos=(x, 1.25, z),
+                      rot=(0, heading, 0), scale=(width, 2.5, 1.2), components=[collider((1, 1, 1))])
+            # The hay fills the block's unit box, which the collider is.
+            lo, hi = HAY_BLOCK_BOUNDS
+            o.add(f"hazard{k}Model", name="Model", parent=b, pos=(0, -0.5, 0),
+                  scale=tuple(1 / (hi[a] - lo[a]) for a in range(3)), components=[model("HayBlock")])
 
     # Finish: a white gate with a dark banner. The trigger under it is its own object, because the
     # rider switches the trigger off when it crosses, and the gate should stay standing.
@@ -276,15 +337,11 @@ def make_level(index, course):
     gate = o.add("finishGate", name="FinishGate", parent=root, pos=(x, 0, z), rot=(0, heading, 0))
     o.add("finish", name="Finish", parent=gate, tag="Finish",
           components=[collider((TRACK_WIDTH + 2, 4, 1.0), (0, 2, 0))])
-    half = TRACK_WIDTH / 2 + 0.5
-    for side, sign in (("L", -1), ("R", 1)):
-        o.add(f"finishPost{side}", name=f"Post{side}", parent=gate, pos=(sign * half, 2.25, 0),
-              scale=(0.4, 4.5, 0.4), components=[mesh("cylinder", FINISH)])
-    o.add("finishBanner", name="Banner", parent=gate, pos=(0, 4.2, 0), scale=(2 * half, 0.9, 0.15),
-          components=[mesh("box", FINISH_BANNER, texture="textures/checker.png", offset=[0, 0]),
-                      {"type": "MaterialOffest", "fields": {"offSetValue": 0.5}}])
+    o.add("finishArch", name="Arch", parent=gate, scale=(ARCH_SCALE, 1, 1), components=[model("FinishGate")])
     o.add("finishStripe", name="FinishStripe", parent=gate, pos=(0, 0.03, 0), scale=(TRACK_WIDTH, 0.02, 0.8),
           components=[mesh("box", FINISH)])
+
+    scenery(o, root, index, [(0.0, START_Z - 19 + k, 0.0) for k in range(19)] + points + run_out, (cx, cz, span))
 
     # Where the level may be ridden: from the back of the run-up to the fence, a band either side of
     # the centre line, one point every ten metres (and at the bends' ends, so the band follows them).
@@ -306,10 +363,20 @@ HORSES = [
 
 
 def avatar(i, h):
+    # The model's joints are the parts, posed by the gait model joint by joint; the rig's own names
+    # for the legs, neck and tail are those joints.
     return {"name": h["name"], "model": f"Horse{i}", "body": "Body", "neck": "Neck",
-            "legs": ["LegFL", "LegFR", "LegBL", "LegBR"], "tail": "Tail",
+            "legs": ["LegFLUpper", "LegFRUpper", "LegBLUpper", "LegBRUpper"], "tail": "Tail1",
             "states": ["Idle", "Walk", "Trot", "Canter", "Gallop", "Jump", "Neigh", "Stumble"],
             "stride": round(1.6 * h["size"], 3)}
+
+
+def skeleton(o, prefix, i, parent):
+    """The model's joints as objects under its renderer, so the animator turns them and the mesh follows."""
+    ids = {}
+    for name, up, pos in read_skeleton(os.path.join(ROOT, "assets", "models", f"Horse{i}.glb")):
+        ids[name] = o.add(f"{prefix}{name}", name=name, parent=ids[up] if up else parent, pos=pos)
+    return ids
 
 
 def make_horse(o, i, h, parent):
@@ -318,31 +385,8 @@ def make_horse(o, i, h, parent):
         {"type": "PlayerBehaviour", "fields": {"horseNum": i, "particles": "@finishEffects",
                                                "mainCamera": "@mainCamera",
                                                "coinCollectParticle": "@coinEffect"}},
-        collider((0.9 * s, 1.1 * s, 2.2 * s), (0, 1.1 * s, 0))])
-    body = o.add(f"horse{i}Body", name="Body", parent=hid, pos=(0, 1.25 * s, 0))
-    o.add(f"horse{i}Torso", name="Torso", parent=body, scale=(0.7 * s, 0.7 * s, 1.8 * s),
-          components=[mesh("box", h["coat"])])
-    neck = o.add(f"horse{i}Neck", name="Neck", parent=body, pos=(0, 0.2 * s, 0.8 * s), rot=(35, 0, 0))
-    o.add(f"horse{i}NeckMesh", name="NeckMesh", parent=neck, pos=(0, 0.45 * s, 0), scale=(0.3 * s, 0.9 * s, 0.38 * s),
-          components=[mesh("box", h["coat"])])
-    o.add(f"horse{i}Head", name="Head", parent=neck, pos=(0, 0.95 * s, 0.2 * s), rot=(-35, 0, 0),
-          scale=(0.3 * s, 0.3 * s, 0.65 * s), components=[mesh("box", h["coat"])])
-    o.add(f"horse{i}Mane", name="Mane", parent=neck, pos=(0, 0.45 * s, -0.2 * s),
-          scale=(0.1 * s, h["maneHeight"] * s, 0.14 * s), components=[mesh("box", h["mane"])])
-    for leg, (lx, lz) in {"LegFL": (-0.22, 0.7), "LegFR": (0.22, 0.7), "LegBL": (-0.22, -0.7),
-                          "LegBR": (0.22, -0.7)}.items():
-        lid = o.add(f"horse{i}{leg}", name=leg, parent=body, pos=(lx * s, -0.3 * s, lz * s))
-        o.add(f"horse{i}{leg}Mesh", name=f"{leg}Mesh", parent=lid, pos=(0, -0.475 * s, 0),
-              scale=(0.16 * s, 0.95 * s, 0.16 * s), components=[mesh("cylinder", h["coat"])])
-        o.add(f"horse{i}{leg}Hoof", name=f"{leg}Hoof", parent=lid, pos=(0, -0.9 * s, 0),
-              scale=(0.19 * s, 0.1 * s, 0.19 * s), components=[mesh("cylinder", "#222222")])
-    tail = o.add(f"horse{i}Tail", name="Tail", parent=body, pos=(0, 0.2 * s, -0.9 * s), rot=(20, 0, 0))
-    o.add(f"horse{i}TailMesh", name="TailMesh", parent=tail, pos=(0, -0.35 * s, 0), scale=(0.12 * s, 0.7 * s, 0.12 * s),
-          components=[mesh("box", h["mane"])])
-    o.add(f"horse{i}RiderBody", name="RiderBody", parent=body, pos=(0, 0.75 * s, -0.1 * s),
-          scale=(0.45 * s, 0.65 * s, 0.3 * s), components=[mesh("box", h["rider"])])
-    o.add(f"horse{i}RiderHead", name="RiderHead", parent=body, pos=(0, 1.3 * s, -0.1 * s),
-          scale=(0.3 * s, 0.3 * s, 0.3 * s), components=[mesh("sphere", "#f0c8a0")])
+        collider((0.9 * s, 1.1 * s, 2.2 * s), (0, 1.1 * s, 0)), model(f"Horse{i}")])
+    skeleton(o, f"horse{i}", i, hid)
     return hid
 
 

@@ -14,6 +14,8 @@ import json
 import os
 import sys
 
+from modelkit import read_skeleton
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 def rect(x, y, w, h, ax=None):
@@ -291,22 +293,12 @@ def tf(pos=(0, 0, 0), rot=(0, 0, 0), scale=(1, 1, 1)):
             "scale": [round(v, 3) for v in scale]}
 
 def horse_model(i, name, look):
-    k = look["size"]; coat = look["coat"]; mane = look["mane"]
-    hid = s.add("horse" + name, "stand", name=name + "Model", active=(i == 0), transform=tf((0, 0.3, 0), (0, 150, 0)))
-    body = s.add(hid + "Body", hid, name="Body", transform=tf((0, 1.25 * k, 0)))
-    s.add(hid + "Torso", body, name="Torso", transform=tf(scale=(0.7 * k, 0.7 * k, 1.8 * k)), comps=[mesh("box", coat)])
-    neck = s.add(hid + "Neck", body, name="Neck", transform=tf((0, 0.2 * k, 0.8 * k), (35, 0, 0)))
-    s.add(hid + "NeckMesh", neck, name="NeckMesh", transform=tf((0, 0.45 * k, 0), scale=(0.3 * k, 0.9 * k, 0.38 * k)), comps=[mesh("box", coat)])
-    s.add(hid + "Head", neck, name="Head", transform=tf((0, 0.95 * k, 0.2 * k), (-35, 0, 0), (0.3 * k, 0.3 * k, 0.65 * k)), comps=[mesh("box", coat)])
-    s.add(hid + "Mane", neck, name="Mane", transform=tf((0, 0.45 * k, -0.2 * k), scale=(0.1 * k, look["maneHeight"] * k, 0.14 * k)), comps=[mesh("box", mane)])
-    for leg, (lx, lz) in {"LegFL": (-0.22, 0.7), "LegFR": (0.22, 0.7), "LegBL": (-0.22, -0.7), "LegBR": (0.22, -0.7)}.items():
-        lid = s.add(hid + leg, body, name=leg, transform=tf((lx * k, -0.3 * k, lz * k)))
-        s.add(lid + "Mesh", lid, name=leg + "Mesh", transform=tf((0, -0.475 * k, 0), scale=(0.16 * k, 0.95 * k, 0.16 * k)), comps=[mesh("cylinder", coat)])
-        s.add(lid + "Hoof", lid, name=leg + "Hoof", transform=tf((0, -0.9 * k, 0), scale=(0.19 * k, 0.1 * k, 0.19 * k)), comps=[mesh("cylinder", "#222222")])
-    tail = s.add(hid + "Tail", body, name="Tail", transform=tf((0, 0.2 * k, -0.9 * k), (20, 0, 0)))
-    s.add(hid + "TailMesh", tail, name="TailMesh", transform=tf((0, -0.35 * k, 0), scale=(0.12 * k, 0.7 * k, 0.12 * k)), comps=[mesh("box", mane)])
-    s.add(hid + "RiderBody", body, name="RiderBody", transform=tf((0, 0.75 * k, -0.1 * k), scale=(0.45 * k, 0.65 * k, 0.3 * k)), comps=[mesh("box", look["rider"])])
-    s.add(hid + "RiderHead", body, name="RiderHead", transform=tf((0, 1.3 * k, -0.1 * k), scale=(0.3 * k, 0.3 * k, 0.3 * k)), comps=[mesh("sphere", "#f0c8a0")])
+    # The generated model of horse i (scripts/make_horse.py), its joints as objects so it can be posed.
+    hid = s.add("horse" + name, "stand", name=name + "Model", active=(i == 0), transform=tf((0, 0.3, 0), (0, 150, 0)),
+                comps=[{"type": "MeshRenderer", "fields": {"mesh": f"models/Horse{i}.glb", "material": {"color": "#ffffff"}}}])
+    ids = {}
+    for joint, up, pos in read_skeleton(os.path.join(ROOT, "assets", "models", f"Horse{i}.glb")):
+        ids[joint] = s.add(hid + joint, ids[up] if up else hid, name=joint, transform=tf(pos))
 
 s.add("ground", name="Ground", transform=tf(scale=(80, 1, 80)), comps=[mesh("plane", "#4f7a3a")])
 s.add("stand", name="HorseStand", transform=tf((0, 0, 0)))

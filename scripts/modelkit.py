@@ -250,3 +250,24 @@ def save_glb(path, doc, w):
         f.write(struct.pack("<III", 0x46546C67, 2, 12 + 8 + len(text) + 8 + len(blob)))
         f.write(struct.pack("<II", len(text), 0x4E4F534A) + text)
         f.write(struct.pack("<II", len(blob), 0x004E4942) + blob)
+
+
+def read_skeleton(path):
+    """The joints of a skinned .glb as (name, parent name or None, translation), parents first: what a
+    scene writes out as the objects that pose the model."""
+    with open(path, "rb") as f:
+        data = f.read()
+    length = struct.unpack("<I", data[12:16])[0]
+    doc = json.loads(data[20:20 + length])
+    nodes = doc["nodes"]
+    joints = doc["skins"][0]["joints"]
+    parent = {}
+    for i, n in enumerate(nodes):
+        for c in n.get("children", []):
+            parent[c] = i
+    out = []
+    for j in joints:
+        p = parent.get(j)
+        out.append((nodes[j]["name"], nodes[p]["name"] if p in joints else None,
+                    tuple(nodes[j].get("translation", (0, 0, 0)))))
+    return out

@@ -111,14 +111,26 @@ void FrameRenderer::CollectWorld(float aspect, WorldView& view) {
         const MeshData* mesh = assets_->Mesh(mr->mesh);
         if (!mesh) continue;
         const Material& m = mr->material;
+        const std::vector<glm::mat4>* joints = nullptr;
+        if (mesh->skin) {
+            SkinPose& pose = poses_[mr];
+            if (!pose.boundTo(mr->gameObject(), mesh->skin.get())) pose.Bind(mr->gameObject(), *mesh->skin);
+            joints = &pose.Update();
+        }
         items_.push_back({reinterpret_cast<uintptr_t>(mr),
                           mesh,
                           mr->gameObject()->transform.worldMatrix(),
                           Rgba(m.color),
                           assets_->WorldTexture(m.texture),
                           {m.textureScale.x, m.textureScale.y},
-                          {m.textureOffset.x, m.textureOffset.y}});
+                          {m.textureOffset.x, m.textureOffset.y},
+                          joints});
     }
+    if (frame_ % 300 == 0)  // forget the poses of renderers that are gone
+        std::erase_if(poses_, [](auto& kv) {
+            const auto& list = RenderRegistry::meshRenderers();
+            return std::find(list.begin(), list.end(), kv.first) == list.end();
+        });
 }
 
 void FrameRenderer::DrawElement(const UIElement& e) {

@@ -5,11 +5,14 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/backend/gl/WorldRenderer.h"
+#include "engine/render/SkinPose.h"
 
 class FontAtlas;
+class MeshRenderer;
 class RenderAssets;
 class UiRenderer;
 struct UIElement;
@@ -37,5 +40,6 @@ private:
     std::unique_ptr<WorldRenderer> world_;
     std::unique_ptr<UiRenderer> ui_;
     std::vector<WorldItem> items_;
+    std::unordered_map<const MeshRenderer*, SkinPose> poses_;  // skinned renderers' joints
     long frame_ = 0;
 };

@@ -1,19 +1,27 @@
 #pragma once
-// Triangles in the renderer's vertex layout: position, normal, texture coordinate, counter-clockwise
-// front faces. Built in code for the primitives or read from a mesh file of ours.
+// Triangles in the renderer's vertex layout: position, normal, texture coordinate, vertex colour,
+// counter-clockwise front faces. Built in code for the primitives, read from a mesh file of ours or
+// from a glTF model; a skinned model keeps its parsed form too, which the skinned draw uploads.
 
 #include <cstdint>
+#include <glm/ext/vector_uint4_sized.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <memory>
 #include <vector>
 
 struct MeshVertex {
     glm::vec3 position;
     glm::vec3 normal;
     glm::vec2 uv;
+    glm::u8vec4 color{255, 255, 255, 255};  // times the material colour
 };
+
+struct ModelData;
 
 struct MeshData {
     std::vector<MeshVertex> vertices;
-    std::vector<uint32_t> indices;  // three per triangle
+    std::vector<uint32_t> indices;          // three per triangle
+    std::shared_ptr<const ModelData> skin;  // set for a skinned model: drawn posed, never batched
 };

@@ -1,6 +1,7 @@
 #include "engine/backend/gl/RenderAssets.h"
 
 #include <filesystem>
+#include <glm/common.hpp>
 #include <stdexcept>
 
 #include "engine/backend/gl/GlTexture.h"
@@ -10,6 +11,25 @@
 #include "engine/io/Log.h"
 #include "engine/media/Texture.h"
 #include "engine/platform/Assets.h"
+#include "engine/render/ModelFile.h"
+
+namespace {
+
+// A glTF model in the renderer's layout; a skinned one keeps the parsed model for its own draw.
+MeshData FromModel(const std::string& path) {
+    auto model = std::make_shared<ModelData>(ModelFile::Load(path));
+    MeshData m;
+    m.indices = model->indices;
+    m.vertices.reserve(model->vertices.size());
+    for (const ModelVertex& v : model->vertices) {
+        glm::vec4 c = glm::clamp(v.color, 0.0f, 1.0f) * 255.0f + 0.5f;
+        m.vertices.push_back({v.position, v.normal, {0, 0}, glm::u8vec4(c)});
+    }
+    if (model->skinned()) m.skin = std::move(model);
+    return m;
+}
+
+}  // namespace
 
 RenderAssets::RenderAssets() = default;
 RenderAssets::~RenderAssets() = default;
@@ -21,7 +41,9 @@ const MeshData* RenderAssets::Mesh(const std::string& name) {
         mesh = std::make_unique<MeshData>(std::move(*shape));
     } else {
         try {
-            mesh = std::make_unique<MeshData>(MeshFile::Load(Assets::PathOf(name)));
+            mesh = std::make_unique<MeshData>(ModelFile::IsModelName(name)
+                                                  ? FromModel(Assets::PathOf(name))
+                                                  : MeshFile::Load(Assets::PathOf(name)));
         } catch (const std::exception& e) {
             Log::Warning(std::string("renderer: mesh ") + name + " left out: " + e.what());
         }

@@ -1,7 +1,7 @@
 #pragma once
 // What the renderer made of the scenes' names, kept for the run: meshes by name (built-in shapes,
-// mesh files under assets/meshes/), textures by asset path, and GPU copies of run-time pictures
-// (RawImage textures), dropped once the picture is gone.
+// mesh files under assets/meshes/, glTF models under assets/models/), textures by asset path, and GPU copies
+// of run-time pictures (RawImage textures), dropped once the picture is gone.
 //
 // A texture path whose file does not exist but whose stem names a picture made in code
 // ("textures/water.png" -> "water") gets that picture, so scenes can name the track or water

@@ -9,17 +9,72 @@ const char* const litVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
 uniform mat4 uViewProjection;
 uniform vec2 uUvScale;
 uniform vec2 uUvOffset;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+out vec4 vColor;
 void main() {
     vWorld = aPosition;
     vNormal = aNormal;
     vUv = aUv * uUvScale + uUvOffset;
+    vColor = aColor;
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+// Copies of one mesh, each placed by its own matrix (an attribute stepped once per copy).
+const char* const instancedVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in mat4 aPlacement;
+uniform mat4 uViewProjection;
+uniform vec2 uUvScale;
+uniform vec2 uUvOffset;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec4 world = aPlacement * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(aPlacement) * aNormal;
+    vUv = aUv * uUvScale + uUvOffset;
+    vColor = aColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+// A skinned model in its own space: each vertex follows up to four joints by its weights, then the
+// model's placement takes it to the world. Same outputs as the lit vertex stage.
+const char* const skinnedVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aJoints;
+layout(location = 4) in vec4 aWeights;
+uniform mat4 uViewProjection;
+uniform mat4 uModel;
+uniform mat4 uJoints[48];
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    mat4 skin = aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)] +
+                aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];
+    mat4 toWorld = uModel * skin;
+    vec4 world = toWorld * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(toWorld) * aNormal;
+    vUv = vec2(0.0);
+    vColor = aColor;
+    gl_Position = uViewProjection * world;
 }
 )";
 
@@ -28,6 +83,7 @@ const char* const litFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+in vec4 vColor;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform bool uTextured;  // plain colours skip the sampling, a good share of a software GPU's work
@@ -40,7 +96,7 @@ uniform vec2 uFog;
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
-    vec4 base = uTextured ? uColor * texture(uTexture, vUv) : uColor;
+    vec4 base = (uTextured ? uColor * texture(uTexture, vUv) : uColor) * vColor;
     // Half-Lambert: faces turned from the sun keep some shape instead of going flat dark.
     float wrap = dot(n, -uLightDirection) * 0.5 + 0.5;
     float diffuse = wrap * wrap;
@@ -112,5 +168,7 @@ void main() {
 }  // namespace
 
 const ShaderSource kLitShader{"lit", litVertex, litFragment};
+const ShaderSource kInstancedShader{"instanced", instancedVertex, litFragment};
+const ShaderSource kSkinnedShader{"skinned", skinnedVertex, litFragment};
 const ShaderSource kSkyShader{"sky", skyVertex, skyFragment};
 const ShaderSource kUiShader{"ui", uiVertex, uiFragment};

@@ -7,6 +7,8 @@ struct ShaderSource {
     const char* fragment;
 };
 
-extern const ShaderSource kLitShader;  // world meshes: half-Lambert sun, ambient, fog, optional texture
+extern const ShaderSource kLitShader;        // world meshes: half-Lambert sun, ambient, fog, optional texture
+extern const ShaderSource kInstancedShader;  // the lit look on copies of one mesh, one matrix each
+extern const ShaderSource kSkinnedShader;    // the lit look on a mesh posed by its joints (GPU skinning)
 extern const ShaderSource kSkyShader;  // one full-screen triangle at the far plane: gradient and sun glow
 extern const ShaderSource kUiShader;   // window-pixel quads, texture times vertex colour

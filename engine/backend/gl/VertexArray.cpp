@@ -11,11 +11,11 @@ VertexArray::VertexArray(size_t stride, std::initializer_list<VertexAttribute> a
     if (indexed) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
     GLuint location = 0;
     for (const VertexAttribute& a : attributes) {
-        bool bytes = a.kind == VertexAttribute::Kind::UnitByte;
+        bool bytes = a.kind != VertexAttribute::Kind::Float;
         glEnableVertexAttribArray(location);
         glVertexAttribPointer(location, a.components, bytes ? GL_UNSIGNED_BYTE : GL_FLOAT,
-                              bytes ? GL_TRUE : GL_FALSE, static_cast<GLsizei>(stride),
-                              reinterpret_cast<void*>(a.offset));
+                              a.kind == VertexAttribute::Kind::UnitByte ? GL_TRUE : GL_FALSE,
+                              static_cast<GLsizei>(stride), reinterpret_cast<void*>(a.offset));
         ++location;
     }
     glBindVertexArray(0);

@@ -6,7 +6,7 @@
 #include <initializer_list>
 
 struct VertexAttribute {
-    enum class Kind { Float, UnitByte };  // UnitByte: unsigned bytes read as 0..1
+    enum class Kind { Float, UnitByte, Byte };  // UnitByte: unsigned bytes read as 0..1; Byte: 0..255
     int components;
     Kind kind;
     size_t offset;  // offsetof the member in the vertex struct

@@ -14,6 +14,7 @@ WorldBatch::WorldBatch()
                   {3, VertexAttribute::Kind::Float, offsetof(MeshVertex, position)},
                   {3, VertexAttribute::Kind::Float, offsetof(MeshVertex, normal)},
                   {2, VertexAttribute::Kind::Float, offsetof(MeshVertex, uv)},
+                  {4, VertexAttribute::Kind::UnitByte, offsetof(MeshVertex, color)},
               },
               true) {}
 
@@ -29,7 +30,7 @@ void WorldBatch::Build(const std::vector<WorldItem>& items, const std::vector<si
         auto base = static_cast<uint32_t>(vertices.size());
         for (const MeshVertex& v : it.mesh->vertices)
             vertices.push_back({glm::vec3(it.world * glm::vec4(v.position, 1)),
-                                glm::normalize(normalMatrix * v.normal), v.uv});
+                                glm::normalize(normalMatrix * v.normal), v.uv, v.color});
         // A mirrored transform turns the triangles inside out: wind them back.
         bool mirrored = glm::determinant(glm::mat3(it.world)) < 0;
         const auto& src = it.mesh->indices;

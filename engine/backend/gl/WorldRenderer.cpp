@@ -7,16 +7,24 @@
 
 #include "engine/backend/gl/Gl.h"
 #include "engine/backend/gl/GlTexture.h"
+#include "engine/backend/gl/InstancedBatch.h"
 #include "engine/backend/gl/ShaderProgram.h"
 #include "engine/backend/gl/Shaders.h"
+#include "engine/backend/gl/SkinnedMesh.h"
 #include "engine/backend/gl/VertexArray.h"
 #include "engine/backend/gl/WorldBatch.h"
 #include "engine/media/Texture.h"
+#include "engine/render/ModelFile.h"
 
 namespace {
 
 // Frames an object must stand still before it joins the static batch of its material.
 constexpr int settleFrames = 30;
+
+// A still mesh is drawn instanced from this many copies on, if it is detailed enough that copying it
+// into a batch would cost more than a matrix a copy (boxes and other small shapes merge cheaper).
+constexpr int instanceCopies = 4;
+constexpr size_t instanceVertices = 100;
 
 uint64_t Mix(uint64_t h, uint64_t v) {
     h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
@@ -48,7 +56,10 @@ uint64_t MaterialKey(const WorldItem& it, uint64_t base) {
 }  // namespace
 
 WorldRenderer::WorldRenderer()
-    : lit_(std::make_unique<ShaderProgram>(kLitShader)), sky_(std::make_unique<ShaderProgram>(kSkyShader)) {
+    : lit_(std::make_unique<ShaderProgram>(kLitShader)),
+      skinned_(std::make_unique<ShaderProgram>(kSkinnedShader)),
+      instancedLit_(std::make_unique<ShaderProgram>(kInstancedShader)),
+      sky_(std::make_unique<ShaderProgram>(kSkyShader)) {
     glGenVertexArrays(1, &skyVao_);
     Texture white(1, 1);
     white.pixels().assign(4, 255);
@@ -57,6 +68,8 @@ WorldRenderer::WorldRenderer()
 
 WorldRenderer::~WorldRenderer() {
     batches_.clear();
+    skinnedMeshes_.clear();
+    instanced_.clear();
     glDeleteVertexArrays(1, &skyVao_);
 }
 
@@ -92,12 +105,14 @@ void WorldRenderer::Draw(const WorldView& view, const std::vector<WorldItem>& it
     DrawSky(view);
     // Batches not drawn this frame are gone from the scene (or moved on): free them.
     std::erase_if(batches_, [&](auto& kv) { return kv.second->lastUsed != frame_; });
+    std::erase_if(instanced_, [&](auto& kv) { return kv.second->lastUsed != frame_; });
 }
 
 void WorldRenderer::TrackMovement(const std::vector<WorldItem>& items) {
     // Which items moved lately; they batch apart from the settled ones.
     keys_.resize(items.size());
     bases_.resize(items.size());
+    moving_.resize(items.size());
     for (size_t i = 0; i < items.size(); ++i) {
         const WorldItem& it = items[i];
         auto [entry, added] = tracked_.try_emplace(it.id, Tracked{it.world, 0, frame_});
@@ -111,7 +126,8 @@ void WorldRenderer::TrackMovement(const std::vector<WorldItem>& items) {
         } else {
             t.stillFrames = settleFrames;  // objects are created where they stand
         }
-        bases_[i] = BaseKey(it, t.stillFrames < settleFrames);
+        moving_[i] = t.stillFrames < settleFrames;
+        bases_[i] = BaseKey(it, moving_[i]);
         keys_[i] = MaterialKey(it, bases_[i]);
     }
     if (frame_ % 120 == 0) std::erase_if(tracked_, [&](auto& kv) { return kv.second.lastSeen < frame_ - 1; });
@@ -119,8 +135,15 @@ void WorldRenderer::TrackMovement(const std::vector<WorldItem>& items) {
 
 void WorldRenderer::QueueBatches(const std::vector<WorldItem>& items) {
     // Stable grouping keeps each batch's member order, hence its signature, the same frame to frame.
-    order_.resize(items.size());
-    for (size_t i = 0; i < items.size(); ++i) order_[i] = i;
+    order_.clear();
+    skinnedItems_.clear();
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i].joints && items[i].mesh->skin)
+            skinnedItems_.push_back(&items[i]);
+        else
+            order_.push_back(i);
+    }
+    QueueInstanced(items);
     std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) {
         bool ta = items[a].color.a < 1, tb = items[b].color.a < 1;  // blended ones last
         return ta != tb ? tb : keys_[a] < keys_[b];
@@ -164,7 +187,61 @@ void WorldRenderer::QueueBatches(const std::vector<WorldItem>& items) {
     });
 }
 
-void WorldRenderer::UseLit(const WorldView& view) {
+void WorldRenderer::QueueInstanced(const std::vector<WorldItem>& items) {
+    for (auto& [key, group] : instanceGroups_) group.placements.clear();
+    auto keyOf = [&](size_t i) { return Mix(keys_[i], reinterpret_cast<uintptr_t>(items[i].mesh)); };
+    auto candidate = [&](size_t i) {
+        const WorldItem& it = items[i];
+        return !moving_[i] && it.color.a >= 1 && it.mesh->vertices.size() >= instanceVertices &&
+               glm::determinant(glm::mat3(it.world)) > 0;  // mirrored copies would face inside out
+    };
+    for (size_t i : order_)
+        if (candidate(i)) {
+            InstanceGroup& g = instanceGroups_[keyOf(i)];
+            if (g.placements.empty()) g.material = &items[i];
+            g.placements.push_back(items[i].world);
+        }
+    std::erase_if(order_, [&](size_t i) {
+        if (!candidate(i)) return false;
+        auto it = instanceGroups_.find(keyOf(i));
+        return it->second.placements.size() >= static_cast<size_t>(instanceCopies);
+    });
+
+    instancedDraws_.clear();
+    for (auto& [key, group] : instanceGroups_) {
+        if (group.placements.size() < static_cast<size_t>(instanceCopies)) continue;
+        auto& batch = instanced_[key];
+        if (!batch) batch = std::make_unique<InstancedBatch>(*group.material->mesh);
+        uint64_t signature =
+            HashBytes(0, group.placements.data(), group.placements.size() * sizeof(glm::mat4));
+        if (batch->signature != signature) {
+            batch->SetInstances(group.placements);
+            batch->signature = signature;
+            ++rebuilt_;
+        }
+        batch->lastUsed = frame_;
+        instancedDraws_.emplace_back(batch.get(), group.material);
+    }
+    std::erase_if(instanceGroups_, [](auto& kv) { return kv.second.placements.empty(); });
+}
+
+void WorldRenderer::DrawInstanced(const WorldView& view) {
+    if (instancedDraws_.empty()) return;
+    UseLit(*instancedLit_, view);
+    int colorAt = instancedLit_->Uniform("uColor"), offsetAt = instancedLit_->Uniform("uUvOffset"),
+        scaleAt = instancedLit_->Uniform("uUvScale"), texturedAt = instancedLit_->Uniform("uTextured");
+    for (const auto& [batch, m] : instancedDraws_) {
+        glUniform4fv(colorAt, 1, glm::value_ptr(m->color));
+        glUniform2fv(offsetAt, 1, glm::value_ptr(m->uvOffset));
+        glUniform2fv(scaleAt, 1, glm::value_ptr(m->uvScale));
+        (m->texture ? m->texture : white_.get())->Bind(0);
+        glUniform1i(texturedAt, m->texture ? 1 : 0);
+        batch->Draw();
+        ++drawCalls_;
+    }
+}
+
+void WorldRenderer::UseLit(ShaderProgram& program, const WorldView& view) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
@@ -172,21 +249,44 @@ void WorldRenderer::UseLit(const WorldView& view) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // meshes wind counter-clockwise in a right-handed frame; the world is left-handed
     glDisable(GL_BLEND);
-    lit_->Use();
+    program.Use();
     glm::mat4 viewProjection = view.projection * view.view;
-    glUniformMatrix4fv(lit_->Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(lit_->Uniform("uLightDirection"), 1, glm::value_ptr(glm::normalize(view.lightDirection)));
+    glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(program.Uniform("uLightDirection"), 1, glm::value_ptr(glm::normalize(view.lightDirection)));
     glm::vec3 light = view.lightColor * view.lightIntensity;
-    glUniform3fv(lit_->Uniform("uLightColor"), 1, glm::value_ptr(light));
-    glUniform3fv(lit_->Uniform("uAmbient"), 1, glm::value_ptr(view.ambient));
-    glUniform3fv(lit_->Uniform("uEye"), 1, glm::value_ptr(view.eye));
-    glUniform3fv(lit_->Uniform("uFogColor"), 1, glm::value_ptr(view.fogColor));
-    glUniform2f(lit_->Uniform("uFog"), view.fogStart, view.fogEnd);
-    glUniform1i(lit_->Uniform("uTexture"), 0);
+    glUniform3fv(program.Uniform("uLightColor"), 1, glm::value_ptr(light));
+    glUniform3fv(program.Uniform("uAmbient"), 1, glm::value_ptr(view.ambient));
+    glUniform3fv(program.Uniform("uEye"), 1, glm::value_ptr(view.eye));
+    glUniform3fv(program.Uniform("uFogColor"), 1, glm::value_ptr(view.fogColor));
+    glUniform2f(program.Uniform("uFog"), view.fogStart, view.fogEnd);
+    glUniform1i(program.Uniform("uTexture"), 0);
+}
+
+void WorldRenderer::DrawSkinned(const WorldView& view) {
+    if (skinnedItems_.empty()) return;
+    UseLit(*skinned_, view);
+    int colorAt = skinned_->Uniform("uColor"), modelAt = skinned_->Uniform("uModel"),
+        jointsAt = skinned_->Uniform("uJoints");
+    glUniform1i(skinned_->Uniform("uTextured"), 0);
+    white_->Bind(0);
+    for (const WorldItem* it : skinnedItems_) {
+        const ModelData* model = it->mesh->skin.get();
+        auto& gpu = skinnedMeshes_[model];
+        if (!gpu) gpu = std::make_unique<SkinnedMesh>(*model);
+        const auto& joints = *it->joints;
+        int count = std::min(static_cast<int>(joints.size()), ModelFile::kMaxJoints);
+        glUniform4fv(colorAt, 1, glm::value_ptr(it->color));
+        glUniformMatrix4fv(modelAt, 1, GL_FALSE, glm::value_ptr(it->world));
+        glUniformMatrix4fv(jointsAt, count, GL_FALSE, glm::value_ptr(joints[0]));
+        gpu->Draw();
+        ++drawCalls_;
+    }
 }
 
 void WorldRenderer::DrawQueued(const WorldView& view) {
-    UseLit(view);
+    DrawSkinned(view);  // the horses first: they stand in front of most of the course
+    DrawInstanced(view);
+    UseLit(*lit_, view);
     int colorAt = lit_->Uniform("uColor"), offsetAt = lit_->Uniform("uUvOffset"),
         scaleAt = lit_->Uniform("uUvScale"), texturedAt = lit_->Uniform("uTextured");
     bool blending = false;

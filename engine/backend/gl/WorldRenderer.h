@@ -4,7 +4,10 @@
 // one vertex stream in world space and one draw call. A batch whose members did not move since it
 // was built is drawn from the GPU as it stands, so the static course costs a draw call per material
 // and no uploads; objects that moved recently (horses, spinning coins) go into batches of their own,
-// rebuilt each frame, so they never force the course's batches to be rebuilt.
+// rebuilt each frame, so they never force the course's batches to be rebuilt. Skinned models (the
+// horses) are drawn one call each from their rest-pose copy on the GPU, posed by their joints.
+// A detailed mesh standing still in many copies (trees, fences, rocks) is drawn instanced instead:
+// the mesh once, a matrix per copy, one call for all of them, so scenery costs a draw call per model.
 
 #include <cstdint>
 #include <glm/mat4x4.hpp>
@@ -20,7 +23,10 @@
 
 class GlTexture;
 class ShaderProgram;
+class InstancedBatch;
+class SkinnedMesh;
 class WorldBatch;
+struct ModelData;
 
 // What the camera and the light of a frame say.
 struct WorldView {
@@ -46,6 +52,7 @@ struct WorldItem {
     const GlTexture* texture;  // null: plain colour
     glm::vec2 uvScale;         // material texture tiling
     glm::vec2 uvOffset;        // material texture offset (scrolling)
+    const std::vector<glm::mat4>* joints = nullptr;  // a skinned mesh's joint matrices (mesh->skin set)
 };
 
 class WorldRenderer {
@@ -70,13 +77,27 @@ private:
         int stillFrames;  // frames since it last moved
         long lastSeen;
     };
-    void TrackMovement(const std::vector<WorldItem>& items);  // material keys, moving ones apart
-    void QueueBatches(const std::vector<WorldItem>& items);   // one batch per key, rebuilt on change
-    void UseLit(const WorldView& view);                       // state and the frame's uniforms
-    void DrawQueued(const WorldView& view);                   // opaque small to large, then blended
+    void TrackMovement(const std::vector<WorldItem>& items);     // material keys, moving ones apart
+    void QueueBatches(const std::vector<WorldItem>& items);      // one batch per key, rebuilt on change
+    void UseLit(ShaderProgram& program, const WorldView& view);  // state and the frame's uniforms
+    void DrawSkinned(const WorldView& view);
+    void DrawInstanced(const WorldView& view);
+    void QueueInstanced(
+        const std::vector<WorldItem>& items);  // takes the repeated still meshes out of order_
+    void DrawQueued(const WorldView& view);    // opaque small to large, then blended
     void DrawSky(const WorldView& view);
 
-    std::unique_ptr<ShaderProgram> lit_, sky_;
+    std::unique_ptr<ShaderProgram> lit_, skinned_, instancedLit_, sky_;
+    std::unordered_map<const ModelData*, std::unique_ptr<SkinnedMesh>> skinnedMeshes_;
+    std::vector<const WorldItem*> skinnedItems_;  // per frame
+    struct InstanceGroup {
+        const WorldItem* material = nullptr;  // the first copy: mesh and material
+        std::vector<glm::mat4> placements;
+    };
+    std::unordered_map<uint64_t, InstanceGroup> instanceGroups_;  // per frame, by material and mesh
+    std::unordered_map<uint64_t, std::unique_ptr<InstancedBatch>> instanced_;
+    std::vector<std::pair<InstancedBatch*, const WorldItem*>> instancedDraws_;  // per frame
+    std::vector<char> moving_;                                                  // per item
     unsigned skyVao_ = 0;
     std::unique_ptr<GlTexture> white_;
     std::unordered_map<uint64_t, std::unique_ptr<WorldBatch>> batches_;  // by material (and ordinal)

@@ -16,6 +16,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "engine/Engine.h"
 #include "engine/backend/Platform.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/media/Texture.h"
@@ -116,6 +117,32 @@ TEST_F(BatchingTest, TheCourseIsOneDrawCallPerMaterialAndOnlyWhatMovesIsUploaded
     SdlBackend::FrameStats moving = window->lastFrame();
     EXPECT_EQ(moving.batchesUploaded, 1) << "only the moving object's batch is refilled";
     EXPECT_EQ(moving.worldDrawCalls, 4) << "the moving object draws apart from its material's course batch";
+}
+
+// Scenery: copies of a detailed model (a tree) cost one draw call however many there are, and stay on
+// the GPU while they stand; the horse, skinned, is one call of its own.
+TEST_F(BatchingTest, ScenerysCopiesAreOneDrawCallHoweverManyAndTheSkinnedHorseOneMore) {
+    GameObject* camera = GameObject::Create("Main Camera");
+    camera->tag = "MainCamera";
+    camera->transform.position = {0, 3, -10};
+    camera->AddComponent<Camera>();
+    auto plant = [](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            GameObject* tree = GameObject::Create("Pine" + std::to_string(i));
+            tree->transform.position = {float(i % 20) * 4 - 40, 0, float(i / 20) * 4};
+            tree->AddComponent<MeshRenderer>()->mesh = "models/Pine.glb";
+        }
+    };
+    plant(0, 100);
+    GameObject::Create("Horse")->AddComponent<MeshRenderer>()->mesh = "models/Horse0.glb";
+    Engine::RunFrame();
+    EXPECT_EQ(window->lastFrame().worldDrawCalls, 3) << "the trees, the horse and the sky";
+    Engine::RunFrame();
+    EXPECT_EQ(window->lastFrame().batchesUploaded, 0) << "standing trees are not uploaded again";
+
+    plant(100, 400);
+    Engine::RunFrame();
+    EXPECT_EQ(window->lastFrame().worldDrawCalls, 3) << "four times the trees, the same draw calls";
 }
 
 }  // namespace
