@@ -21,6 +21,10 @@ public:
     int height() const { return height_; }                          // rows
     std::vector<uint8_t>& pixels() { return pixels_; }              // RGBA rows, top row first
     const std::vector<uint8_t>& pixels() const { return pixels_; }  // RGBA rows, top row first
+    // Counts rewrites of the pixels in place: whoever changes a picture that may be on screen (a video
+    // frame into the same picture) calls Changed(), and the renderer uploads it again.
+    uint64_t revision() const { return revision_; }
+    void Changed() { ++revision_; }
 
     // Decodes PNG or JPEG bytes to RGBA; null (and the reason in *error) for anything else.
     static std::shared_ptr<Texture> Decode(std::span<const uint8_t> bytes, std::string* error = nullptr);
@@ -37,4 +41,5 @@ private:
     int width_;
     int height_;
     std::vector<uint8_t> pixels_;
+    uint64_t revision_ = 0;
 };

@@ -86,6 +86,7 @@ void VideoDecoder::CopyFrame(std::shared_ptr<Texture>& into) {
     const int w = impl_->width, h = impl_->height;
     if (!into || into->width() != w || into->height() != h) into = std::make_shared<Texture>(w, h);
     impl_->api->copyFrame(impl_->video, into->pixels().data(), w, h);
+    into->Changed();
 }
 
 bool VideoDecoder::Rewind() {

@@ -36,7 +36,8 @@ public:
     // Decodes the next frame; its time in *pts (seconds). False at the end of the stream or on a
     // decoding error (then *error says which; an end sets it empty).
     bool Next(double* pts, std::string* error);
-    // Converts the last decoded frame into `into` (resized to width() x height() if needed).
+    // Converts the last decoded frame into `into` (made anew only when missing or of another size, so
+    // one picture carries every frame of a video) and marks it changed.
     void CopyFrame(std::shared_ptr<Texture>& into);
     // Back to the first frame.
     bool Rewind();

@@ -96,6 +96,23 @@ double FilledShare(const Texture& t, Rect r) {
     return (x - x0 + 1) / r.w;
 }
 
+// Share of pixels in r of the test creatives' label yellow.
+double YellowShare(const Texture& t, Rect r) {
+    int x0 = std::max(0, static_cast<int>(r.x)), x1 = std::min(t.width(), static_cast<int>(r.x + r.w));
+    int y0 = std::max(0, static_cast<int>(r.y)), y1 = std::min(t.height(), static_cast<int>(r.y + r.h));
+    double yellow = 0, n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x, ++n) {
+            const uint8_t* p = &t.pixels()[(static_cast<size_t>(y) * t.width() + x) * 4];
+            if (p[0] > 200 && p[1] > 150 && p[2] < 100) ++yellow;
+        }
+    return n ? yellow / n : 0;
+}
+
+Rect TopLeftQuarter(Rect r) {
+    return {r.x, r.y, r.w / 2, r.h / 2};
+}
+
 class WindowTest : public XvfbTest<> {
 protected:
     // Runs `script` in the window (screenshots land in the test's folder); `print rect` answers are
@@ -159,6 +176,31 @@ protected:
             std::filesystem::copy_file(dir / n, std::string(keep) + "/" + n,
                                        std::filesystem::copy_options::overwrite_existing);
     }
+    // The next JSON answer of a session, null when the game ended.
+    static nlohmann::json Ask(GallopSession& game, const std::string& command) {
+        game.Send(command);
+        for (std::string line;;) {
+            line = game.ReadLine();
+            if (line.empty()) return nlohmann::json();
+            if (line.rfind("{\"", 0) == 0) return nlohmann::json::parse(line);
+        }
+    }
+    // A press and a release at (x, y) in drawable pixels, a frame each, where a player would click.
+    static void ClickAt(GallopSession& game, float x, float y) {
+        for (const char* step : {" down", " up"}) {
+            game.Send("pointer " + std::to_string(x) + " " + std::to_string(y) + step);
+            game.Send("frames 1");
+        }
+    }
+    static void ClickAt(GallopSession& game, const nlohmann::json& printedRect) {
+        ClickAt(game, float(printedRect["rect"][0]) + float(printedRect["rect"][2]) / 2,
+                float(printedRect["rect"][1]) + float(printedRect["rect"][3]) / 2);
+    }
+    static Rect RectOf(const nlohmann::json& printedRect) {
+        auto r = printedRect["rect"];
+        return {r[0], r[1], r[2], r[3]};
+    }
+    static Rect RectOf(const UiRect& r) { return {r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0}; }
     Rect At(const std::string& path) {
         EXPECT_TRUE(rects.count(path)) << "no rect printed for " << path;
         return rects[path];
@@ -308,32 +350,22 @@ TEST_F(WindowTest, OnADisplaySmallerThanTheWindowTheWindowIsFittedToIt) {
 
 // A player in the window with the network's ads on: links to the browser (a stand-in xdg-open
 // notes what it was given), the share note and the clipboard, then an interstitial that pauses the game until
-// its close button is clicked, with clicks on the game's buttons beneath it going nowhere. Interactive, so
-// the script can click where the window laid out.
-TEST_F(WindowTest, AnAdShowsAPlaceholderThatOnlyItsCloseButtonEndsAndShareFillsTheClipboard) {
+// its close button is clicked, with clicks on the game's buttons beneath it going nowhere; on the level
+// selection the network banner and a rewarded video. Each ad shows its own test creative. Interactive,
+// so the script can click where the window laid out.
+TEST_F(WindowTest, TheNetworksAdsShowTheirTestCreativesOnlyTheCloseButtonEndsOneAndShareFillsTheClipboard) {
     const std::string nowhere =
         "http://127.0.0.1:" + std::to_string(TestHttpServer::UnusedPort()) + "/x.json";
     GallopSession game({"--data-dir", dir / "data", "--config-url", nowhere, "--dt", "0.05", "--script", "-"},
                        WindowEnv());
-    auto ask = [&](const std::string& command) {
-        game.Send(command);
-        for (std::string line;;) {
-            line = game.ReadLine();
-            if (line.empty()) return nlohmann::json();  // the game ended
-            if (line.rfind("{\"", 0) == 0) return nlohmann::json::parse(line);
-        }
-    };
-    auto clickAt = [&](float x, float y) {
-        for (const char* step : {" down", " up"}) {
-            game.Send("pointer " + std::to_string(x) + " " + std::to_string(y) + step);
-            game.Send("frames 1");
-        }
-    };
+    auto ask = [&](const std::string& command) { return Ask(game, command); };
     auto active = [](const nlohmann::json& scene, const std::string& name) {
         for (const auto& path : scene["active"])
             if (std::string p = path; p.size() >= name.size() && p.ends_with(name)) return true;
         return false;
     };
+    const AdOverlay::Layout layout = AdOverlay().LayoutFor(1280, 720);
+    const UiRect close = layout.close;
 
     game.Send("frames 3");
     game.Send("click ConsentPanel/PolicyButton");
@@ -353,15 +385,28 @@ TEST_F(WindowTest, AnAdShowsAPlaceholderThatOnlyItsCloseButtonEndsAndShareFillsT
     game.Send("frames 3");
     nlohmann::json back = ask("print rect horseSelection/BackButton");
     ASSERT_TRUE(back.contains("rect")) << back;
-    clickAt(float(back["rect"][0]) + float(back["rect"][2]) / 2,
-            float(back["rect"][1]) + float(back["rect"][3]) / 2);
+    ClickAt(game, back);
     game.Send("frames 3");
     nlohmann::json during = ask("print scene"), adsDuring = ask("print ads");
     game.Send("screenshot " + dir / "ad.png");
-    UiRect close = AdOverlay().LayoutFor(1280, 720).close;
-    clickAt((close.x0 + close.x1) / 2, (close.y0 + close.y1) / 2);
+    ClickAt(game, (close.x0 + close.x1) / 2, (close.y0 + close.y1) / 2);
     game.Send("frames 3");
     nlohmann::json after = ask("print scene"), adsAfter = ask("print ads");
+
+    // On to the level selection: the network banner at the bottom, and a rewarded video for coins.
+    game.Send("click horseSelection/PlayButton");
+    game.Send("click modeSelectionPanel/PlayButton");
+    game.Send("ad fill rewarded on");
+    game.Send("wait 2");
+    nlohmann::json adsBanner = ask("print ads");
+    game.Send("screenshot " + dir / "banner.png");
+    game.Send("click levelSelectionPanel/FreeCoinsButton");
+    game.Send("frames 3");
+    nlohmann::json adsRewarded = ask("print ads");
+    game.Send("screenshot " + dir / "rewarded.png");
+    ClickAt(game, (close.x0 + close.x1) / 2, (close.y0 + close.y1) / 2);
+    game.Send("frames 3");
+    nlohmann::json adsRewardedAfter = ask("print ads");
     game.Send("quit");
     ASSERT_EQ(game.Finish(), 0);
 
@@ -369,8 +414,7 @@ TEST_F(WindowTest, AnAdShowsAPlaceholderThatOnlyItsCloseButtonEndsAndShareFillsT
               "Check out Gallop? \nhttps://play.google.com/store/apps/details?id=com.quarrow.gallop");
     auto share = Picture("share.png"), gone = Picture("share-gone.png");
     ASSERT_TRUE(share && gone);
-    UiRect n = ShareNote().RectFor(1280, 720);
-    Rect note{n.x0, n.y0, n.x1 - n.x0, n.y1 - n.y0};
+    Rect note = RectOf(ShareNote().RectFor(1280, 720));
     EXPECT_LT(Measure(*share, note).Luma(), 40) << "no dark note";
     EXPECT_GT(BrightInk(*share, note), 0.03) << "the note has no text";
     EXPECT_GT(ColourDistance(Measure(*share, note), Measure(*gone, note)), 30) << "the note stays up";
@@ -383,20 +427,47 @@ TEST_F(WindowTest, AnAdShowsAPlaceholderThatOnlyItsCloseButtonEndsAndShareFillsT
     EXPECT_FALSE(active(during, "menuPanel"));
     auto ad = Picture("ad.png");
     ASSERT_TRUE(ad);
-    Rect closeRect{close.x0, close.y0, close.x1 - close.x0, close.y1 - close.y0};
+    Rect closeRect = RectOf(close);
     Region button = Measure(*ad, {closeRect.x + 2, closeRect.y + 2, 10, 10});
     EXPECT_GT(button.meanR, button.meanB + 80) << "no red close button at the top right";
     EXPECT_GT(BrightInk(*ad, closeRect), 0.03) << "no X on the close button";
-    UiRect card = AdOverlay().LayoutFor(1280, 720).card;
-    EXPECT_GT(BrightInk(*ad, {card.x0, card.y0, card.x1 - card.x0, (card.y1 - card.y0) / 2}), 0.02)
-        << "no label on the placeholder";
+    // The creative fills the card: the blue interstitial picture, its yellow TEST AD label at the top
+    // left; "Advertisement" and the placement above it.
+    Rect card = RectOf(layout.card);
+    Region picture = Measure(*ad, card);
+    EXPECT_GT(picture.colours, 40) << "a flat card, not the creative";
+    EXPECT_GT(picture.meanB, picture.meanR + 40) << "not the interstitial's picture";
+    EXPECT_GT(YellowShare(*ad, TopLeftQuarter(card)), 0.1) << "no TEST AD label on the creative";
+    EXPECT_GT(BrightInk(*ad, RectOf(layout.above)), 0.02) << "no label above the creative";
     EXPECT_LT(Measure(*ad, {0, 690, 1280, 30}).Luma(), 30) << "the game is not dimmed";
 
     EXPECT_EQ(adsAfter["interstitial"]["showing"], false);
     EXPECT_EQ(after["held"], false) << "the game goes on after the close";
     EXPECT_EQ(after["timeScale"], 1);
     EXPECT_TRUE(active(after, "horseSelection"));
-    KeepPictures({"ad.png"});
+
+    // The banner: its creative in the strip at the bottom, TEST AD on its left.
+    EXPECT_EQ(adsBanner["banner"]["showing"], true) << adsBanner;
+    auto banner = Picture("banner.png");
+    ASSERT_TRUE(banner);
+    Rect strip = RectOf(layout.banner);
+    EXPECT_GT(YellowShare(*banner, {strip.x, strip.y, strip.w / 3, strip.h}), 0.3)
+        << "no TEST AD on the banner";
+    EXPECT_GT(Measure(*banner, {strip.x + strip.w / 3, strip.y, strip.w / 3, strip.h}).Luma(), 150)
+        << "not the banner's light picture";
+
+    // The rewarded video: the purple creative, the countdown in the band beneath; closed early, no reward.
+    EXPECT_EQ(adsRewarded["rewarded"]["showing"], true) << adsRewarded;
+    auto rewarded = Picture("rewarded.png");
+    ASSERT_TRUE(rewarded);
+    Region purple = Measure(*rewarded, card);
+    EXPECT_GT(purple.meanR, purple.meanG + 30) << "not the rewarded picture";
+    EXPECT_GT(purple.meanB, purple.meanG + 30) << "not the rewarded picture";
+    EXPECT_GT(YellowShare(*rewarded, TopLeftQuarter(card)), 0.1) << "no TEST AD label on the creative";
+    Rect below = RectOf(layout.below);
+    EXPECT_GT(BrightInk(*rewarded, {below.x, below.y, below.w, 80 * layout.scale}), 0.02) << "no countdown";
+    EXPECT_EQ(adsRewardedAfter["rewarded"]["showing"], false) << "the close button did not close it";
+    KeepPictures({"ad.png", "banner.png", "rewarded.png"});
 
     // xdg-open runs apart from the game; give it a moment to write.
     std::string opened;
@@ -465,6 +536,93 @@ TEST_F(WindowTest, CtrlCEndsAWindowRunWithItsScreenshotAndStatus130) {
         EXPECT_GT(Measure(*stopped, {0, 0, 1280, 720}).lumaSpread, 10);
         EXPECT_NO_THROW(nlohmann::json::parse(std::ifstream(run / "data/SavedGame.json")));
     }
+}
+
+// The house video in the window: the remote document promotes two games, their videos downloaded
+// from a loopback server; the More Games panel plays the first game's, its picture moving on screen,
+// until the video ends and the next game's follows; the close button stops it and lets the game go.
+TEST_F(WindowTest, TheHouseVideoPlaysOnScreenHandsOverToTheNextGamesAtItsEndAndItsCloseButtonStopsIt) {
+    std::ifstream file(GALLOP_TEST_VIDEO, std::ios::binary);
+    if (!file) GTEST_SKIP() << "no test video (ffmpeg could not make it)";
+    const std::string video{std::istreambuf_iterator<char>(file), {}};
+    TestHttpServer server;
+    const std::vector<uint8_t> png = Texture(8, 8).EncodePNG();
+    nlohmann::json games = nlohmann::json::array();
+    for (std::string name : {"Alpha", "Beta"}) {
+        server.Reply("/" + name + "/video.mp4", 200, video, "video/mp4");
+        server.Reply("/" + name + "/icon.png", 200, std::string(png.begin(), png.end()), "image/png");
+        server.Reply("/" + name + "/feature.png", 200, std::string(png.begin(), png.end()), "image/png");
+        games.push_back({{"gameName", name},
+                         {"gameNameOnVideo", name + " - the video"},
+                         {"gameUrl", "https://example.com/" + name},
+                         {"iconUrl", server.Url("/" + name + "/icon.png")},
+                         {"featureUrl", server.Url("/" + name + "/feature.png")},
+                         {"videoUrl", server.Url("/" + name + "/video.mp4")}});
+    }
+    server.Reply("/gameMeta.json", 200,
+                 nlohmann::json{{"version", 3}, {"enableCrossPromotion", true}, {"games", games}}.dump(),
+                 "application/json");
+    GallopSession game({"--data-dir", dir / "data", "--config-url", server.Url("/gameMeta.json"), "--dt",
+                        "0.05", "--script", "-"},
+                       WindowEnv());
+    auto ask = [&](const std::string& command) { return Ask(game, command); };
+
+    game.Send("frames 3");
+    game.Send("click ConsentPanel/AcceptButton");
+    game.Send("wait 2.5");  // on to the main menu
+    bool downloaded = false;
+    for (int i = 0; i < 200 && !downloaded; ++i) {
+        game.Send("wait 0.2");
+        nlohmann::json save = ask("print save");
+        downloaded = save.contains("mainJSON") && save["mainJSON"].value("isAllAdsDownloaded", false);
+        if (!downloaded) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(downloaded) << "the house ads were not downloaded";
+    game.Send("wait 1");  // the ad objects come on 3 s after the start
+    game.Send("click menuPanel/MoreGamesButton");
+    game.Send("frames 3");
+    nlohmann::json first = ask("print ads"), scene = ask("print scene");
+    nlohmann::json picture = ask("print rect HouseVideo/Ad/videoTexture");
+    nlohmann::json closeButton = ask("print rect HouseVideo/Ad/closeButton");
+    game.Send("screenshot " + dir / "house-video.png");
+    game.Send("frames 10");  // half a second of the video
+    game.Send("screenshot " + dir / "house-video-later.png");
+    game.Send("wait 3");  // past the end of the 3-second video
+    nlohmann::json next = ask("print ads");
+    ASSERT_TRUE(closeButton.contains("rect")) << closeButton;
+    ClickAt(game, closeButton);
+    game.Send("frames 3");
+    nlohmann::json closed = ask("print ads"), after = ask("print scene");
+    game.Send("quit");
+    ASSERT_EQ(game.Finish(), 0);
+
+    EXPECT_EQ(first["house"]["video"], (nlohmann::json{{"up", true}, {"game", "Alpha"}}));
+    EXPECT_EQ(scene["held"], true) << "the house video holds the game";
+    ASSERT_TRUE(picture.contains("rect")) << picture;
+    Rect r = RectOf(picture);
+    auto a = Picture("house-video.png"), b = Picture("house-video-later.png");
+    ASSERT_TRUE(a && b);
+    // Inside the picture, clear of the name across its top and the close button.
+    Rect inside{r.x + 4, r.y + r.h * 0.2f, r.w - 8, r.h * 0.75f};
+    EXPECT_GT(Measure(*a, inside).colours, 20) << "no video picture in its rectangle";
+    double changed = 0, pixels = 0;
+    for (int y = static_cast<int>(inside.y); y < static_cast<int>(inside.y + inside.h); ++y)
+        for (int x = static_cast<int>(inside.x); x < static_cast<int>(inside.x + inside.w); ++x, ++pixels) {
+            const uint8_t* p = &a->pixels()[(static_cast<size_t>(y) * a->width() + x) * 4];
+            const uint8_t* q = &b->pixels()[(static_cast<size_t>(y) * b->width() + x) * 4];
+            changed += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 24;
+        }
+    // The test pattern's bars stand still; its counter and scrolling rainbow move.
+    EXPECT_GT(changed / pixels, 0.002) << "the picture on screen did not move with the video";
+    Region button = Measure(*a, RectOf(closeButton));
+    EXPECT_GT(BrightInk(*a, RectOf(closeButton)), 0.03) << "no X on the close button";
+    EXPECT_LT(button.Luma(), 140) << "the close button does not stand out from a light picture";
+
+    EXPECT_EQ(next["house"]["video"], (nlohmann::json{{"up", true}, {"game", "Beta"}}))
+        << "the end of a video hands over to the next game's";
+    EXPECT_EQ(closed["house"]["video"]["up"], false) << "the close button did not stop the video";
+    EXPECT_EQ(after["held"], false) << "the game goes on once the video is closed";
+    KeepPictures({"house-video.png"});
 }
 
 TEST(WindowlessTest, WithoutADisplayTheGameSaysSoAndPointsAtHeadless) {

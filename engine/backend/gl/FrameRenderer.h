@@ -30,6 +30,7 @@ public:
     int worldDrawCalls() const;  // of the last frame
     int uiDrawCalls() const;
     int batchesUploaded() const;
+    RenderAssets& assets() { return *assets_; }  // for the backend's overlays
 
 private:
     void CollectWorld(float aspect, WorldView& view);

@@ -4,7 +4,7 @@
 #include "engine/media/Texture.h"
 
 GlTexture::GlTexture(const Texture& picture, bool repeat)
-    : width_(picture.width()), height_(picture.height()) {
+    : width_(picture.width()), height_(picture.height()), mipmapped_(true) {
     glGenTextures(1, &id_);
     glBindTexture(GL_TEXTURE_2D, id_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -38,6 +38,7 @@ void GlTexture::Update(int x, int y, int width, int height, const unsigned char*
     glBindTexture(GL_TEXTURE_2D, id_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    if (mipmapped_) glGenerateMipmap(GL_TEXTURE_2D);
 }
 
 void GlTexture::Bind(int unit) const {

@@ -12,7 +12,8 @@ public:
     GlTexture(const GlTexture&) = delete;
     GlTexture& operator=(const GlTexture&) = delete;
 
-    // Replaces a rectangle of rows (RGBA, top row first) without touching the rest.
+    // Replaces a rectangle of rows (RGBA, top row first) without touching the rest; a picture's
+    // smaller mipmap levels are made again from it.
     void Update(int x, int y, int width, int height, const unsigned char* rgba);
     void Bind(int unit = 0) const;
     unsigned id() const { return id_; }
@@ -23,4 +24,5 @@ private:
     unsigned id_ = 0;
     int width_ = 0;
     int height_ = 0;
+    bool mipmapped_ = false;
 };

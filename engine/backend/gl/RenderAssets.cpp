@@ -87,6 +87,12 @@ const GlTexture* RenderAssets::Picture(const std::shared_ptr<Texture>& picture) 
     if (!e.texture || e.source.owner_before(picture) || picture.owner_before(e.source)) {
         e.source = picture;
         e.texture = std::make_unique<GlTexture>(*picture, false);
+        e.revision = picture->revision();
+        ++picturesMade_;
+    } else if (e.revision != picture->revision()) {
+        e.texture->Update(0, 0, picture->width(), picture->height(), picture->pixels().data());
+        e.revision = picture->revision();
+        ++picturesUpdated_;
     }
     return e.texture.get();
 }

@@ -12,6 +12,7 @@
 
 #include "engine/Engine.h"
 #include "engine/backend/gl/FrameRenderer.h"
+#include "engine/backend/gl/RenderAssets.h"
 #include "engine/backend/openal/OpenAlAudioOut.h"
 #include "engine/backend/sdl/AdOverlay.h"
 #include "engine/backend/sdl/BrowserAddress.h"
@@ -194,7 +195,7 @@ void SdlBackend::Impl::Draw() {
     adOverlay.Update(Time::unscaledTime, w, h);
     shareNote.Update(Time::unscaledTime);
     renderer->Draw(w, h, [&](UiRenderer& ui) {
-        adOverlay.Draw(ui);
+        adOverlay.Draw(ui, renderer->assets());
         shareNote.Draw(ui, w, h);
     });
 }
@@ -276,6 +277,10 @@ bool SdlBackend::SaveLastFrame(const std::string& path) const {
 SdlBackend::FrameStats SdlBackend::lastFrame() const {
     return {impl_->renderer->worldDrawCalls(), impl_->renderer->uiDrawCalls(),
             impl_->renderer->batchesUploaded()};
+}
+
+SdlBackend::PictureStats SdlBackend::pictures() const {
+    return {impl_->renderer->assets().picturesMade(), impl_->renderer->assets().picturesUpdated()};
 }
 
 int SdlBackend::drawCalls() const {

@@ -4,9 +4,9 @@
 // layer. Closing the window quits as the runner's `quit` does. No SDL or GL type appears here, so
 // the application's start-up can make one without seeing either.
 //
-// The desktop's platform pieces live here too: the simulated network's full-screen ads show as a
-// placeholder with a close button (AdOverlay), web and store addresses open in the browser
-// (BrowserAddress), and a share puts its text on the clipboard with a short note (ShareNote).
+// The desktop's platform pieces live here too: the simulated network's ads show their test
+// creatives, the full-screen ones with a close button (AdOverlay), web and store addresses open in the
+// browser (BrowserAddress), and a share puts its text on the clipboard with a short note (ShareNote).
 
 #include <memory>
 #include <stdexcept>
@@ -62,7 +62,12 @@ public:
         int batchesUploaded = 0;  // world batches whose vertices went to the GPU
     };
     FrameStats lastFrame() const;  // of the last presented frame
-    int drawCalls() const;         // of the last frame: world and UI
+    struct PictureStats {
+        int made = 0;     // GPU textures made for run-time pictures (downloaded pictures, video frames)
+        int updated = 0;  // uploads of pictures rewritten in place (each new video frame)
+    };
+    PictureStats pictures() const;  // since the window opened
+    int drawCalls() const;          // of the last frame: world and UI
 
 private:
     struct Impl;

@@ -115,3 +115,26 @@ TEST_F(AdOverlayTest, ANewShowStartsItsCountdownAfresh) {
     EXPECT_DOUBLE_EQ(overlay.secondsLeft(), AdOverlay::rewardSeconds);
     EXPECT_EQ(overlay.format(), AdFormat::Rewarded);
 }
+
+// On every shape of window the creative's card keeps the pictures' shape, stays on screen with its
+// bands of text above and below it, and leaves the close button clear; the banner keeps 728 x 90.
+TEST(AdOverlayLayoutTest, TheCardKeepsTheCreativesShapeOnScreenClearOfTheCloseButton) {
+    auto inside = [](const UiRect& r, const UiRect& screen) {
+        return r.x0 >= screen.x0 && r.y0 >= screen.y0 && r.x1 <= screen.x1 && r.y1 <= screen.y1;
+    };
+    for (auto [w, h] : {std::pair{1280, 720}, {1920, 1080}, {720, 1280}, {800, 480}, {2560, 800}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        AdOverlay::Layout l = AdOverlay().LayoutFor(w, h);
+        EXPECT_NEAR((l.card.x1 - l.card.x0) / (l.card.y1 - l.card.y0), AdOverlay::cardAspect, 0.01);
+        EXPECT_TRUE(inside(l.card, l.screen));
+        EXPECT_TRUE(inside(l.below, l.screen));
+        EXPECT_LT(l.above.y0, l.above.y1) << "no room for the label above the card";
+        EXPECT_LE(l.above.y1, l.card.y0);
+        EXPECT_GE(l.below.y0, l.card.y1);
+        EXPECT_GT(l.below.y1 - l.below.y0, 100 * l.scale) << "no room for the countdown and the hint";
+        EXPECT_TRUE(l.close.y1 <= l.card.y0 || l.close.x0 >= l.card.x1)
+            << "the close button covers the picture";
+        EXPECT_TRUE(inside(l.banner, l.screen));
+        EXPECT_NEAR((l.banner.x1 - l.banner.x0) / (l.banner.y1 - l.banner.y0), 728.0f / 90, 0.01);
+    }
+}

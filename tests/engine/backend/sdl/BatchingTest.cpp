@@ -1,9 +1,12 @@
 // Draw-call batching in a real GL context under Xvfb: one draw call per material for the course,
 // no uploads while nothing moves, a moving object re-uploads only its own batch; the UI's panels and
-// labels are one draw call, a picture one more. Skipped with a message when Xvfb is not installed.
+// labels are one draw call, a picture one more; a video plays into one texture that each new frame is
+// uploaded to. Skipped with a message when Xvfb is not installed.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <set>
 // GCC says __SANITIZE_ADDRESS__, clang answers __has_feature(address_sanitizer).
 #if defined(__SANITIZE_ADDRESS__)
 #define GALLOP_ASAN 1
@@ -20,6 +23,7 @@
 #include "engine/backend/Platform.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/media/Texture.h"
+#include "engine/media/VideoPlayer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
@@ -31,6 +35,7 @@
 #include "engine/ui/UILayout.h"
 #include "engine/ui/UIRect.h"
 #include "support/EngineFixture.h"
+#include "support/RunGallop.h"
 #include "support/XvfbTest.h"
 
 namespace {
@@ -47,7 +52,7 @@ protected:
         // tests leak-check our code, the window tests run it under the address checks).
         __lsan_disable();
 #endif
-        auto backend = std::make_unique<SdlBackend>(SdlBackend::Options{});
+        auto backend = std::make_unique<SdlBackend>(SdlBackend::Options{.fixedStep = 1.0f / 30});
         window = backend.get();
         Platform::SetBackend(std::move(backend));
     }
@@ -146,3 +151,62 @@ TEST_F(BatchingTest, ScenerysCopiesAreOneDrawCallHoweverManyAndTheSkinnedHorseOn
 }
 
 }  // namespace
+
+// The picture of a playing video changes on screen, and every new frame goes into the one texture
+// made for it. Drawn smaller than the video, so the smaller mipmap levels are what is seen: they must
+// follow each frame too.
+TEST_F(BatchingTest, AVideoPlaysIntoOneTextureThatEachNewFrameIsUploadedTo) {
+    const std::string video = GALLOP_TEST_VIDEO;
+    if (!std::filesystem::exists(video)) GTEST_SKIP() << "no test video (ffmpeg could not make it)";
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* screen = GameObject::Create("videoTexture", canvas);
+    auto* rect = screen->AddComponent<UIRect>();
+    rect->anchorMin = {0.35f, 0.35f};
+    rect->anchorMax = {0.55f, 0.55f};
+    auto* raw = screen->AddComponent<RawImage>();
+    auto* player = screen->AddComponent<VideoPlayer>();
+    player->targetImage = Handle<RawImage>(raw);
+    player->url = video;
+    player->Play();
+    ASSERT_TRUE(player->isPlaying()) << "the video plug-in did not open the test video";
+
+    const SdlBackend::PictureStats before = window->pictures();
+    int framesWithANewPicture = 0;
+    auto play = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            int shown = player->framesShown();
+            Engine::RunFrame();
+            framesWithANewPicture += player->framesShown() > shown;
+        }
+    };
+    TempDir shots;
+    play(20);
+    window->SaveScreenshot(shots / "a.png");
+    play(15);
+    window->SaveScreenshot(shots / "b.png");
+
+    EXPECT_EQ(window->pictures().made - before.made, 1) << "one texture for the whole video";
+    EXPECT_EQ(window->pictures().updated - before.updated, framesWithANewPicture - 1)
+        << "one upload per presented frame that has a new video frame (the first made the texture)";
+    EXPECT_GE(framesWithANewPicture, 30) << "the video plays at its own rate of 30 frames a second";
+
+    auto a = Texture::LoadFile(shots / "a.png"), b = Texture::LoadFile(shots / "b.png");
+    ASSERT_TRUE(a && b);
+    Vec2 size = window->ScreenSize();
+    const int x0 = static_cast<int>(size.x * 0.35f) + 2, x1 = static_cast<int>(size.x * 0.55f) - 2;
+    const int y0 = static_cast<int>(size.y * 0.35f) + 2, y1 = static_cast<int>(size.y * 0.55f) - 2;
+    double changed = 0, pixels = 0;
+    std::set<int> colours;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x, ++pixels) {
+            const uint8_t* p = &a->pixels()[(static_cast<size_t>(y) * a->width() + x) * 4];
+            const uint8_t* q = &b->pixels()[(static_cast<size_t>(y) * b->width() + x) * 4];
+            changed += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 24;
+            colours.insert((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4));
+        }
+    EXPECT_GT(colours.size(), 8u) << "no video picture in its rectangle";
+    // The test pattern's bars stand still; its counter and scrolling rainbow move (half a per cent of
+    // the picture between these two): a picture that does not follow the video changes not at all.
+    EXPECT_GT(changed / pixels, 0.002) << "the picture on screen did not move with the video";
+}
