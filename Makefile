@@ -1,5 +1,5 @@
 # Entry points: `make play` to ride, `make test` to check. Builds go through CMakePresets.json.
-.PHONY: all deps play test asan-test bench fuzz clean
+.PHONY: all deps play test asan-test bench fuzz screenshots clean
 
 NPROC := $(shell nproc 2>/dev/null || echo 4)
 ARGS ?=
@@ -41,6 +41,11 @@ bench: deps build/release/build.ninja
 fuzz: deps build/asan/build.ninja
 	cmake --build --preset fuzz
 	scripts/fuzz.sh $(FUZZ_SECONDS)
+
+# The README's pictures (docs/screenshots), taken in the window under Xvfb.
+screenshots: deps build/debug/build.ninja
+	cmake --build --preset debug --target gallop
+	scripts/screenshots.sh build/debug/gallop
 
 clean:
 	rm -rf build

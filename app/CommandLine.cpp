@@ -19,6 +19,28 @@ float ParseSeconds(const std::string& flag, const std::string& text, const std::
     return value;
 }
 
+// "WxH" with both sides whole numbers in [minWindowSide, maxWindowSide].
+void ParseWindowSize(const std::string& text, int& width, int& height) {
+    auto fail = [&] {
+        throw UsageError("--window-size: expected WIDTHxHEIGHT, each from " +
+                         std::to_string(CommandLine::minWindowSide) + " to " +
+                         std::to_string(CommandLine::maxWindowSide) + " pixels (e.g. 720x1280), got '" +
+                         text + "'");
+    };
+    size_t x = text.find('x');
+    if (x == std::string::npos) fail();
+    auto side = [&](size_t from, size_t to) {
+        int v = 0;
+        auto [end, ec] = std::from_chars(text.data() + from, text.data() + to, v);
+        if (from == to || ec != std::errc() || end != text.data() + to || v < CommandLine::minWindowSide ||
+            v > CommandLine::maxWindowSide)
+            fail();
+        return v;
+    };
+    width = side(0, x);
+    height = side(x + 1, text.size());
+}
+
 }  // namespace
 
 CommandLine CommandLine::Parse(int argc, const char* const* argv) {
@@ -70,6 +92,8 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
         } else if (a == "--screenshot") {
             cl.screenshot = value();
             if (cl.screenshot.empty()) throw UsageError("--screenshot: expects a file");
+        } else if (a == "--window-size") {
+            ParseWindowSize(value(), cl.windowWidth, cl.windowHeight);
         } else if (a == "--bench-frames") {
             const std::string& text = value();
             auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), cl.benchFrames);
@@ -117,6 +141,8 @@ Options:
   --verbose           print every log line on the terminal (otherwise warnings and errors
                       only; the data folder's gallop.log has them all)
   --screenshot FILE   window: after the run, write the last frame as PNG
+  --window-size WxH   the window's size in pixels (default 1280x720; e.g. 720x1280 for
+                      portrait); headless runs lay the screens out at this size too
   --bench-frames N    window: ride a level for N frames, print frame-time statistics
   --offline           start with the device unable to reach any network
   --version           print the version and exit

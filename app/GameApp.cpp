@@ -88,6 +88,8 @@ std::unique_ptr<SdlBackend> OpenWindow(const CommandLine& cl) {
         options.vsync = cl.benchFrames == 0 && !cl.dtGiven;
         if (cl.dtGiven) options.fixedStep = cl.dt;
         options.keepLastFrame = !cl.screenshot.empty();
+        options.width = cl.windowWidth;
+        options.height = cl.windowHeight;
         return std::make_unique<SdlBackend>(options);
     } catch (const NoDisplay& e) {
         std::cerr << "gallop: no display: " << e.what() << hint;
@@ -223,7 +225,11 @@ int RunGame(const CommandLine& cl) {
     if (const char* extra = std::getenv("GALLOP_SCENE_DIR"); extra && *extra)
         SceneManager::RegisterScenesIn(extra);
 
-    if (!window) Platform::SetBackend(std::make_unique<HeadlessBackend>(cl.dt));
+    if (!window) {
+        auto headless = std::make_unique<HeadlessBackend>(cl.dt);
+        headless->SetScreenSize({static_cast<float>(cl.windowWidth), static_cast<float>(cl.windowHeight)});
+        Platform::SetBackend(std::move(headless));
+    }
     int status = 0;
     try {
         // The benchmark rides a level from its first frame, the autopilot pressing Next at each finish.

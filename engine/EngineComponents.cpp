@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LoadingProgressBar.h"
 #include "engine/ui/OnScreenButton.h"
+#include "engine/ui/PanelTransition.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -30,6 +31,7 @@ void RegisterEngineComponents() {
     RegisterComponent<ButtonShortcut>("ButtonShortcut");
     RegisterComponent<Slider>("Slider");
     RegisterComponent<LoadingProgressBar>("LoadingProgressBar");
+    RegisterComponent<PanelTransition>("PanelTransition");
     RegisterComponent<Collider>("Collider");
     RegisterComponent<Rigidbody>("Rigidbody");
     RegisterComponent<OnScreenButton>("OnScreenButton");

@@ -14,6 +14,7 @@ void Settings::Register(ClassBinder<Settings>& c) {
     c.Operation("ToggleMusic", &Settings::ToggleMusic);
     c.Operation("ToggleSound", &Settings::ToggleSound);
     c.Operation("ChangeVolume", &Settings::ChangeVolume);
+    c.Field("savedNote", &Settings::savedNote);
     c.Operation("SaveSettings", &Settings::SaveSettings);
 }
 
@@ -35,6 +36,11 @@ void Settings::ChangeVolume(float vol) {
 
 void Settings::SaveSettings() {
     QWDataBase::SaveProgress();
+    // Off and on again, so a second Save while the note shows starts its time over.
+    if (GameObject* note = savedNote.Get()) {
+        note->SetActive(false);
+        note->SetActive(true);
+    }
 }
 
 void Settings::ToggleMusic() {

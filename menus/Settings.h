@@ -7,6 +7,7 @@
 // scenes know it by its registered name "Settings".
 
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/RegistryFwd.h"
 #include "engine/ui/Slider.h"
@@ -16,9 +17,10 @@ namespace menus {
 
 class Settings : public Component {
 public:
-    Handle<Slider> soundSlider;  // the volume slider, 0 to 1
-    Handle<Text> musicLabel;     // the music switch's label
-    Handle<Text> soundLabel;     // the sound switch's label
+    Handle<Slider> soundSlider;     // the volume slider, 0 to 1
+    Handle<Text> musicLabel;       // the music switch's label
+    Handle<Text> soundLabel;       // the sound switch's label
+    Handle<GameObject> savedNote;  // shown (again) by each Save, to say the settings were written
 
     static void Register(ClassBinder<Settings>& c);
 
@@ -27,7 +29,7 @@ public:
 
     // The slider moved: the global volume and the record's GameVolume follow; nothing is written.
     void ChangeVolume(float vol);
-    // Writes the save file.
+    // Writes the save file and shows the saved note.
     void SaveSettings();
     // Flip a switch: heard at once, kept in the record's isMusicOn / isSoundOn.
     void ToggleMusic();

@@ -398,23 +398,56 @@ def rect(amin, amax, omin=(0, 0), omax=(0, 0)):
                                          "offsetMin": list(omin), "offsetMax": list(omax)}}
 
 
-def text(t, size=48, color="#ffffff", align=None):
+def text(t, size=48, color="#ffffff", align=None, bold=False):
     f = {"text": t, "fontSize": size, "color": color}
     if align is not None:
         f["alignment"] = align  # 0 left, 1 centre, 2 right
+    if bold:
+        f["bold"] = True
     return {"type": "Text", "fields": f}
 
 
-def image(color):
-    return {"type": "Image", "fields": {"color": color}}
+def image(color, **kw):
+    return {"type": "Image", "fields": {"color": color, **kw}}
+
+
+# The UI skin (scripts/make_ui_skin.py): nine-slice pictures tinted by the colour, their borders from
+# skin.json; white icons tinted likewise.
+SKIN = json.load(open(os.path.join(ROOT, "assets", "ui", "skin.json")))
+
+
+def sliced(color, picture, scale=1.0, **kw):
+    if picture == "round_button":  # square boxes only: stretched whole, it stays a circle
+        return image(color, sprite="round_button.png", **kw)
+    return image(color, sprite=picture + ".png", sliceBorder=SKIN["nineSlice"][picture]["border"], sliceScale=scale,
+                 **kw)
+
+
+def icon(name, color="#ffffff"):
+    return image(color, sprite=(name if name in ("coin", "heart", "star") else "icon_" + name) + ".png")
+
+
+def ease_in(slide=40):
+    # a panel fades up and rises into place when it opens
+    return {"type": "PanelTransition", "fields": {"seconds": 0.2, "slide": slide}}
+
+
+def button(target, call, color="#2d6cdf", picture="button"):
+    pressed = {"pressedSprite": "button_pressed.png"} if picture == "button" else {}
+    return [sliced(color, picture),
+            {"type": "Button", "fields": {"onClick": [{"target": target, "call": call}], **pressed}}]
 
 
 def sprite_image(sprite, color="#ffffff"):
     return {"type": "Image", "fields": {"color": color, "sprite": sprite}}
 
 
-def button(target, call, color="#2d6cdf"):
-    return [image(color), {"type": "Button", "fields": {"onClick": [{"target": target, "call": call}]}}]
+def upright(place, portrait_place):
+    # `place` on a landscape screen, `portrait_place` (another rect) when the screen is taller than wide
+    f, p = place["fields"], portrait_place["fields"]
+    f.update({"portrait": True, "portraitAnchorMin": p["anchorMin"], "portraitAnchorMax": p["anchorMax"],
+              "portraitOffsetMin": p["offsetMin"], "portraitOffsetMax": p["offsetMax"]})
+    return place
 
 
 def centred(cx, cy, w, h):
@@ -427,10 +460,20 @@ def offset(ax, ay, dx, dy, w, h):
     return rect((ax, ay), (ax, ay), (dx - w / 2, dy - h / 2), (dx + w / 2, dy + h / 2))
 
 
-def hud_button(o, oid, name, parent, cx, cy, label, call, color="#2d6cdf", w=360, h=110, place=None):
+def hud_button(o, oid, name, parent, cx, cy, label, call, color="#2d6cdf", w=360, h=110, place=None, glyph=None):
+    # A skinned button, its label bold; an icon at its left end, or alone on a round button (no label).
+    round_ = not label
     b = o.add(oid, name=name, parent=parent,
-              components=[place or centred(cx, cy, w, h)] + button("@hud", "UIController." + call, color))
-    o.add(oid + "Label", name="Label", parent=b, components=[rect((0, 0), (1, 1)), text(label, 44)])
+              components=[place or centred(cx, cy, w, h)] +
+              button("@hud", "UIController." + call, color, "round_button" if round_ else "button"))
+    if label:
+        # beside an icon, the label takes the room right of it
+        label_place = rect((0, 0), (1, 1), (h * 0.8 if glyph else 0, 0), (-h * 0.12 if glyph else 0, 0))
+        o.add(oid + "Label", name="Label", parent=b, components=[label_place, text(label, 44, bold=True)])
+    if glyph:
+        side = h * 0.56
+        place_icon = rect((0.22, 0.22), (0.78, 0.78)) if round_ else offset(0, 0.5, h * 0.2 + side / 2, 0, side, side)
+        o.add(oid + "Icon", name="Icon", parent=b, components=[place_icon, icon(glyph)])
     return b
 
 
@@ -439,12 +482,12 @@ def panel(o, oid, title, color, w, h, dy=0):
     the buttons stay direct children of the panel (scripts click them by panel/name); `place(fx, fy,
     cw, ch)` puts one at a fraction of the card; `dy` lifts the card off the middle."""
     p = o.add(oid, parent="canvas", active=False, components=[
-        rect((0, 0), (1, 1)), {"type": "Image", "fields": {"color": "#000000a0", "raycastTarget": True}}])
-    o.add(oid + "Card", name="Card", parent=p, components=[offset(0.5, 0.5, 0, dy, w, h), image(color)])
+        rect((0, 0), (1, 1)), {"type": "Image", "fields": {"color": "#000000a0", "raycastTarget": True}}, ease_in()])
+    o.add(oid + "Card", name="Card", parent=p, components=[offset(0.5, 0.5, 0, dy, w, h), sliced(color, "panel", 0.8)])
 
     def place(fx, fy, cw, ch):
         return offset(0.5, 0.5, (fx - 0.5) * w, dy + (fy - 0.5) * h, cw, ch)
-    o.add(oid + "Title", name="Title", parent=p, components=[place(0.5, 0.86, w - 60, 140), text(title, 88)])
+    o.add(oid + "Title", name="Title", parent=p, components=[place(0.5, 0.86, w - 60, 140), text(title, 88, bold=True)])
     return p, place
 
 
@@ -568,10 +611,12 @@ def make_scene():
             "wallet": "@cointxt", "doubleRewardButton": "@doubleButton", "skipLevelButton": "@skipButton"}}])
     top = o.add("topBar", name="TopBar", parent="canvas", components=[
         rect((0, 1), (1, 1), (0, -120), (0, 0)), image("#00000060"), {"type": "AdjustAnchor"}])
-    o.add("timeTxt", parent=top, components=[centred(0.5, 0.5, 400, 100), text("00 : 00", 64)])
+    # Upright, the bar is too narrow for the clock between the counters: it hangs just below the bar.
+    o.add("timeTxt", parent=top, components=[upright(centred(0.5, 0.5, 400, 100), offset(0.5, 0, 0, -50, 400, 80)),
+                                             text("00 : 00", 64)])
     # Counters sit a fixed distance from the bar's ends, each number just right of its icon.
-    o.add("coinIcon", name="CoinIcon", parent=top, components=[offset(0, 0.5, 75, 0, 70, 70), image(COIN)])
-    o.add("coinTxt", parent=top, components=[offset(0, 0.5, 230, 0, 200, 100), text("0", 60, COIN, 0),
+    o.add("coinIcon", name="CoinIcon", parent=top, components=[offset(0, 0.5, 75, 0, 76, 76), icon("coin")])
+    o.add("coinTxt", parent=top, components=[offset(0, 0.5, 230, 0, 200, 100), text("0", 60, COIN, 0, bold=True),
                                              {"type": "UIPulse", "fields": {"amount": 0.35, "seconds": 0.25}}])
     # Three hearts; a lost one dims with a pop. The count beside them is the health text.
     hearts = o.add("healthIcons", name="healthIcons", parent=top, components=[
@@ -581,15 +626,15 @@ def make_scene():
         o.add(f"healthIcon{k}", name=f"HealthIcon{k}", parent=hearts, components=[
             offset(0, 0.5, 40 + 80 * k, 0, 64, 64), sprite_image("heart.png", "#ffffff"),
             {"type": "UIPulse", "fields": {"amount": 0.6, "seconds": 0.35}}])
-    o.add("playerHealthCountTxt", parent=top, components=[offset(1, 0.5, -200, 0, 160, 100), text("3", 60, "#ffb3b8", 0)])
+    o.add("playerHealthCountTxt", parent=top, components=[offset(1, 0.5, -200, 0, 160, 100), text("3", 60, "#ffb3b8", 0, bold=True)])
     # Esc and a controller's Start ("Pause") press Pause, and Resume while paused.
     pause_key = {"type": "ButtonShortcut", "fields": {"key": "Pause"}}
-    hud_button(o, "pauseButton", "PauseButton", top, 0.95, 0.5, "II", "OnClickPauseButton", "#444444", 110, 100,
-               place=offset(1, 0.5, -85, 0, 110, 100))
+    hud_button(o, "pauseButton", "PauseButton", top, 0.95, 0.5, None, "OnClickPauseButton", "#2d6cdf", 104, 104,
+               place=offset(1, 0.5, -85, 0, 104, 104), glyph="pause")
     o.items[-2]["components"].append(pause_key)
     # The course from start to finish under the top bar: the rider's marker, the checkpoints' flags.
     bar = o.add("courseProgress", name="courseProgress", parent="canvas", components=[
-        offset(0.5, 1, 0, -160, 900, 20), image("#00000080"),
+        upright(offset(0.5, 1, 0, -160, 900, 20), offset(0.5, 1, 0, -250, 900, 20)), image("#00000080"),
         {"type": "CourseProgress", "fields": {
             "player": "@player", "fill": "@progressFill/Image", "rider": "@progressRider/UIRect",
             "checkpointMarkers": [f"@checkpointMarker{k}" for k in range(4)], "passedColor": "#4cd964"}}])
@@ -607,14 +652,15 @@ def make_scene():
 
     # The keyboard and gamepad controls, shown the first time a level is ridden.
     hint = o.add("controlsHint", name="controlsHint", parent="canvas", active=False, components=[
-        offset(0.5, 0, 0, 210, 1500, 130), image("#000000b0"), {"type": "Autohide", "fields": {"t": 8}}])
+        upright(offset(0.5, 0, 0, 210, 1500, 130), offset(0.5, 0, 0, 260, 1040, 220)), image("#000000b0"),
+        {"type": "Autohide", "fields": {"t": 8}}])
     o.add("controlsHintKeys", name="Keys", parent=hint, components=[
         rect((0, 0.5), (1, 1)), text("Keys: arrows / WASD ride and steer   Space jump   Shift sprint   Esc pause", 34)])
     o.add("controlsHintPad", name="Gamepad", parent=hint, components=[
         rect((0, 0), (1, 0.5)), text("Gamepad: left stick rides and steers   A jump   B sprint   Start pause", 34)])
 
     o.add("positionSavedDlg", parent="canvas", active=False, components=[
-        centred(0.5, 0.72, 700, 110), image("#2e86decc"), text("Position saved", 56),
+        centred(0.5, 0.72, 700, 110), sliced("#2e86decc", "button"), text("Position saved", 56, bold=True),
         {"type": "Autohide", "fields": {"t": 2}}])
 
     # On-screen controls: steering, pace, jump and sprint keys of the input layer.
@@ -633,8 +679,8 @@ def make_scene():
         dx = 40 + size / 2 + col * step
         b = o.add(oid, name=name, parent=pc, components=[
             offset(1 if right else 0, 0, -dx if right else dx, 30 + size / 2 + row * step, size, size),
-            image(color), {"type": "OnScreenButton", "fields": on}])
-        o.add(oid + "Label", name="Label", parent=b, components=[rect((0, 0), (1, 1)), text(label, 52)])
+            sliced(color, "round_button"), {"type": "OnScreenButton", "fields": on}])
+        o.add(oid + "Label", name="Label", parent=b, components=[rect((0, 0), (1, 1)), text(label, 40 if len(label) > 3 else 48, bold=True)])
 
     key("leftKey", "LeftButton", False, 0, 0, "<", {"axis": "Horizontal", "axisValue": -1})
     key("rightKey", "RightButton", False, 1, 0, ">", {"axis": "Horizontal", "axisValue": 1})
@@ -645,21 +691,21 @@ def make_scene():
 
     pause, at = panel(o, "pausePanel", "Paused", "#1b2a3a", 720, 660)
     hud_button(o, "resumeButton", "ResumeButton", pause, 0, 0, "Resume", "OnClickResumeButton", "#2a9d8f",
-               place=at(0.5, 0.58, 360, 110))
-    o.items[-2]["components"].append(dict(pause_key))
+               place=at(0.5, 0.58, 360, 110), glyph="play")
+    o.items[-3]["components"].append(dict(pause_key))
     hud_button(o, "pauseRestart", "RestartButton", pause, 0, 0, "Restart", "OnClickRestartButton",
-               place=at(0.5, 0.38, 360, 110))
+               place=at(0.5, 0.38, 360, 110), glyph="restart")
     hud_button(o, "pauseHome", "HomeButton", pause, 0, 0, "Home", "OnClickHomeButton", "#6c757d",
-               place=at(0.5, 0.18, 360, 110))
+               place=at(0.5, 0.18, 360, 110), glyph="home")
 
     # Lifted a little so its lowest buttons stay clear of the ad note at the bottom centre.
-    done, at = panel(o, "completePanel", "Level complete!", "#0b3d20", 1040, 780, 20)
+    done, at = panel(o, "completePanel", "Level complete!", "#0b3d20", 1040, 740, 0)
     for k, (oid, label) in enumerate([("totalCoinCollectedTxt", "Coins"), ("levelRewardTxt", "Reward"),
                                        ("totalRewardTxt", "Total")]):
         y = 0.72 - k * 0.11
         o.add(oid + "Caption", name=label + "Caption", parent=done,
               components=[at(0.36, y, 360, 90), text(label, 52, "#d8f3dc")])
-        o.add(oid, parent=done, components=[at(0.64, y, 300, 90), text("0", 56, COIN)])
+        o.add(oid, parent=done, components=[at(0.64, y, 300, 90), text("0", 56, COIN, bold=True)])
     # Stars over the card's top edge: outlines, and the earned ones popping in after the count.
     for k in range(3):
         o.add(f"starSlot{k}", name=f"StarSlot{k}", parent=done, components=[
@@ -677,21 +723,21 @@ def make_scene():
     o.add("cointxt", name="Cointxt", parent=done, components=[
         at(0.62, 0.39, 200, 70), text("0", 40, "#d8f3dc"), {"type": "CoinUpdate", "fields": {"coinText": "@cointxt"}}])
     hud_button(o, "nextButton", "NextButton", done, 0, 0, "Next", "OnClickNextButton", "#2a9d8f",
-               place=at(0.72, 0.245, 360, 110))
+               place=at(0.72, 0.245, 360, 110), glyph="next")
     hud_button(o, "doubleButton", "DoubleRewardButton", done, 0, 0, "x2 Reward", "OnClickDoubleRewardButton",
-               "#c8873a", place=at(0.28, 0.245, 360, 110))
+               "#c8873a", place=at(0.28, 0.245, 360, 110), glyph="video")
     hud_button(o, "doneRestart", "RestartButton", done, 0, 0, "Restart", "OnClickRestartButton", "#2d6cdf",
-               place=at(0.62, 0.085, 300, 90))
+               place=at(0.64, 0.085, 300, 90), glyph="restart")
     hud_button(o, "doneHome", "HomeButton", done, 0, 0, "Home", "OnClickHomeButton", "#6c757d",
-               place=at(0.34, 0.085, 220, 90))
+               place=at(0.34, 0.085, 260, 90), glyph="home")
 
     fail, at = panel(o, "failPanel", "You fell!", "#3d0b0b", 720, 660)
     hud_button(o, "failRestart", "RestartButton", fail, 0, 0, "Restart", "OnClickRestartButton",
-               place=at(0.5, 0.58, 360, 110))
+               place=at(0.5, 0.58, 360, 110), glyph="restart")
     hud_button(o, "skipButton", "SkipLevelButton", fail, 0, 0, "Skip level", "OnClickSkipLevelButton",
-               "#c8873a", place=at(0.5, 0.38, 360, 110))
+               "#c8873a", place=at(0.5, 0.38, 360, 110), glyph="video")
     hud_button(o, "failHome", "HomeButton", fail, 0, 0, "Home", "OnClickHomeButton", "#6c757d",
-               place=at(0.5, 0.18, 360, 110))
+               place=at(0.5, 0.18, 360, 110), glyph="home")
 
     # Closed to the pointer: a second tap on Next must not reach the panel beneath.
     loading = o.add("loadingWindow", parent="canvas", active=False, components=[

@@ -29,6 +29,13 @@ def at(ax, ay, dx, dy, w, h):
     return {"type": "UIRect", "fields": {"anchorMin": [ax, ay], "anchorMax": [ax, ay],
             "offsetMin": [dx - w / 2, dy - h / 2], "offsetMax": [dx + w / 2, dy + h / 2]}}
 
+def upright(place, portrait_place):
+    # `place` on a landscape screen, `portrait_place` (another UIRect) when the screen is taller than wide
+    f, p = place["fields"], portrait_place["fields"]
+    f.update({"portrait": True, "portraitAnchorMin": p["anchorMin"], "portraitAnchorMax": p["anchorMax"],
+              "portraitOffsetMin": p.get("offsetMin", [0, 0]), "portraitOffsetMax": p.get("offsetMax", [0, 0])})
+    return place
+
 def full(margin=0):
     return {"type": "UIRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1],
             "offsetMin": [margin, margin], "offsetMax": [-margin, -margin]}}
@@ -37,17 +44,36 @@ def img(color, **kw):
     f = {"color": color}; f.update(kw)
     return {"type": "Image", "fields": f}
 
-def text(t, size=40, color="#ffffff", align=None):
+# The UI skin (scripts/make_ui_skin.py): nine-slice pictures tinted by the colour, their borders from
+# skin.json; white icons tinted likewise.
+SKIN = json.load(open(os.path.join(ROOT, "assets", "ui", "skin.json")))
+
+def sliced(color, picture, scale=1.0, **kw):
+    return img(color, sprite=picture + ".png", sliceBorder=SKIN["nineSlice"][picture]["border"], sliceScale=scale, **kw)
+
+def panel_img(color, **kw):
+    return sliced(color, "panel", 0.8, **kw)
+
+def icon(name, color="#ffffff"):
+    return img(color, sprite=("icon_" + name if name not in ("coin", "heart", "star") else name) + ".png")
+
+def ease_in(slide=40):
+    # a panel fades up and rises into place when it opens
+    return {"type": "PanelTransition", "fields": {"seconds": 0.2, "slide": slide}}
+
+def text(t, size=40, color="#ffffff", align=None, bold=False):
     f = {"text": t, "fontSize": size, "color": color}
     if align is not None: f["alignment"] = align
+    if bold: f["bold"] = True
     return {"type": "Text", "fields": f}
 
 def calls(*cs):
     return [{"target": "@" + t, "call": c, **({"arg": a} if a is not None else {})} for (t, c, a) in cs]
 
-def button(*cs, interactable=None):
+def button(*cs, interactable=None, pressed="button_pressed.png"):
     # Every button clicks first (each scene has its "click" source), then does its work.
     f = {"onClick": calls(("click", "AudioSource.Play", None), *cs)}
+    if pressed: f["pressedSprite"] = pressed
     return {"type": "Button", "fields": f}
 
 class Scene:
@@ -79,19 +105,31 @@ class Scene:
 BTN = "#c8873a"; BTN2 = "#6b4a2b"; PANEL = "#10201acc"; MODAL = "#142a20"; DIM = "#000000b8"; OPAQUE = "#10201a"; BG = "#1f3b2d"; WHITE = "#ffffff"
 GOLD = "#f2c14e"
 
-def btn(s, id, parent, label, x, y, w, h, *cs, name=None, color=BTN, size=44, place=None):
-    return s.add(id, parent, name=name, comps=[place or rect(x, y, w, h), img(color), button(*cs), text(label, size)])
+def btn(s, id, parent, label, x, y, w, h, *cs, name=None, color=BTN, size=44, place=None, glyph=None):
+    # A skinned button: its label bold, its icon (if any) at the left end, clear of a centred label.
+    s.add(id, parent, name=name, comps=[place or rect(x, y, w, h), sliced(color, "button"), button(*cs), text(label, size, bold=True)])
+    if glyph:
+        side = h * 0.56
+        s.add(id + "Icon", id, name="Icon", comps=[at(0, 0.5, h * 0.2 + side / 2, 0, side, side), icon(glyph)])
+    return id
+
+def round_btn(s, id, parent, glyph, place, *cs, name=None, color=BTN):
+    # an icon-only round button
+    s.add(id, parent, name=name, comps=[place, img(color, sprite="round_button.png"), button(*cs, pressed=None)])
+    s.add(id + "Icon", id, name="Icon", comps=[{"type": "UIRect", "fields": {"anchorMin": [0.22, 0.22], "anchorMax": [0.78, 0.78]}}, icon(glyph)])
+    return id
 
 def back_key(s):
     # Esc and a controller's Start ("Pause") press the Back button just made, when a tap could.
-    s.objects[-1]["components"].append({"type": "ButtonShortcut", "fields": {"key": "Pause"}})
+    last = next(o for o in reversed(s.objects) if any(c["type"] == "Button" for c in o.get("components", [])))
+    last["components"].append({"type": "ButtonShortcut", "fields": {"key": "Pause"}})
 
 def modal(s, id, w, h, comps, active=False):
     # A dialog over the menu: the whole screen dimmed (and closed to the pointer), an opaque card in
     # the middle. The dialog's controls stay direct children, placed from the card's centre, so their
     # paths are the dialog's own.
-    s.add(id, "canvas", active=active, comps=[full(), img(DIM, raycastTarget=True)] + comps)
-    s.add(id + "Card", id, name="card", comps=[at(0.5, 0.5, 0, 0, w, h), img(MODAL)])
+    s.add(id, "canvas", active=active, comps=[full(), img(DIM, raycastTarget=True), ease_in()] + comps)
+    s.add(id + "Card", id, name="card", comps=[at(0.5, 0.5, 0, 0, w, h), panel_img(MODAL)])
     return lambda fx, fy, cw, ch: at(0.5, 0.5, (fx - 0.5) * w, (fy - 0.5) * h, cw, ch)
 
 # The banner's strip along the bottom of the screen (bannerSafeArea, in the Consent scene) and the gap
@@ -107,7 +145,8 @@ def corner(right, w, h, margin=50):
 def loading_overlay(s, id, name, parent, caption):
     # Opaque: both overlays come up together, and only the top one may show.
     s.add(id, parent, name=name, active=False, comps=[full(), img("#0b1510", raycastTarget=True)])
-    s.add(id + "Txt", id, name="loadingTxt", comps=[rect(0.5, 0.5, 900, 120), text(caption, 64, GOLD)])
+    s.add(id + "Logo", id, name="logo", comps=[rect(0.5, 0.66, 620, 168), img(WHITE, sprite="logo.png")])
+    s.add(id + "Txt", id, name="loadingTxt", comps=[rect(0.5, 0.5, 900, 120), text(caption, 64, GOLD, bold=True)])
     # The bar fills over the 5 seconds the loading screen covers before the scene switch.
     s.add(id + "Bar", id, name="loadingBar", comps=[rect(0.5, 0.38, 700, 24), img(GOLD, filled=True, fillAmount=0),
                                                     {"type": "LoadingProgressBar", "fields": {"expectedSeconds": 5}}])
@@ -132,55 +171,61 @@ s.add("menuPanel", "canvas", comps=[full(),
         "faceBookUrl": "$settings.facebookPageUrl", "moreGameUrl": "$settings.moreGamesUrl",
         "googleStoreUrl": "$settings.storePrefix", "appleStoreUrl": "$settings.appleStorePrefix"}}])
 COL = 80 + 260  # the menu column's centre, from the left edge
-s.add("menuTitle", "menuPanel", name="titleTxt", comps=[at(0, 0.86, COL, 0, 600, 180), text("Gallop", 140, GOLD)])
+s.add("menuTitle", "menuPanel", name="titleTxt", comps=[upright(at(0, 0.86, COL, 0, 620, 168), at(0.5, 1, 0, -200, 620, 168)), img(WHITE, sprite="logo.png")])
 M = "QWV_MainMenu."; SS = "SocialSharing."
 # The player's coin balance under the title.
-s.add("menuCoinsIcon", "menuPanel", name="coinsIcon", comps=[at(0, 0.745, COL - 70, 0, 50, 50), img(GOLD)])
-s.add("menuCoins", "menuPanel", name="coinsTxt", comps=[at(0, 0.745, COL + 40, 0, 160, 60), text("0", 48, GOLD, 0),
+s.add("menuCoinsIcon", "menuPanel", name="coinsIcon", comps=[upright(at(0, 0.745, COL - 70, 0, 64, 64), at(0.5, 1, -70, -340, 64, 64)), icon("coin")])
+s.add("menuCoins", "menuPanel", name="coinsTxt", comps=[upright(at(0, 0.745, COL + 40, 0, 160, 60), at(0.5, 1, 40, -340, 160, 60)), text("0", 48, GOLD, 0, bold=True),
     {"type": "CoinUpdate", "fields": {"coinText": "@menuCoins"}}])
-btn(s, "menuPlay", "menuPanel", "Play", 0.22, 0.64, 520, 130, ("menuPanel", M + "OnClickPlayButton", None), name="PlayButton", size=64, place=at(0, 0.64, COL, 0, 520, 130))
-btn(s, "menuSettings", "menuPanel", "Settings", 0.22, 0.5, 520, 100, ("menuPanel", M + "OnClickSettingsButton", None), name="SettingsButton", place=at(0, 0.5, COL, 0, 520, 100))
-btn(s, "menuMore", "menuPanel", "More Games", 0.22, 0.39, 520, 100, ("moreGamesPanel", "PanelSwitch.Show", None), name="MoreGamesButton", place=at(0, 0.39, COL, 0, 520, 100))
-btn(s, "menuExit", "menuPanel", "Exit", 0.22, 0.28, 520, 100, ("menuPanel", M + "OnClickExitButton", None), name="ExitButton", color=BTN2, place=at(0, 0.28, COL, 0, 520, 100))
-btn(s, "menuRate", "menuPanel", "Rate us", 0.08, 0.08, 220, 90, ("menuPanel", SS + "RateUS", None), name="RateButton", size=36, place=at(0, 0, 40 + 110, BOTTOM + 45, 220, 90))
-btn(s, "menuShare", "menuPanel", "Share", 0.2, 0.08, 220, 90, ("menuPanel", SS + "ShareAapp", None), name="ShareButton", size=36, place=at(0, 0, 40 + 110 + 240, BOTTOM + 45, 220, 90))
+btn(s, "menuPlay", "menuPanel", "Play", 0.22, 0.64, 520, 130, ("menuPanel", M + "OnClickPlayButton", None), name="PlayButton", size=64, place=upright(at(0, 0.64, COL, 0, 520, 130), at(0.5, 0, 0, 700, 520, 130)), glyph="play")
+btn(s, "menuSettings", "menuPanel", "Settings", 0.22, 0.5, 520, 100, ("menuPanel", M + "OnClickSettingsButton", None), name="SettingsButton", place=upright(at(0, 0.5, COL, 0, 520, 100), at(0.5, 0, 0, 565, 520, 100)), glyph="settings")
+btn(s, "menuMore", "menuPanel", "More Games", 0.22, 0.39, 520, 100, ("moreGamesPanel", "PanelSwitch.Show", None), name="MoreGamesButton", place=upright(at(0, 0.39, COL, 0, 520, 100), at(0.5, 0, 0, 445, 520, 100)), glyph="more_games")
+btn(s, "menuExit", "menuPanel", "Exit", 0.22, 0.28, 520, 100, ("menuPanel", M + "OnClickExitButton", None), name="ExitButton", color=BTN2, place=upright(at(0, 0.28, COL, 0, 520, 100), at(0.5, 0, 0, 325, 520, 100)), glyph="close")
+round_btn(s, "menuRate", "menuPanel", "star_outline", at(1, 0, -(40 + 480 + 20 + 140 + 60), BOTTOM + 60, 120, 120), ("menuPanel", SS + "RateUS", None), name="RateButton")
+round_btn(s, "menuShare", "menuPanel", "share", at(1, 0, -(40 + 480 + 20 + 60), BOTTOM + 60, 120, 120), ("menuPanel", SS + "ShareAapp", None), name="ShareButton")
 btn(s, "menuInsta", "menuPanel", "Instagram", 0.8, 0.08, 220, 90, ("menuPanel", SS + "OnClickInsta", None), name="InstagramButton", color=BTN2, size=32, place=at(1, 0, -(40 + 110 + 240), BOTTOM + 45, 220, 90))
 btn(s, "menuFb", "menuPanel", "Facebook", 0.92, 0.08, 220, 90, ("menuPanel", SS + "OnClickFB", None), name="FacebookButton", color=BTN2, size=32, place=at(1, 0, -(40 + 110), BOTTOM + 45, 220, 90))
 btn(s, "menuYt", "menuPanel", "YouTube", 0.92, 0.18, 220, 90, ("menuPanel", SS + "OnClickYoutube", None), name="YouTubeButton", color=BTN2, size=32, place=at(1, 0, -(40 + 110), BOTTOM + 45 + 110, 220, 90))
 
 # --- settings
 place = modal(s, "settingPanel", 1000, 760, [{"type": "Settings", "fields": {"soundSlider": "@soundSlider",
-    "musicLabel": "@settingsMusic", "soundLabel": "@settingsSound"}}, {"type": "PanelSwitch"}])
-s.add("settingsTitle", "settingPanel", name="titleTxt", comps=[place(0.5, 0.88, 800, 110), text("Settings", 72, GOLD)])
+    "musicLabel": "@settingsMusic", "soundLabel": "@settingsSound", "savedNote": "@savedNote"}}, {"type": "PanelSwitch"}])
+s.add("settingsTitle", "settingPanel", name="titleTxt", comps=[place(0.5, 0.88, 800, 110), text("Settings", 72, GOLD, bold=True)])
 s.add("volumeLabel", "settingPanel", name="volumeTxt", comps=[place(0.5, 0.71, 800, 70), text("Sound volume", 44)])
-s.add("soundSlider", "settingPanel", comps=[place(0.5, 0.6, 760, 48), img("#3a5a48"),
+s.add("volumeIcon", "settingPanel", name="volumeIcon", comps=[at(0.5, 0.5, -440, (0.6 - 0.5) * 760, 56, 56), icon("sound")])
+s.add("soundSlider", "settingPanel", comps=[place(0.5, 0.6, 760, 48),
     {"type": "Slider", "fields": {"minValue": 0, "maxValue": 1, "value": 1,
         "onValueChanged": calls(("settingPanel", "Settings.ChangeVolume", None))}}])
-btn(s, "settingsMusic", "settingPanel", "Music: On", 0.3, 0.41, 340, 90, ("settingPanel", "Settings.ToggleMusic", None), name="MusicButton", size=40, place=place(0.3, 0.41, 340, 90))
-btn(s, "settingsSound", "settingPanel", "Sound: On", 0.7, 0.41, 340, 90, ("settingPanel", "Settings.ToggleSound", None), name="SoundButton", size=40, place=place(0.7, 0.41, 340, 90))
-btn(s, "settingsSave", "settingPanel", "Save", 0.7, 0.18, 340, 100, ("settingPanel", "Settings.SaveSettings", None), name="SaveButton", place=place(0.7, 0.16, 340, 100))
-btn(s, "settingsBack", "settingPanel", "Back", 0.3, 0.18, 340, 100, ("settingPanel", "PanelSwitch.Hide", None), name="BackButton", color=BTN2, place=place(0.3, 0.16, 340, 100))
+btn(s, "settingsMusic", "settingPanel", "Music: On", 0.3, 0.41, 340, 90, ("settingPanel", "Settings.ToggleMusic", None), name="MusicButton", size=36, place=place(0.27, 0.41, 400, 90), glyph="music")
+btn(s, "settingsSound", "settingPanel", "Sound: On", 0.7, 0.41, 340, 90, ("settingPanel", "Settings.ToggleSound", None), name="SoundButton", size=36, place=place(0.73, 0.41, 400, 90), glyph="sound")
+btn(s, "settingsSave", "settingPanel", "Save", 0.7, 0.18, 340, 100, ("settingPanel", "Settings.SaveSettings", None), name="SaveButton", place=place(0.7, 0.16, 340, 100), glyph="check")
+btn(s, "settingsBack", "settingPanel", "Back", 0.3, 0.18, 340, 100, ("settingPanel", "PanelSwitch.Hide", None), name="BackButton", color=BTN2, place=place(0.3, 0.16, 340, 100), glyph="back")
 back_key(s)
+# Each Save says so for two seconds, between the slider and the buttons.
+s.add("savedNote", "settingPanel", name="savedNote", active=False, comps=[place(0.5, 0.29, 420, 64), sliced("#2a9d8f", "button"),
+    {"type": "Autohide", "fields": {"t": 2}}, ease_in(0)])
+s.add("savedNoteIcon", "savedNote", name="Icon", comps=[at(0, 0.5, 44, 0, 40, 40), icon("check")])
+s.add("savedNoteTxt", "savedNote", name="savedTxt", comps=[{"type": "UIRect", "fields": {"anchorMin": [0.14, 0], "anchorMax": [0.98, 1]}}, text("Settings saved", 32, bold=True)])
 
 # --- more games: the house video plays while the panel is up (beside the card: the video's own panel
 # takes the right of the screen, HouseVideo.json) and stops when it closes; the developer page is one
 # tap further
-s.add("moreGamesPanel", "canvas", active=False, comps=[full(), img(DIM, raycastTarget=True), {"type": "PanelSwitch"},
+s.add("moreGamesPanel", "canvas", active=False, comps=[full(), img(DIM, raycastTarget=True), ease_in(), {"type": "PanelSwitch"},
     {"type": "ShowCrossPromoVideoEnable", "fields": {"showVideo": True}},
     {"type": "ShowCrossPromoVideoDisable", "fields": {"showVideo": False}}])
-s.add("moreGamesCard", "moreGamesPanel", name="card", comps=[{"type": "UIRect", "fields": {"anchorMin": [0.03, 0.22], "anchorMax": [0.57, 0.78]}}, img(MODAL)])
-s.add("moreGamesTitle", "moreGamesPanel", name="titleTxt", comps=[at(0.3, 0.7, 0, 0, 520, 100), text("More Games", 64, GOLD)])
+s.add("moreGamesCard", "moreGamesPanel", name="card", comps=[{"type": "UIRect", "fields": {"anchorMin": [0.03, 0.22], "anchorMax": [0.57, 0.78]}}, panel_img(MODAL)])
+s.add("moreGamesTitle", "moreGamesPanel", name="titleTxt", comps=[at(0.3, 0.7, 0, 0, 520, 100), text("More Games", 64, GOLD, bold=True)])
 s.add("moreGamesTxt", "moreGamesPanel", name="infoTxt", comps=[at(0.3, 0.57, 0, 0, 520, 130), text("More rides from the makers of Gallop.", 34)])
-btn(s, "moreGamesPage", "moreGamesPanel", "All our games", 0.3, 0.43, 400, 90, ("menuPanel", M + "OnClickMoreGamesButton", None), name="DeveloperPageButton", size=38, place=at(0.3, 0.43, 0, 0, 400, 90))
-btn(s, "moreGamesBack", "moreGamesPanel", "Back", 0.3, 0.3, 300, 90, ("moreGamesPanel", "PanelSwitch.Hide", None), name="BackButton", color=BTN2, size=38, place=at(0.3, 0.3, 0, 0, 300, 90))
+btn(s, "moreGamesPage", "moreGamesPanel", "All our games", 0.3, 0.43, 400, 90, ("menuPanel", M + "OnClickMoreGamesButton", None), name="DeveloperPageButton", size=38, place=at(0.3, 0.43, 0, 0, 400, 90), glyph="more_games")
+btn(s, "moreGamesBack", "moreGamesPanel", "Back", 0.3, 0.3, 300, 90, ("moreGamesPanel", "PanelSwitch.Hide", None), name="BackButton", color=BTN2, size=38, place=at(0.3, 0.3, 0, 0, 300, 90), glyph="back")
 back_key(s)
 
 # --- exit
 place = modal(s, "exitPanel", 900, 480, [{"type": "PanelSwitch"}, {"type": "ExitGame"}])
-s.add("exitTxt", "exitPanel", comps=[place(0.5, 0.68, 800, 140), text("Leave Gallop?", 64, GOLD)])
-btn(s, "exitBack", "exitPanel", "Stay", 0.3, 0.25, 320, 110, ("exitPanel", "PanelSwitch.Hide", None), name="BackButton", place=place(0.3, 0.25, 320, 110))
+s.add("exitTxt", "exitPanel", comps=[place(0.5, 0.68, 800, 140), text("Leave Gallop?", 64, GOLD, bold=True)])
+btn(s, "exitBack", "exitPanel", "Stay", 0.3, 0.25, 320, 110, ("exitPanel", "PanelSwitch.Hide", None), name="BackButton", place=place(0.3, 0.25, 320, 110), glyph="back")
 back_key(s)
-btn(s, "exitQuit", "exitPanel", "Quit", 0.7, 0.25, 320, 110, ("exitPanel", "ExitGame.Quit", None), name="QuitButton", color=BTN2, place=place(0.7, 0.25, 320, 110))
+btn(s, "exitQuit", "exitPanel", "Quit", 0.7, 0.25, 320, 110, ("exitPanel", "ExitGame.Quit", None), name="QuitButton", color=BTN2, place=place(0.7, 0.25, 320, 110), glyph="close")
 
 # --- horse selection
 # Horse i here is horse i of the gameplay scene: same name, coat and build.
@@ -201,84 +246,88 @@ for name, desc, stats, look in horses:
     players.append({"PlayerName": name, "PlayerObject": "@horse" + name, "PlayerInfo": info})
 
 bars = ["Speed", "SpeedLow", "Handling", "HandlingLow", "Brakes", "BrakesLow", "Nitro", "NitroLow", "Fuel", "FuelLow"]
+# The bars keep their code names; the player reads them as a horse's qualities.
+HORSE_WORDS = {"Speed": "Speed", "Handling": "Agility", "Brakes": "Control", "Nitro": "Sprint", "Fuel": "Stamina"}
 PS = "QWV_PlayerSelection."
 fields = {"EnablePlayerInfo": True, "Players": players, "PlayerName": "@PlayerName",
           "PlayerInfoObject": "@PlayerInfoObject", "PlayerInfoText": "@PlayerInfoText",
           "NextPlayer": "@NextButton", "PreviousPlayer": "@PreviousButton", "BackToMenuButton": "@horseBack",
           "menuPanel": "@menuPanel", "horseSelection": "@horseSelection", "modeSelectionPanel": "@modeSelectionPanel"}
 for b in bars: fields[b] = "@" + b
-s.add("horseSelection", "canvas", active=False, comps=[full(), {"type": "QWV_PlayerSelection", "fields": fields}])
+s.add("horseSelection", "canvas", active=False, comps=[full(), {"type": "QWV_PlayerSelection", "fields": fields}, ease_in()])
 # A dark band behind the title, the name and the arrows keeps them readable against the bright sky.
-s.add("horseHeader", "horseSelection", name="header", comps=[{"type": "UIRect", "fields": {"anchorMin": [0, 0.73], "anchorMax": [1, 1]}}, img("#10201a99")])
-s.add("horseTitle", "horseSelection", name="titleTxt", comps=[rect(0.5, 0.92, 1200, 110), text("Choose your horse", 64, GOLD)])
+s.add("horseHeader", "horseSelection", name="header", comps=[{"type": "UIRect", "fields": {"anchorMin": [0, 0.73], "anchorMax": [1, 1], "offsetMin": [-60, 0], "offsetMax": [60, 60]}}, panel_img("#10201aaa")])
+s.add("horseTitle", "horseSelection", name="titleTxt", comps=[rect(0.5, 0.92, 1200, 110), text("Choose your horse", 64, GOLD, bold=True)])
 # The arrows flank the horse's name, in a band of their own above the description and the stats, so
 # they stay clear of both panels at any window shape.
-s.add("PlayerName", "horseSelection", comps=[rect(0.5, 0.8, 560, 110), text("", 80)])
+s.add("PlayerName", "horseSelection", comps=[rect(0.5, 0.8, 560, 110), text("", 80, bold=True)])
 # Both panels keep a fixed width from their edge, so they neither meet on a portrait screen nor
 # squeeze their labels.
 def side_panel(right, y0, y1, w=500, margin=30):
     x = [-(margin + w), -margin] if right else [margin, margin + w]
     return {"type": "UIRect", "fields": {"anchorMin": [1 if right else 0, y0], "anchorMax": [1 if right else 0, y1],
                                          "offsetMin": [x[0], 0], "offsetMax": [x[1], 0]}}
-s.add("PlayerInfoObject", "horseSelection", comps=[side_panel(False, 0.46, 0.72), img(PANEL)])
-s.add("PlayerInfoText", "PlayerInfoObject", comps=[full(20), text("", 30, align=0)])
-s.add("statsBlock", "horseSelection", name="stats", comps=[side_panel(True, 0.28, 0.72), img(PANEL)])
-labels = {"Speed": "Speed", "Handling": "Handling", "Brakes": "Brakes", "Nitro": "Nitro", "Fuel": "Stamina"}
+s.add("PlayerInfoObject", "horseSelection", comps=[upright(side_panel(False, 0.46, 0.72), {"fields": {"anchorMin": [0, 0.335], "anchorMax": [1, 0.455], "offsetMin": [30, 0], "offsetMax": [-30, 0]}}), panel_img(PANEL)])
+s.add("PlayerInfoText", "PlayerInfoObject", comps=[full(34), text("", 30, align=0)])
+s.add("statsBlock", "horseSelection", name="stats", comps=[upright(side_panel(True, 0.28, 0.72), {"fields": {"anchorMin": [0, 0], "anchorMax": [1, 0], "offsetMin": [30, BOTTOM + 140], "offsetMax": [-30, BOTTOM + 140 + 340]}}), panel_img(PANEL)])
+labels = HORSE_WORDS
 row = 0
 for stat in ["Speed", "Handling", "Brakes", "Nitro", "Fuel"]:
     y = 0.88 - row * 0.19
-    s.add(stat + "Label", "statsBlock", name=stat + "Txt", comps=[{"type": "UIRect", "fields": {"anchorMin": [0.05, y - 0.07], "anchorMax": [0.4, y + 0.05]}}, text(labels[stat], 32, align=0)])
-    s.add(stat, "statsBlock", comps=[{"type": "UIRect", "fields": {"anchorMin": [0.42, y - 0.02], "anchorMax": [0.95, y + 0.04]}}, img(GOLD, filled=True, fillAmount=0)])
-    s.add(stat + "Low", "statsBlock", comps=[{"type": "UIRect", "fields": {"anchorMin": [0.42, y - 0.06], "anchorMax": [0.95, y - 0.03]}}, img("#c8873a", filled=True, fillAmount=0)])
+    s.add(stat + "Label", "statsBlock", name=stat + "Txt", comps=[{"type": "UIRect", "fields": {"anchorMin": [0.05, y - 0.07], "anchorMax": [0.4, y + 0.05]}}, text(labels[stat], 32, align=0, bold=True)])
+    s.add(stat, "statsBlock", comps=[{"type": "UIRect", "fields": {"anchorMin": [0.42, y - 0.02], "anchorMax": [0.92, y + 0.04]}}, img(GOLD, filled=True, fillAmount=0)])
+    s.add(stat + "Low", "statsBlock", comps=[{"type": "UIRect", "fields": {"anchorMin": [0.42, y - 0.06], "anchorMax": [0.92, y - 0.03]}}, img("#c8873a", filled=True, fillAmount=0)])
     row += 1
 s.add("PreviousContainer", "horseSelection", active=False, comps=[at(0.5, 0.8, -370, 0, 140, 140)])
-btn(s, "PreviousButton", "PreviousContainer", "<", 0.5, 0.5, 130, 130, name="PreviousButton", size=84)
+round_btn(s, "PreviousButton", "PreviousContainer", "back", rect(0.5, 0.5, 130, 130), name="PreviousButton")
 s.add("NextContainer", "horseSelection", comps=[at(0.5, 0.8, 370, 0, 140, 140)])
-btn(s, "NextButton", "NextContainer", ">", 0.5, 0.5, 130, 130, name="NextButton", size=84)
-btn(s, "horsePlay", "horseSelection", "Play", 0.82, 0.12, 360, 120, ("horseSelection", PS + "OnClickPlayButton", None), name="PlayButton", size=60, place=corner(True, 360, 120))
-btn(s, "horseBack", "horseSelection", "Back", 0.12, 0.12, 300, 110, ("horseSelection", PS + "OnClickBackButton", None), name="BackButton", color=BTN2, place=corner(False, 300, 110))
+round_btn(s, "NextButton", "NextContainer", "forward", rect(0.5, 0.5, 130, 130), name="NextButton")
+btn(s, "horsePlay", "horseSelection", "Play", 0.82, 0.12, 360, 120, ("horseSelection", PS + "OnClickPlayButton", None), name="PlayButton", size=60, place=corner(True, 360, 120), glyph="play")
+btn(s, "horseBack", "horseSelection", "Back", 0.12, 0.12, 300, 110, ("horseSelection", PS + "OnClickBackButton", None), name="BackButton", color=BTN2, place=corner(False, 300, 110), glyph="back")
 back_key(s)
 
 # --- mode selection
-s.add("modeSelectionPanel", "canvas", active=False, comps=[full(), img(OPAQUE, raycastTarget=True),
+s.add("modeSelectionPanel", "canvas", active=False, comps=[full(), img(OPAQUE, raycastTarget=True), ease_in(),
     {"type": "ModeSelection", "fields": {"modeSelectionPanel": "@modeSelectionPanel", "horseSelectionPanel": "@horseSelection",
                                           "levelSelectionPanel": "@levelSelectionPanel"}}])
-s.add("modeTitle", "modeSelectionPanel", name="titleTxt", comps=[rect(0.5, 0.88, 1200, 110), text("Choose a mode", 64, GOLD)])
-s.add("modeCard", "modeSelectionPanel", name="careerMode", comps=[rect(0.5, 0.55, 700, 380), img("#2d5a44")])
-s.add("modeCardTxt", "modeCard", name="titleTxt", comps=[rect(0.5, 0.7, 600, 100), text("Career", 64)])
+s.add("modeTitle", "modeSelectionPanel", name="titleTxt", comps=[rect(0.5, 0.88, 1200, 110), text("Choose a mode", 64, GOLD, bold=True)])
+s.add("modeCard", "modeSelectionPanel", name="careerMode", comps=[rect(0.5, 0.55, 700, 380), panel_img("#2d5a44")])
+s.add("modeCardTxt", "modeCard", name="titleTxt", comps=[rect(0.5, 0.7, 600, 100), text("Career", 64, bold=True)])
 s.add("modeCardInfo", "modeCard", name="infoTxt", comps=[rect(0.5, 0.35, 620, 160), text("Ride the courses one after the other. Each finish opens the next.", 32)])
-btn(s, "modePlay", "modeSelectionPanel", "Play", 0.82, 0.12, 360, 120, ("modeSelectionPanel", "ModeSelection.OnClickPlayButton", None), name="PlayButton", size=60, place=corner(True, 360, 120))
-btn(s, "modeBack", "modeSelectionPanel", "Back", 0.12, 0.12, 300, 110, ("modeSelectionPanel", "ModeSelection.OnClickBackButton", None), name="BackButton", color=BTN2, place=corner(False, 300, 110))
+btn(s, "modePlay", "modeSelectionPanel", "Play", 0.82, 0.12, 360, 120, ("modeSelectionPanel", "ModeSelection.OnClickPlayButton", None), name="PlayButton", size=60, place=corner(True, 360, 120), glyph="play")
+btn(s, "modeBack", "modeSelectionPanel", "Back", 0.12, 0.12, 300, 110, ("modeSelectionPanel", "ModeSelection.OnClickBackButton", None), name="BackButton", color=BTN2, place=corner(False, 300, 110), glyph="back")
 back_key(s)
 
 # --- level selection
 levels = []
 LS = "QWV_LevelSelection."
-s.add("levelSelectionPanel", "canvas", active=False, comps=[full(), img(OPAQUE, raycastTarget=True),
+s.add("levelSelectionPanel", "canvas", active=False, comps=[full(), img(OPAQUE, raycastTarget=True), ease_in(),
     {"type": "QWV_LevelSelection", "fields": {"Levels": [{"LevelButton": "@Level%02d" % (i + 1)} for i in range(8)],
         "Cointxt": "@Cointxt", "LoadingScreens": "@LoadingScreens", "modeSelectionPanel": "@modeSelectionPanel",
         "levelSelectionPanel": "@levelSelectionPanel", "loadingPanel": "@loadingPanel"}}])
-s.add("levelTitle", "levelSelectionPanel", name="titleTxt", comps=[rect(0.5, 0.9, 1200, 110), text("Choose a level", 64, GOLD)])
-s.add("coinIcon", "levelSelectionPanel", name="coinIcon", comps=[at(1, 0.9, -(50 + 200 + 20 + 35), -100, 70, 70), img(GOLD)])
-s.add("Cointxt", "levelSelectionPanel", comps=[at(1, 0.9, -(50 + 100), -100, 200, 80), text("0", 52, GOLD, align=0)])
+s.add("levelTitle", "levelSelectionPanel", name="titleTxt", comps=[rect(0.5, 0.9, 1200, 110), text("Choose a level", 64, GOLD, bold=True)])
+s.add("coinIcon", "levelSelectionPanel", name="coinIcon", comps=[at(1, 0.9, -(50 + 200 + 20 + 35), -100, 76, 76), icon("coin")])
+s.add("Cointxt", "levelSelectionPanel", comps=[at(1, 0.9, -(50 + 100), -100, 200, 80), text("0", 52, GOLD, align=0, bold=True)])
 # A rewarded video for coins; the balance beside it follows the save record every frame.
-s.add("freeCoins", "levelSelectionPanel", name="FreeCoinsButton", comps=[at(0, 0.9, 50 + 190, -100, 380, 90), img(BTN), text("Video: +50 coins", 34),
+s.add("freeCoins", "levelSelectionPanel", name="FreeCoinsButton", comps=[at(0, 0.9, 50 + 190, -100, 380, 90), sliced(BTN, "button"), text("   +50 coins", 34, bold=True),
     button(("freeCoins", "RewardedVideo.ShowVideoAd", None)),
     {"type": "RewardedVideo", "fields": {"onVideoComplete": calls(("freeCoins", "CoinUpdate.GiveCoins", 50))}},
     {"type": "CoinUpdate", "fields": {"coinText": "@Cointxt"}}])
+s.add("freeCoinsIcon", "freeCoins", name="Icon", comps=[at(0, 0.5, 22 + 25, 0, 50, 50), icon("video")])
 for i in range(8):
     col, r = i % 4, i // 4
     # a grid of fixed spacing round the centre: four columns fit a portrait screen too
     dx = (col - 1.5) * 260; y = 0.62 - r * 0.28
     lid = "Level%02d" % (i + 1)
-    s.add(lid, "levelSelectionPanel", comps=[at(0.5, y, dx, 0, 240, 200), img("#2d5a44"), button((("levelSelectionPanel", LS + "OnClickLevelButton", i)))])
-    s.add(lid + "Number", lid, name="numberTxt", comps=[{"type": "UIRect", "fields": {"anchorMin": [0, 0.4], "anchorMax": [1, 0.95]}}, text("00", 72)])
-    s.add(lid + "Lock", lid, name="lockMarker", comps=[full(), img("#00000066")])
-    s.add(lid + "LockTxt", lid + "Lock", name="lockTxt", comps=[{"type": "UIRect", "fields": {"anchorMin": [0, 0.14], "anchorMax": [1, 0.34]}}, text("LOCKED", 26, "#e0e0e0")])
+    s.add(lid, "levelSelectionPanel", comps=[at(0.5, y, dx, 0, 240, 200), sliced("#2d5a44", "button"), button((("levelSelectionPanel", LS + "OnClickLevelButton", i)))])
+    s.add(lid + "Number", lid, name="numberTxt", comps=[{"type": "UIRect", "fields": {"anchorMin": [0, 0.4], "anchorMax": [1, 0.95]}}, text("00", 72, bold=True)])
+    s.add(lid + "Lock", lid, name="lockMarker", comps=[full(), sliced("#00000077", "button")])
+    s.add(lid + "LockIcon", lid + "Lock", name="lockIcon", comps=[at(0.5, 0, 0, 58, 48, 48), icon("lock", "#e0e0e0")])
+    s.add(lid + "LockTxt", lid + "Lock", name="lockTxt", comps=[{"type": "UIRect", "fields": {"anchorMin": [0, 0.06], "anchorMax": [1, 0.2]}}, text("LOCKED", 22, "#e0e0e0", bold=True)])
     s.add(lid + "Selected", lid, name="selectionMarker", active=False, comps=[{"type": "UIRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 0.12]}}, img(GOLD)])
 btn(s, "levelPlay", "levelSelectionPanel", "Play", 0.82, 0.1, 360, 120,
-    ("levelSelectionPanel", LS + "OnClickPlayButton", None), ("levelSelectionPanel", LS + "OnClickPlay", None), name="PlayButton", size=60, place=corner(True, 360, 120))
-btn(s, "levelBack", "levelSelectionPanel", "Back", 0.12, 0.1, 300, 110, ("levelSelectionPanel", LS + "OnClickBackButton", None), name="BackButton", color=BTN2, place=corner(False, 300, 110))
+    ("levelSelectionPanel", LS + "OnClickPlayButton", None), ("levelSelectionPanel", LS + "OnClickPlay", None), name="PlayButton", size=60, place=corner(True, 360, 120), glyph="play")
+btn(s, "levelBack", "levelSelectionPanel", "Back", 0.12, 0.1, 300, 110, ("levelSelectionPanel", LS + "OnClickBackButton", None), name="BackButton", color=BTN2, place=corner(False, 300, 110), glyph="back")
 back_key(s)
 
 loading_overlay(s, "loadingPanel", "loadingPanel", "canvas", "Get ready...")
@@ -318,17 +367,16 @@ s.add("standTarget", "stand", name="lookAt", transform=tf((0, 1.4, 0)))
 c = Scene("Consent")
 c.add("canvas", name="Canvas", comps=[{"type": "Canvas"}])
 sounds(c)
-c.add("title", "canvas", name="titleTxt", comps=[{"type": "UIRect", "fields": {"anchorMin": [0.1, 0.6], "anchorMax": [0.9, 0.8]}},
-                                                 text("Gallop", 120, BG)])  # dark on the pale sky
+c.add("title", "canvas", name="titleTxt", comps=[at(0.5, 0.7, 0, 0, 640, 174), img(WHITE, sprite="logo.png")])
 # A card of fixed size, so the buttons' labels fit on a narrow screen as on a wide one.
-c.add("consentPanel", "canvas", name="ConsentPanel", active=False, comps=[at(0.5, 0.34, 0, 0, 1000, 500), img("#10201aee")])
+c.add("consentPanel", "canvas", name="ConsentPanel", active=False, comps=[at(0.5, 0.34, 0, 0, 1000, 500), panel_img("#10201aee"), ease_in(0)])
 c.add("consentTxt", "consentPanel", name="consentTxt", comps=[{"type": "UIRect", "fields": {"anchorMin": [0.06, 0.42], "anchorMax": [0.94, 0.94]}},
     text("Gallop uses your device's advertising identifier to show ads and keeps your progress on this device. "
          "Tap Accept to agree to our privacy policy.", 36)])
 c.add("acceptButton", "consentPanel", name="AcceptButton", comps=[{"type": "UIRect", "fields": {"anchorMin": [0.55, 0.1], "anchorMax": [0.92, 0.32]}},
-    img(BTN), button(("consentManager", "ConsentManager.AcceptPrivacyBtn", None)), text("Accept", 48)])
+    sliced(BTN, "button"), button(("consentManager", "ConsentManager.AcceptPrivacyBtn", None)), text("Accept", 48, bold=True)])
 c.add("policyButton", "consentPanel", name="PolicyButton", comps=[{"type": "UIRect", "fields": {"anchorMin": [0.08, 0.1], "anchorMax": [0.45, 0.32]}},
-    img(BTN2), button(("consentManager", "ConsentManager.OpenPolicyBtn", None)), text("Privacy policy", 36)])
+    sliced(BTN2, "button"), button(("consentManager", "ConsentManager.OpenPolicyBtn", None)), text("Privacy policy", 36, bold=True)])
 c.add("loadingScreen", "canvas", name="loadingScreen", active=False, comps=[full(), img("#0b1510f2", raycastTarget=True)])
 c.add("loadingScreenTxt", "loadingScreen", name="loadingTxt", comps=[{"type": "UIRect", "fields": {"anchorMin": [0.2, 0.45], "anchorMax": [0.8, 0.55]}},
     text("Loading...", 64, GOLD)])

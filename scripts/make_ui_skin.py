@@ -175,6 +175,7 @@ ICONS = {
     "next": lambda x, y: union(polygon(x, y, [(22, 28), (22, 100), (66, 64)]) - 2,
                                polygon(x, y, [(62, 28), (62, 100), (106, 64)]) - 2),
     "back": lambda x, y: union(polygon(x, y, [(20, C), (62, 22), (62, 106)]) - 3, box(x, y, 80, C, 28, 12, 4)),
+    "forward": lambda x, y: union(polygon(x, y, [(108, C), (66, 22), (66, 106)]) - 3, box(x, y, 48, C, 28, 12, 4)),
     "close": lambda x, y: union(capsule(x, y, 30, 30, 98, 98, 11), capsule(x, y, 98, 30, 30, 98, 11)),
     "check": lambda x, y: union(capsule(x, y, 24, 66, 52, 94, 11), capsule(x, y, 52, 94, 104, 36, 11)),
     "settings": gear,

@@ -34,6 +34,10 @@ Color Button::CurrentColor() const {
     return normalColor;
 }
 
+float Button::CurrentLighten() const {
+    return interactable && hovered_ && !pressed_ ? hoverLighten : 0.0f;
+}
+
 void Button::Register(ClassBinder<Button>& c) {
     c.Field("interactable", &Button::interactable);
     c.Field("onClick", &Button::onClick);
@@ -41,5 +45,7 @@ void Button::Register(ClassBinder<Button>& c) {
     c.Field("highlightedColor", &Button::highlightedColor);
     c.Field("pressedColor", &Button::pressedColor);
     c.Field("disabledColor", &Button::disabledColor);
+    c.Field("hoverLighten", &Button::hoverLighten);
+    c.Field("pressedSprite", &Button::pressedSprite);
     c.Operation("Press", &Button::Press);
 }

@@ -3,6 +3,7 @@
 // and handlers added at run time (AddListener), which can be removed without touching the first.
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/scene/AddedAt.h"
@@ -17,11 +18,14 @@ class Button : public JoinedWhileEnabled<Button, UILayout> {
 public:
     bool interactable = true;  // a button that is not interactable ignores presses
     AuthoredEvent onClick;     // wired in the scene
-    // Tints of the button's look (multiplied into its Image) per state.
+    // Tints of the button's look (multiplied into its Image) per state. Hovered, the look is also
+    // lightened towards white by `hoverLighten`, so a white sprite answers the pointer too.
     Color normalColor{1, 1, 1, 1};
-    Color highlightedColor{0.92f, 0.92f, 0.92f, 1};  // pointer over it
-    Color pressedColor{0.75f, 0.75f, 0.75f, 1};      // pointer held on it
-    Color disabledColor{0.6f, 0.6f, 0.6f, 0.5f};     // not interactable
+    Color highlightedColor{1, 1, 1, 1};           // pointer over it
+    float hoverLighten = 0.18f;                   // 0..1 of the way to white while hovered
+    Color pressedColor{0.75f, 0.75f, 0.75f, 1};   // pointer held on it
+    Color disabledColor{0.6f, 0.6f, 0.6f, 0.5f};  // not interactable
+    std::string pressedSprite;  // the Image's picture while held (assets/ui/), or empty to keep it
 
     // Returns an id for RemoveListener; where it was added names it in the log should it throw.
     int AddListener(std::function<void()> handler, AddedAt addedAt = {});
@@ -36,7 +40,8 @@ public:
     bool hovered() const { return hovered_; }
     bool pressed() const { return pressed_; }
     void SetPointerState(bool hovered, bool pressed);
-    Color CurrentColor() const;  // the tint for the current state
+    Color CurrentColor() const;    // the tint for the current state
+    float CurrentLighten() const;  // how far towards white the look goes in this state
 
     static void Register(ClassBinder<Button>& c);
 

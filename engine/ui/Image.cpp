@@ -11,6 +11,8 @@ void Image::SetFillAmount(float amount) {
 void Image::Register(ClassBinder<Image>& c) {
     c.Field("color", &Image::color);
     c.Field("sprite", &Image::sprite);
+    c.Field("sliceBorder", &Image::sliceBorder);
+    c.Field("sliceScale", &Image::sliceScale);
     c.Field("filled", &Image::filled);
     c.Field("fillAmount", &Image::fillAmount_);
     c.Field("raycastTarget", &Image::raycastTarget);

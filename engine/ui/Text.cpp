@@ -7,4 +7,5 @@ void Text::Register(ClassBinder<Text>& c) {
     c.Field("fontSize", &Text::fontSize);
     c.Field("color", &Text::color);
     c.Field("alignment", &Text::alignment);
+    c.Field("bold", &Text::bold);
 }

@@ -16,6 +16,7 @@ public:
     float fontSize = 32;      // pixels
     Color color{1, 1, 1, 1};  // text colour
     Alignment alignment = Alignment::Center;
+    bool bold = false;  // the bold weight of the font (titles, button labels)
 
     static void Register(ClassBinder<Text>& c);
 };

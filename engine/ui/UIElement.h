@@ -19,6 +19,7 @@ struct UIElement {
     float scale = 1;                 // pixels per layout unit of its canvas (font sizes, offsets)
     const Canvas* canvas = nullptr;  // the root canvas it belongs to
     int depth = 0;                   // 0 for the canvas object, 1 for its children, ...
+    float alpha = 1;                 // opacity from the panel transitions above it (and its own)
     // The widgets on the object that are active and enabled (null when absent).
     Image* image = nullptr;
     RawImage* rawImage = nullptr;

@@ -9,10 +9,12 @@
 #include "engine/platform/ServiceSlot.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/OnScreenButton.h"
+#include "engine/ui/PanelTransition.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -35,9 +37,11 @@ struct Widgets {
     Button* button = nullptr;
     Slider* slider = nullptr;
     OnScreenButton* onScreenButton = nullptr;
+    PanelTransition* transition = nullptr;
 
     bool empty() const {
-        return !canvas && !rect && !image && !rawImage && !text && !button && !slider && !onScreenButton;
+        return !canvas && !rect && !image && !rawImage && !text && !button && !slider && !onScreenButton &&
+               !transition;
     }
 };
 
@@ -91,26 +95,49 @@ void Leave(T* Widgets::*slot, T* widget) {
     if (it->second.empty()) S().widgets.erase(it);
 }
 
-void LayOut(GameObject* o, const Box& parent, const Canvas* canvas, float scale, float screenHeight,
-            int depth) {
+// The layout of one root canvas: its scale and the screen's shape.
+struct Frame {
+    const Canvas* canvas;
+    float scale, screenHeight;
+    bool portrait;
+};
+
+void LayOut(GameObject* o, const Box& parent, const Frame& frame, int depth, float alpha) {
     const Widgets* widgets = WidgetsOf(o);
     Box box = parent;
     if (depth > 0 && widgets) {
         if (const UIRect* r = widgets->rect) {
+            bool upright = frame.portrait && r->portrait;
+            const Vec2& aMin = upright ? r->portraitAnchorMin : r->anchorMin;
+            const Vec2& aMax = upright ? r->portraitAnchorMax : r->anchorMax;
+            const Vec2& oMin = upright ? r->portraitOffsetMin : r->offsetMin;
+            const Vec2& oMax = upright ? r->portraitOffsetMax : r->offsetMax;
             float w = parent.x1 - parent.x0, h = parent.y1 - parent.y0;
-            box.x0 = parent.x0 + r->anchorMin.x * w + r->offsetMin.x;
-            box.y0 = parent.y0 + r->anchorMin.y * h + r->offsetMin.y;
-            box.x1 = parent.x0 + r->anchorMax.x * w + r->offsetMax.x;
-            box.y1 = parent.y0 + r->anchorMax.y * h + r->offsetMax.y;
+            box.x0 = parent.x0 + aMin.x * w + oMin.x;
+            box.y0 = parent.y0 + aMin.y * h + oMin.y;
+            box.x1 = parent.x0 + aMax.x * w + oMax.x;
+            box.y1 = parent.y0 + aMax.y * h + oMax.y;
         }
     }
+    // The panel itself stays where it is (a backdrop over the screen covers it, and keeps taps off
+    // what is beneath, from the first frame); what is on it rises into place.
+    Box inner = box;
+    if (const PanelTransition* t = widgets ? widgets->transition : nullptr) {
+        float k = t->Progress(Time::unscaledTime);
+        float drop = t->slide * (1 - k);
+        inner.y0 -= drop;
+        inner.y1 -= drop;
+        if (t->fade) alpha *= k;
+    }
+    const float scale = frame.scale;
     UIElement e;
     e.object = o;
-    e.rect = {box.x0 * scale, screenHeight - box.y1 * scale, std::max(0.0f, (box.x1 - box.x0) * scale),
+    e.rect = {box.x0 * scale, frame.screenHeight - box.y1 * scale, std::max(0.0f, (box.x1 - box.x0) * scale),
               std::max(0.0f, (box.y1 - box.y0) * scale)};
     e.scale = scale;
-    e.canvas = canvas;
+    e.canvas = frame.canvas;
     e.depth = depth;
+    e.alpha = alpha;
     if (widgets) {
         e.image = widgets->image;
         e.rawImage = widgets->rawImage;
@@ -121,8 +148,7 @@ void LayOut(GameObject* o, const Box& parent, const Canvas* canvas, float scale,
     }
     S().elements.push_back(e);
     for (GameObject* child : o->children())
-        if (child->activeSelf() && !child->IsDestroyed())
-            LayOut(child, box, canvas, scale, screenHeight, depth + 1);
+        if (child->activeSelf() && !child->IsDestroyed()) LayOut(child, inner, frame, depth + 1, alpha);
 }
 
 }  // namespace
@@ -157,7 +183,7 @@ void UILayout::Resolve(Vec2 screenSize) {
     for (Canvas* c : S().sorted) {
         float scale = ScaleFor(screenSize, c->referenceResolution);
         Box screen{0, 0, screenSize.x / scale, screenSize.y / scale};
-        LayOut(c->gameObject(), screen, c, scale, screenSize.y, 0);
+        LayOut(c->gameObject(), screen, Frame{c, scale, screenSize.y, screenSize.y > screenSize.x}, 0, 1);
     }
 }
 
@@ -289,4 +315,10 @@ void UILayout::Add(OnScreenButton* control) {
 }
 void UILayout::Remove(OnScreenButton* control) {
     Leave(&Widgets::onScreenButton, control);
+}
+void UILayout::Add(PanelTransition* transition) {
+    Join(&Widgets::transition, transition);
+}
+void UILayout::Remove(PanelTransition* transition) {
+    Leave(&Widgets::transition, transition);
 }

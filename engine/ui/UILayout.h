@@ -6,7 +6,14 @@
 // resolution per axis), so a 1920 x 1080 layout fills 1280 x 720 exactly and stays proportionate on
 // other shapes. An element's UIRect anchors are fractions of its parent's rectangle (y up: (0,0) is
 // the parent's lower-left), its offsets layout units added to the anchored corners; an object without
-// a UIRect fills its parent. Results are pixels with the top-left origin (ScreenRect).
+// a UIRect fills its parent. On a portrait screen (taller than wide) a UIRect marked `portrait`
+// places the element by its portrait anchors and offsets instead. Results are pixels with the
+// top-left origin (ScreenRect).
+//
+// A PanelTransition on an object eases it in for a moment after it activates: it and what is under
+// it fade up (`alpha`), and what is under it rises into place (pointer handling sees the rectangles
+// where they are drawn). The object's own rectangle stays put, so a backdrop over the whole screen
+// covers it, and keeps taps off what is beneath, from its first frame.
 //
 // Draw order: canvases by sortOrder (equal ones in the order they were enabled), inside a canvas
 // parents before children, children in hierarchy order. Later elements draw over earlier ones.
@@ -28,6 +35,7 @@ class Button;
 class Canvas;
 class Image;
 class OnScreenButton;
+class PanelTransition;
 class RawImage;
 class Slider;
 class Text;
@@ -68,4 +76,6 @@ public:
     static void Remove(Slider* slider);
     static void Add(OnScreenButton* control);
     static void Remove(OnScreenButton* control);
+    static void Add(PanelTransition* transition);
+    static void Remove(PanelTransition* transition);
 };

@@ -103,6 +103,17 @@ TEST(RunnerTest, CommandLineErrorsExitTwoWithAClearMessage) {
         {{"--headless", "--dt", "0"}, "--dt: expected a time step from 0.0001 to 1 seconds, got '0'"},
         {{"--headless", "--seed", "-4"}, "--seed: expected a whole number"},
         {{"--headless", "--seconds", "nan"}, "--seconds: expected seconds from 0 to 100000000, got 'nan'"},
+        {{"--headless", "--window-size"}, "--window-size: expects a value"},
+        {{"--headless", "--window-size", "1280"},
+         "--window-size: expected WIDTHxHEIGHT, each from 160 to 8192"},
+        {{"--headless", "--window-size", "1280x"}, "got '1280x'"},
+        {{"--headless", "--window-size", "x720"}, "got 'x720'"},
+        {{"--headless", "--window-size", "0x720"}, "got '0x720'"},
+        {{"--headless", "--window-size", "-720x1280"}, "got '-720x1280'"},
+        {{"--headless", "--window-size", "720x99999"}, "got '720x99999'"},
+        {{"--headless", "--window-size", "720x1280x2"}, "got '720x1280x2'"},
+        {{"--headless", "--window-size", "720X1280"}, "got '720X1280'"},
+        {{"--headless", "--window-size", "72 0x1280"}, "got '72 0x1280'"},
     };
     for (const Case& c : cases) {
         GallopRun run = RunGallop(c.args);
@@ -115,7 +126,7 @@ TEST(RunnerTest, HelpListsEveryFlagAndVersionPrintsTheVersion) {
     GallopRun help = RunGallop({"--help"});
     EXPECT_EQ(help.status, 0);
     for (const char* flag : {"--headless", "--data-dir", "--config-url", "--dt", "--seed", "--script",
-                             "--seconds", "--keep-log", "--version", "--help"})
+                             "--seconds", "--keep-log", "--window-size", "--version", "--help"})
         EXPECT_THAT(help.out, HasSubstr(flag));
     GallopRun version = RunGallop({"--version"});
     EXPECT_EQ(version.status, 0);

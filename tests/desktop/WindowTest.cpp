@@ -255,14 +255,15 @@ print rect completePanel/NextButton
     ASSERT_EQ(run.status, 0) << run.err;
     KeepPictures({"consent.png", "menu.png", "horse.png", "loading.png", "level.png", "complete.png"});
 
-    // Consent: the dark panel over the sky, its text and its button labels drawn inside it.
+    // Consent: the dark panel over the sky, its text and its button labels drawn inside it (clear of
+    // its rounded corners).
     auto consent = Picture("consent.png");
     ASSERT_TRUE(consent);
     EXPECT_EQ(consent->width(), 1280);
     EXPECT_EQ(consent->height(), 720);
     EXPECT_GT(Measure(*consent, {0, 0, 1280, 720}).lumaSpread, 20) << "the picture is blank";
     Rect panel = At("ConsentPanel");
-    Region inside = Measure(*consent, {panel.x + 4, panel.y + 4, 40, 40});
+    Region inside = Measure(*consent, {panel.x + 24, panel.y + 24, 40, 40});
     Region sky = Measure(*consent, {0, 0, 1280, std::max(8.0f, panel.y - 150)});
     EXPECT_GT(ColourDistance(inside, sky), 120) << "the consent panel is not drawn over the background";
     EXPECT_LT(inside.Luma(), sky.Luma());
@@ -271,12 +272,19 @@ print rect completePanel/NextButton
     EXPECT_LT(ink, 0.5);
     EXPECT_GT(BrightInk(*consent, At("ConsentPanel/AcceptButton")), 0.03) << "the Accept button has no label";
 
-    // Main menu: an orange Play button with a light label; the title in its place.
+    // Main menu: an orange Play button with a light label; the title in its place. The button is a
+    // nine-slice picture stretched wide: its corner is round (the sky shows there), and the rounding
+    // keeps its size, so a little way along the top edge the button is already solid (stretched
+    // whole, the corner's curve would reach far along it).
     auto menu = Picture("menu.png");
     ASSERT_TRUE(menu);
     Rect play = At("menuPanel/PlayButton");
-    Region corner = Measure(*menu, {play.x + 2, play.y + 2, 12, 12});
-    EXPECT_GT(corner.meanR, corner.meanB + 60) << "the Play button's colour is not drawn";
+    Region edge = Measure(*menu, {play.x + 4, play.y + play.h / 2 - 6, 8, 12});
+    EXPECT_GT(edge.meanR, edge.meanB + 60) << "the Play button's colour is not drawn";
+    Region corner = Measure(*menu, {play.x, play.y, 3, 3}),
+           alongTop = Measure(*menu, {play.x + 24, play.y + 12, 8, 3});
+    EXPECT_GT(alongTop.meanR, alongTop.meanB + 60) << "the button's corner is stretched with it";
+    EXPECT_GT(ColourDistance(corner, alongTop), 60) << "the button's corner is square";
     EXPECT_GT(BrightInk(*menu, play), 0.03) << "the Play button has no label";
     EXPECT_GT(Measure(*menu, At("menuPanel/titleTxt")).colours, 8) << "no title";
 

@@ -8,6 +8,7 @@
 #include "engine/media/AudioSource.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "gameplay/Autohide.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -100,6 +101,30 @@ TEST_F(MainMenuTest, AHandEditedVolumeOutsideZeroToOnePlaysClampedAndStaysInTheR
         EXPECT_EQ(SaveData::Instance->GameVolume, 0.4f);
         Destroy(panel);
     }
+}
+
+TEST_F(MainMenuTest, EverySaveShowsTheSavedNoteForItsTwoSeconds) {
+    GameObject* panel = Panel("settingPanel", true);
+    GameObject* note = GameObject::Create("savedNote", panel);
+    note->AddComponent<Autohide>()->t = 2;
+    note->SetActive(false);
+    auto* settings = GameObject::Create("Settings", panel)->AddComponent<menus::Settings>();
+    settings->savedNote = Handle<GameObject>(note);
+
+    settings->SaveSettings();
+    EXPECT_TRUE(note->activeSelf()) << "Save does not say it saved";
+    EXPECT_TRUE(SavedFile().contains("GameVolume"));
+    Seconds(1.5f);
+    settings->SaveSettings();  // a second Save starts the note's time over
+    Seconds(1.5f);
+    EXPECT_TRUE(note->activeSelf());
+    Seconds(1);
+    EXPECT_FALSE(note->activeSelf());
+
+    // A panel wired without a note still saves.
+    settings->savedNote = {};
+    settings->SaveSettings();
+    EXPECT_FALSE(note->activeSelf());
 }
 
 class SocialSharingTest : public MenuTest {

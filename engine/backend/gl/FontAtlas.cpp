@@ -11,9 +11,17 @@
 #include "engine/backend/gl/GlTexture.h"
 #include "engine/io/File.h"
 
-struct FontAtlas::Impl {
+struct FontAtlas::Face {
     std::vector<uint8_t> file;
     stbtt_fontinfo info{};
+
+    explicit Face(const std::string& path) {
+        if (!File::Exists(path)) throw std::runtime_error("font " + path + " is missing");
+        file = File::ReadAllBytes(path);
+        int offset = stbtt_GetFontOffsetForIndex(file.data(), 0);
+        if (offset < 0 || !stbtt_InitFont(&info, file.data(), offset))
+            throw std::runtime_error("font " + path + " is not a TrueType font");
+    }
     float ScaleAt(int pixelSize) const {
         return stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(pixelSize));
     }
@@ -24,8 +32,8 @@ namespace {
 constexpr int padding = 1;    // keeps linear neighbours of one glyph out of the next
 constexpr int whiteSide = 4;  // the white patch in the top-left corner
 
-uint64_t Key(char32_t c, int size) {
-    return (static_cast<uint64_t>(size) << 32) | c;
+uint64_t Key(char32_t c, int size, bool bold) {
+    return (static_cast<uint64_t>(bold) << 63) | (static_cast<uint64_t>(size) << 32) | c;
 }
 
 }  // namespace
@@ -39,17 +47,33 @@ std::string FontAtlas::DefaultFontPath() {
     return path;
 }
 
-FontAtlas::FontAtlas(const std::string& fontPath, int side) : impl_(std::make_unique<Impl>()), side_(side) {
-    if (!File::Exists(fontPath)) throw std::runtime_error("font " + fontPath + " is missing");
-    impl_->file = File::ReadAllBytes(fontPath);
-    int offset = stbtt_GetFontOffsetForIndex(impl_->file.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&impl_->info, impl_->file.data(), offset))
-        throw std::runtime_error("font " + fontPath + " is not a TrueType font");
+std::string FontAtlas::DefaultBoldFontPath() {
+    std::filesystem::path regular = DefaultFontPath();
+    std::filesystem::path bold =
+        regular.parent_path() / (regular.stem().string() + "-Bold" + regular.extension().string());
+    return std::filesystem::exists(bold) ? bold.string() : "";
+}
+
+FontAtlas::FontAtlas(const std::string& fontPath, int side)
+    : regular_(std::make_unique<Face>(fontPath)), side_(side) {
     pixels_.assign(static_cast<size_t>(side) * side * 4, 0);
     Clear();
 }
 
 FontAtlas::~FontAtlas() = default;
+
+void FontAtlas::LoadBold(const std::string& fontPath) {
+    bold_ = std::make_unique<Face>(fontPath);
+    Clear();  // glyphs asked for as bold so far were regular ones
+}
+
+bool FontAtlas::hasBold() const {
+    return bold_ != nullptr;
+}
+
+const FontAtlas::Face& FontAtlas::FaceFor(bool bold) const {
+    return bold && bold_ ? *bold_ : *regular_;
+}
 
 void FontAtlas::Clear() {
     std::fill(pixels_.begin(), pixels_.end(), 0);
@@ -66,27 +90,31 @@ void FontAtlas::Clear() {
     ++generation_;
 }
 
-FontAtlas::Metrics FontAtlas::MetricsAt(int pixelSize) const {
+FontAtlas::Metrics FontAtlas::MetricsAt(int pixelSize, bool bold) const {
+    const Face& face = FaceFor(bold);
     int ascent = 0, descent = 0, gap = 0;
-    stbtt_GetFontVMetrics(&impl_->info, &ascent, &descent, &gap);
-    float s = impl_->ScaleAt(pixelSize);
+    stbtt_GetFontVMetrics(&face.info, &ascent, &descent, &gap);
+    float s = face.ScaleAt(pixelSize);
     return {ascent * s, descent * s, (ascent - descent + gap) * s};
 }
 
-float FontAtlas::Kerning(char32_t left, char32_t right, int pixelSize) const {
+float FontAtlas::Kerning(char32_t left, char32_t right, int pixelSize, bool bold) const {
+    const Face& face = FaceFor(bold);
     return static_cast<float>(
-               stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(left), static_cast<int>(right))) *
-           impl_->ScaleAt(pixelSize);
+               stbtt_GetCodepointKernAdvance(&face.info, static_cast<int>(left), static_cast<int>(right))) *
+           face.ScaleAt(pixelSize);
 }
 
-const FontAtlas::Glyph& FontAtlas::GlyphFor(char32_t codepoint, int pixelSize) {
+const FontAtlas::Glyph& FontAtlas::GlyphFor(char32_t codepoint, int pixelSize, bool bold) {
     pixelSize = std::clamp(pixelSize, 1, side_ / 4);
-    if (auto it = glyphs_.find(Key(codepoint, pixelSize)); it != glyphs_.end()) return it->second;
+    bold = bold && bold_;
+    if (auto it = glyphs_.find(Key(codepoint, pixelSize, bold)); it != glyphs_.end()) return it->second;
 
-    auto& info = impl_->info;
+    const Face& face = FaceFor(bold);
+    auto& info = face.info;
     int index = stbtt_FindGlyphIndex(&info, static_cast<int>(codepoint));
-    if (index == 0 && codepoint != U'?') return GlyphFor(U'?', pixelSize);  // a mark, not a hole
-    float scale = impl_->ScaleAt(pixelSize);
+    if (index == 0 && codepoint != U'?') return GlyphFor(U'?', pixelSize, bold);  // a mark, not a hole
+    float scale = face.ScaleAt(pixelSize);
     int advance = 0, bearing = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     stbtt_GetGlyphHMetrics(&info, index, &advance, &bearing);
     stbtt_GetGlyphBitmapBox(&info, index, scale, scale, &x0, &y0, &x1, &y1);
@@ -99,7 +127,7 @@ const FontAtlas::Glyph& FontAtlas::GlyphFor(char32_t codepoint, int pixelSize) {
     }
     if (shelfY_ + h + padding > side_) {  // full: start over with what is asked for from now on
         Clear();
-        return GlyphFor(codepoint, pixelSize);
+        return GlyphFor(codepoint, pixelSize, bold);
     }
     std::vector<uint8_t> coverage(static_cast<size_t>(std::max(w * h, 1)));
     if (w > 0 && h > 0) stbtt_MakeGlyphBitmap(&info, coverage.data(), w, h, w, scale, scale, index);
@@ -125,14 +153,14 @@ const FontAtlas::Glyph& FontAtlas::GlyphFor(char32_t codepoint, int pixelSize) {
             static_cast<float>(advance) * scale};
     shelfX_ += w + padding;
     shelfHeight_ = std::max(shelfHeight_, h);
-    return glyphs_.emplace(Key(codepoint, pixelSize), g).first->second;
+    return glyphs_.emplace(Key(codepoint, pixelSize, bold), g).first->second;
 }
 
-float FontAtlas::MeasureLine(std::u32string_view line, int pixelSize) {
+float FontAtlas::MeasureLine(std::u32string_view line, int pixelSize, bool bold) {
     float width = 0;
     for (size_t i = 0; i < line.size(); ++i) {
-        width += GlyphFor(line[i], pixelSize).advance;
-        if (i + 1 < line.size()) width += Kerning(line[i], line[i + 1], pixelSize);
+        width += GlyphFor(line[i], pixelSize, bold).advance;
+        if (i + 1 < line.size()) width += Kerning(line[i], line[i + 1], pixelSize, bold);
     }
     return width;
 }
@@ -154,6 +182,12 @@ const GlTexture& FontAtlas::Texture() {
 
 std::u32string FontAtlas::Decode(std::string_view s) {
     std::u32string out;
+    Decode(s, out);
+    return out;
+}
+
+void FontAtlas::Decode(std::string_view s, std::u32string& out) {
+    out.clear();
     out.reserve(s.size());
     for (size_t i = 0; i < s.size();) {
         auto b = static_cast<unsigned char>(s[i]);
@@ -173,5 +207,4 @@ std::u32string FontAtlas::Decode(std::string_view s) {
         out.push_back(c);
         i += static_cast<size_t>(extra) + 1;
     }
-    return out;
 }

@@ -2,7 +2,8 @@
 // Glyphs of one TrueType font rasterised with stb_truetype at the pixel sizes the UI asks for, packed
 // into one RGBA texture (white with the glyph's coverage as alpha). Text is crisp at any window size
 // because each size is rasterised for itself, never scaled. The atlas also keeps a white patch, so
-// plain panels and text share one texture and one draw call.
+// plain panels and text share one texture and one draw call. A second, bold face (LoadBold) shares
+// the same atlas, so bold titles over regular labels still draw in one call.
 
 #include <cstdint>
 #include <memory>
@@ -33,11 +34,18 @@ public:
 
     // The game's font: DejaVu Sans from fonts-dejavu-core; throws with the package's name if missing.
     static std::string DefaultFontPath();
+    // Its bold weight from the same package, beside the regular file ("" when there is none).
+    static std::string DefaultBoldFontPath();
 
-    const Glyph& GlyphFor(char32_t codepoint, int pixelSize);  // rasterised on first use
-    Metrics MetricsAt(int pixelSize) const;
-    float Kerning(char32_t left, char32_t right, int pixelSize) const;
-    float MeasureLine(std::u32string_view line, int pixelSize);  // pen advance of one line
+    // The face bold text uses; until then (or when it cannot be read) bold text is regular. Throws
+    // std::runtime_error naming a file that is not a font.
+    void LoadBold(const std::string& fontPath);
+    bool hasBold() const;
+
+    const Glyph& GlyphFor(char32_t codepoint, int pixelSize, bool bold = false);  // rasterised on first use
+    Metrics MetricsAt(int pixelSize, bool bold = false) const;
+    float Kerning(char32_t left, char32_t right, int pixelSize, bool bold = false) const;
+    float MeasureLine(std::u32string_view line, int pixelSize, bool bold = false);  // pen advance of one line
 
     float whiteU() const { return whiteU_; }  // a texel of the white patch
     float whiteV() const { return whiteV_; }
@@ -46,12 +54,14 @@ public:
     // Bumped when the atlas was full and started again; quads made before it are stale.
     int generation() const { return generation_; }
 
-    static std::u32string Decode(std::string_view utf8);  // invalid bytes become U+FFFD
+    static std::u32string Decode(std::string_view utf8);             // invalid bytes become U+FFFD
+    static void Decode(std::string_view utf8, std::u32string& out);  // into a reused buffer
 
 private:
     void Clear();
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    struct Face;
+    const Face& FaceFor(bool bold) const;
+    std::unique_ptr<Face> regular_, bold_;
     std::unordered_map<uint64_t, Glyph> glyphs_;
     std::vector<uint8_t> pixels_;  // RGBA, side x side
     int side_;

@@ -1,6 +1,7 @@
 #include "engine/backend/gl/FrameRenderer.h"
 
 #include <algorithm>
+#include <glm/common.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -48,6 +49,10 @@ UiRenderer::Align AlignOf(Text::Alignment a) {
     }
 }
 
+// The skin's pictures a slider is drawn with, when the game has them (assets/ui/, skin.json).
+const std::string kSliderTrack = "round_button.png", kSliderHandle = "round_button.png";
+constexpr float kTrackBorder = 44;  // the round picture's radius: a track with round ends
+
 // Sprites are named from assets/ui/ unless they say where they are.
 std::string SpritePath(const std::string& sprite) {
     return sprite.find('/') == std::string::npos ? "ui/" + sprite : sprite;
@@ -59,7 +64,9 @@ FrameRenderer::FrameRenderer()
     : font_(std::make_unique<FontAtlas>(FontAtlas::DefaultFontPath())),
       assets_(std::make_unique<RenderAssets>()),
       world_(std::make_unique<WorldRenderer>()),
-      ui_(std::make_unique<UiRenderer>(*font_)) {}
+      ui_(std::make_unique<UiRenderer>(*font_)) {
+    if (std::string bold = FontAtlas::DefaultBoldFontPath(); !bold.empty()) font_->LoadBold(bold);
+}
 
 FrameRenderer::~FrameRenderer() = default;
 
@@ -133,41 +140,75 @@ void FrameRenderer::CollectWorld(float aspect, WorldView& view) {
         });
 }
 
+const GlTexture* FrameRenderer::Sprite(const std::string& sprite) {
+    if (sprite.empty()) return nullptr;
+    if (auto it = sprites_.find(sprite); it != sprites_.end()) return it->second;  // no allocation
+    return sprites_[sprite] = assets_->UiTexture(SpritePath(sprite));
+}
+
 void FrameRenderer::DrawElement(const UIElement& e) {
+    if (e.alpha <= 0) return;
     UiRect r{e.rect.x, e.rect.y, e.rect.x + e.rect.width, e.rect.y + e.rect.height};
-    glm::vec4 tint{1, 1, 1, 1};
-    if (e.button) tint = Rgba(e.button->CurrentColor());
+    glm::vec4 tint{1, 1, 1, e.alpha};
+    float lighten = 0;
+    const std::string* sprite = nullptr;
+    if (e.button) {
+        tint *= Rgba(e.button->CurrentColor());
+        lighten = e.button->CurrentLighten();
+        if (e.button->pressed() && e.button->interactable && !e.button->pressedSprite.empty())
+            sprite = &e.button->pressedSprite;
+    }
     if (e.onScreenButton && e.onScreenButton->held()) tint *= glm::vec4(0.75f, 0.75f, 0.75f, 1);
+    auto shade = [&](const Color& c) {
+        glm::vec4 v = Tinted(c, tint);
+        return glm::vec4(glm::mix(glm::vec3(v), glm::vec3(1), lighten), v.a);
+    };
 
     if (e.image) {
         const Image& im = *e.image;
-        const GlTexture* sprite = assets_->UiTexture(im.sprite.empty() ? "" : SpritePath(im.sprite));
-        if (im.filled) {
-            float fill = std::clamp(im.fillAmount(), 0.0f, 1.0f);
-            ui_->Quad({r.x0, r.y0, r.x0 + (r.x1 - r.x0) * fill, r.y1}, Tinted(im.color, tint), sprite,
-                      {0, 0, fill, 1});
+        if (!sprite) sprite = &im.sprite;
+        const GlTexture* picture = Sprite(*sprite);
+        float fill = im.filled ? std::clamp(im.fillAmount(), 0.0f, 1.0f) : 1.0f;
+        if (picture && im.sliceBorder > 0) {
+            ui_->Sliced({r.x0, r.y0, r.x0 + (r.x1 - r.x0) * fill, r.y1}, shade(im.color), *picture,
+                        im.sliceBorder, im.sliceScale * e.scale);
         } else {
-            ui_->Quad(r, Tinted(im.color, tint), sprite);
+            ui_->Quad({r.x0, r.y0, r.x0 + (r.x1 - r.x0) * fill, r.y1}, shade(im.color), picture,
+                      {0, 0, fill, 1});
         }
     }
-    if (e.rawImage) ui_->Quad(r, Tinted(e.rawImage->color, tint), assets_->Picture(e.rawImage->texture));
+    if (e.rawImage) ui_->Quad(r, shade(e.rawImage->color), assets_->Picture(e.rawImage->texture));
     if (e.slider) {
         const Slider& s = *e.slider;
-        glm::vec4 look = s.interactable ? glm::vec4(1) : glm::vec4(1, 1, 1, 0.5f);
+        glm::vec4 look = s.interactable ? glm::vec4(1, 1, 1, e.alpha) : glm::vec4(1, 1, 1, 0.5f * e.alpha);
         float handle = std::min(s.handleWidth * e.scale, r.x1 - r.x0);
         float mid = (r.y0 + r.y1) / 2, half = std::max(2.0f, (r.y1 - r.y0) * 0.2f);
         float travel = (r.x1 - r.x0) - handle;
         float at = r.x0 + handle / 2 + travel * std::clamp(s.normalizedValue(), 0.0f, 1.0f);
-        ui_->Quad({r.x0, mid - half, r.x1, mid + half}, Tinted(s.backgroundColor, look));
-        ui_->Quad({r.x0, mid - half, at, mid + half}, Tinted(s.fillColor, look));
         glm::vec4 handleLook = look * (s.dragging() ? glm::vec4(0.8f, 0.8f, 0.8f, 1) : glm::vec4(1));
-        ui_->Quad({at - handle / 2, r.y0, at + handle / 2, r.y1}, Tinted(s.handleColor, handleLook));
+        // In the skin: a rounded track filled up to a round handle; plain bars without it.
+        const GlTexture* track = Sprite(kSliderTrack);
+        const GlTexture* knob = Sprite(kSliderHandle);
+        if (track && knob) {
+            float side = std::max(handle, r.y1 - r.y0);
+            ui_->Sliced({r.x0, mid - half, r.x1, mid + half}, Tinted(s.backgroundColor, look), *track,
+                        kTrackBorder, half / kTrackBorder);
+            ui_->Sliced({r.x0, mid - half, std::max(at, r.x0 + 2 * half), mid + half},
+                        Tinted(s.fillColor, look), *track, kTrackBorder, half / kTrackBorder);
+            ui_->Quad({at - side / 2, mid - side / 2, at + side / 2, mid + side / 2},
+                      Tinted(s.handleColor, handleLook), knob);
+        } else {
+            ui_->Quad({r.x0, mid - half, r.x1, mid + half}, Tinted(s.backgroundColor, look));
+            ui_->Quad({r.x0, mid - half, at, mid + half}, Tinted(s.fillColor, look));
+            ui_->Quad({at - handle / 2, r.y0, at + handle / 2, r.y1}, Tinted(s.handleColor, handleLook));
+        }
     }
     if (e.text && !e.text->text.empty()) {
         const Text& t = *e.text;
         glm::vec4 color = Rgba(t.color);
+        color.a *= e.alpha;
         if (e.button && !e.button->interactable) color.a *= 0.5f;
-        ui_->Text(r, t.text, t.fontSize * e.scale, color, AlignOf(t.alignment));
+        ui_->Text(r, t.text, t.fontSize * e.scale, color, AlignOf(t.alignment), t.bold);
     }
 }
 

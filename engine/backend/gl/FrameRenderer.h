@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/render/SkinPose.h"
 
 class FontAtlas;
+class GlTexture;
 class MeshRenderer;
 class RenderAssets;
 class UiRenderer;
@@ -35,12 +37,14 @@ public:
 private:
     void CollectWorld(float aspect, WorldView& view);
     void DrawElement(const UIElement& e);
+    const GlTexture* Sprite(const std::string& sprite);  // by the name a scene gives it, looked up once
 
     std::unique_ptr<FontAtlas> font_;
     std::unique_ptr<RenderAssets> assets_;
     std::unique_ptr<WorldRenderer> world_;
     std::unique_ptr<UiRenderer> ui_;
     std::vector<WorldItem> items_;
+    std::unordered_map<std::string, const GlTexture*> sprites_;
     std::unordered_map<const MeshRenderer*, SkinPose> poses_;  // skinned renderers' joints
     long frame_ = 0;
 };

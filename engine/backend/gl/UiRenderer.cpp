@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 #include "engine/backend/gl/FontAtlas.h"
 #include "engine/backend/gl/Gl.h"
@@ -10,6 +9,7 @@
 #include "engine/backend/gl/ShaderProgram.h"
 #include "engine/backend/gl/Shaders.h"
 #include "engine/backend/gl/VertexArray.h"
+#include "engine/ui/NineSlice.h"
 
 namespace {
 
@@ -67,56 +67,73 @@ void UiRenderer::Quad(const UiRect& r, glm::vec4 color, const GlTexture* texture
     }
 }
 
-void UiRenderer::Text(const UiRect& r, std::string_view utf8, float pixelSize, glm::vec4 color, Align align) {
+void UiRenderer::Sliced(const UiRect& r, glm::vec4 color, const GlTexture& texture, float border,
+                        float pixelsPerTexel) {
+    if (r.x1 <= r.x0 || r.y1 <= r.y0 || color.a <= 0) return;
+    if (border <= 0) {
+        Quad(r, color, &texture);
+        return;
+    }
+    uint32_t packed = Pack(color);
+    for (const SlicePiece& p : NineSlice({r.x0, r.y0, r.x1, r.y1}, static_cast<float>(texture.width()),
+                                         static_cast<float>(texture.height()), border, pixelsPerTexel))
+        if (p.screen.x1 > p.screen.x0 && p.screen.y1 > p.screen.y0)
+            Push({p.screen.x0, p.screen.y0, p.screen.x1, p.screen.y1}, {p.uv.x0, p.uv.y0, p.uv.x1, p.uv.y1},
+                 packed, texture.id());
+}
+
+void UiRenderer::Text(const UiRect& r, std::string_view utf8, float pixelSize, glm::vec4 color, Align align,
+                      bool bold) {
     int size = std::max(1, static_cast<int>(std::lround(pixelSize)));
     if (utf8.empty() || color.a <= 0) return;
-    std::u32string text = FontAtlas::Decode(utf8);
+    FontAtlas::Decode(utf8, decoded_);
+    const std::u32string& text = decoded_;
     float maxWidth = std::max(1.0f, r.x1 - r.x0);
+    auto visibleEnd = [&](size_t begin, size_t end) {
+        while (end > begin && IsSpace(text[end - 1])) --end;
+        return end;
+    };
+    auto view = [&](size_t begin, size_t end) {
+        return std::u32string_view(text.data() + begin, end - begin);
+    };
 
-    // Break into lines: at newlines, and before a word that would run past the rectangle.
+    // Break into lines: at newlines, and before a word that would run past the rectangle. A line is
+    // a run of the decoded text, its trailing blanks included.
     lines_.clear();
-    std::u32string line;
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find(U'\n', start);
         if (end == std::u32string::npos) end = text.size();
-        std::u32string_view paragraph(text.data() + start, end - start);
-        line.clear();
-        size_t i = 0;
-        while (i < paragraph.size()) {
+        size_t lineBegin = start, lineEnd = start, i = start;
+        while (i < end) {
             size_t wordEnd = i;
-            while (wordEnd < paragraph.size() && !IsSpace(paragraph[wordEnd])) ++wordEnd;
-            while (wordEnd < paragraph.size() && IsSpace(paragraph[wordEnd])) ++wordEnd;
-            std::u32string_view word = paragraph.substr(i, wordEnd - i);
-            std::u32string candidate = line + std::u32string(word);
-            size_t trimmed = candidate.find_last_not_of(U" \t");
-            std::u32string_view visible(candidate.data(), trimmed == std::u32string::npos ? 0 : trimmed + 1);
-            if (!line.empty() && font_.MeasureLine(visible, size) > maxWidth) {
-                lines_.push_back(line);
-                line.assign(word);
-            } else {
-                line = std::move(candidate);
+            while (wordEnd < end && !IsSpace(text[wordEnd])) ++wordEnd;
+            while (wordEnd < end && IsSpace(text[wordEnd])) ++wordEnd;
+            if (lineEnd > lineBegin &&
+                font_.MeasureLine(view(lineBegin, visibleEnd(lineBegin, wordEnd)), size, bold) > maxWidth) {
+                lines_.emplace_back(lineBegin, lineEnd);
+                lineBegin = i;
             }
+            lineEnd = wordEnd;
             i = wordEnd;
         }
-        lines_.push_back(line);
+        lines_.emplace_back(lineBegin, lineEnd);
         start = end + 1;
     }
 
-    FontAtlas::Metrics m = font_.MetricsAt(size);
+    FontAtlas::Metrics m = font_.MetricsAt(size, bold);
     float blockHeight = m.lineHeight * static_cast<float>(lines_.size() - 1) + (m.ascent - m.descent);
     float baseline = std::round((r.y0 + r.y1) / 2 - blockHeight / 2 + m.ascent);
     uint32_t packed = Pack(color);
-    for (auto& l : lines_) {
-        size_t last = l.find_last_not_of(U" \t");
-        std::u32string_view shown(l.data(), last == std::u32string::npos ? 0 : last + 1);
-        float width = font_.MeasureLine(shown, size);
+    for (auto [begin, end] : lines_) {
+        std::u32string_view shown = view(begin, visibleEnd(begin, end));
+        float width = font_.MeasureLine(shown, size, bold);
         float pen = align == Align::Left    ? r.x0
                     : align == Align::Right ? r.x1 - width
                                             : (r.x0 + r.x1) / 2 - width / 2;
         pen = std::round(pen);
         for (size_t i = 0; i < shown.size(); ++i) {
-            const FontAtlas::Glyph& g = font_.GlyphFor(shown[i], size);
+            const FontAtlas::Glyph& g = font_.GlyphFor(shown[i], size, bold);
             if (g.width > 0 && g.height > 0) {
                 float x = std::round(pen) + static_cast<float>(g.xOffset),
                       y = baseline + static_cast<float>(g.yOffset);
@@ -124,7 +141,7 @@ void UiRenderer::Text(const UiRect& r, std::string_view utf8, float pixelSize, g
                      {g.u0, g.v0, g.u1, g.v1}, packed, atlasTexture);
             }
             pen += g.advance;
-            if (i + 1 < shown.size()) pen += font_.Kerning(shown[i], shown[i + 1], size);
+            if (i + 1 < shown.size()) pen += font_.Kerning(shown[i], shown[i + 1], size, bold);
         }
         baseline += std::round(m.lineHeight);
     }

@@ -8,7 +8,9 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class FontAtlas;
@@ -33,8 +35,13 @@ public:
     // A tinted rectangle; with a texture, uv spans it (v = 0 at the top edge).
     void Quad(const UiRect& r, glm::vec4 color, const GlTexture* texture = nullptr,
               const UiRect& uv = {0, 0, 1, 1});
+    // A nine-slice picture over r: `border` picture pixels at each edge are drawn `pixelsPerTexel`
+    // pixels each and never stretched (see NineSlice); border 0 stretches the whole picture.
+    void Sliced(const UiRect& r, glm::vec4 color, const GlTexture& texture, float border,
+                float pixelsPerTexel);
     // Text in r, wrapped at word boundaries to its width, centred vertically, aligned horizontally.
-    void Text(const UiRect& r, std::string_view utf8, float pixelSize, glm::vec4 color, Align align);
+    void Text(const UiRect& r, std::string_view utf8, float pixelSize, glm::vec4 color, Align align,
+              bool bold = false);
     void End();  // draws everything since Begin
 
     int drawCalls() const { return drawCalls_; }  // of the last End
@@ -56,7 +63,9 @@ private:
     size_t capacity_ = 0;  // vertices the buffer holds
     std::vector<Vertex> vertices_;
     std::vector<Run> runs_;
-    std::vector<std::u32string> lines_;  // reused by Text
+    // Reused by Text, so a frame of labels allocates nothing once they have been seen.
+    std::u32string decoded_;
+    std::vector<std::pair<size_t, size_t>> lines_;  // [begin, end) in decoded_
     int width_ = 0, height_ = 0;
     int drawCalls_ = 0;
     int fontGeneration_ = 0;

@@ -1,5 +1,6 @@
 // A running scene in steady state allocates nothing per frame: idle and updating objects, a routine
-// that waits every frame, a pending delayed call, a raised event with handlers on components.
+// that waits every frame, a pending delayed call, a raised event with handlers on components; a
+// screen of widgets laid out and handed the pointer.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -7,8 +8,18 @@
 #include <memory>
 #include <new>
 
+#include "engine/backend/Platform.h"
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Event.h"
 #include "engine/scene/Registry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PanelTransition.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UILayout.h"
+#include "engine/ui/UIRect.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -132,4 +143,44 @@ TEST_F(FrameAllocationTest, ASteadyFrameAllocatesNothing) {
     EXPECT_GT(blinker->blinks, blinksBefore) << "the routine kept running";
     EXPECT_EQ(first->heard - heardBefore, 100) << "the event was raised every frame";
     Mover::tick.Clear();
+}
+
+TEST_F(FrameAllocationTest, AScreenOfWidgetsIsLaidOutEveryFrameWithoutAllocating) {
+    // A portrait screen: a panel easing in with portrait placements, a skinned button with an
+    // icon and a bold label, a filled bar; the pointer over the button.
+    auto backend = std::make_unique<HeadlessBackend>(0.02f);
+    backend->SetScreenSize({720, 1280});
+    Platform::SetBackend(std::move(backend));
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* panel = GameObject::Create("Panel", canvas);
+    auto* place = panel->AddComponent<UIRect>();
+    place->portrait = true;
+    place->portraitAnchorMin = {0, 0};
+    place->portraitAnchorMax = {1, 0.5f};
+    panel->AddComponent<Image>()->sprite = "panel.png";
+    auto* ease = panel->AddComponent<PanelTransition>();
+    ease->seconds = 1;  // still easing while counted
+    GameObject* button = GameObject::Create("Button", panel);
+    auto* look = button->AddComponent<Image>();
+    look->sprite = "button.png";
+    look->sliceBorder = 32;
+    button->AddComponent<Button>();
+    auto* label = button->AddComponent<Text>();
+    label->text = "Play";
+    label->bold = true;
+    GameObject::Create("Icon", button)->AddComponent<Image>()->sprite = "icon_play.png";
+    auto* bar = GameObject::Create("Bar", panel)->AddComponent<Image>();
+    bar->filled = true;
+    Input::SetPointer({360, 1000}, false);
+
+    for (int i = 0; i < 5; ++i) Engine::RunFrame();
+    ASSERT_TRUE(UILayout::Find(button));
+    counting = true;
+    for (int i = 0; i < 30; ++i) Engine::RunFrame();
+    counting = false;
+    EXPECT_EQ(allocations.exchange(0), 0);
+    EXPECT_LT(UILayout::Find(button)->alpha, 1) << "the panel was still easing in";
+    Platform::SetBackend(nullptr);
+    Input::Reset();
 }

@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/OnScreenButton.h"
+#include "engine/ui/PanelTransition.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UILayout.h"
@@ -195,8 +196,64 @@ TEST_F(UILayoutTest, APressOnAButtonClicksWhenReleasedOverIt) {
     Engine::RunFrame();
     EXPECT_TRUE(leftButton->hovered());
     EXPECT_EQ(leftButton->CurrentColor(), leftButton->highlightedColor);
+    EXPECT_GT(leftButton->CurrentLighten(), 0) << "hover lightens the look";
+    Input::SetPointer({100, 100}, true);
+    Engine::RunFrame();
+    EXPECT_EQ(leftButton->CurrentLighten(), 0) << "held, it shows pressed, not lighter";
+    Input::SetPointer({100, 100}, false);
+    Engine::RunFrame();
     leftButton->interactable = false;
     EXPECT_EQ(leftButton->CurrentColor(), leftButton->disabledColor);
+    EXPECT_EQ(leftButton->CurrentLighten(), 0);
+}
+
+TEST_F(UILayoutTest, AnActivatedPanelFadesUpAndRisesIntoPlaceThenStays) {
+    // A 400 x 200 panel in the middle with a button filling it; it eases in over 0.3 s of real time
+    // from 60 units below (40 pixels at 1280 x 720).
+    GameObject* panel = Element("panel", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {-200, -100}, {200, 100});
+    auto* ease = panel->AddComponent<PanelTransition>();
+    ease->seconds = 0.3f;
+    ease->slide = 60;
+    GameObject* button = GameObject::Create("button", panel);
+    button->AddComponent<Button>();
+    panel->SetActive(false);
+    Engine::RunFrame();
+
+    const float restingY = 360 - 100 * 2.0f / 3;
+    panel->SetActive(true);
+    UILayout::Resolve({1280, 720});
+    const UIElement* opened = UILayout::Find(button);
+    ASSERT_TRUE(opened);
+    EXPECT_NEAR(opened->alpha, 0, 1e-4) << "it starts transparent";
+    EXPECT_NEAR(opened->rect.y, restingY + 40, 1e-3) << "and below its place";
+    EXPECT_NEAR(UILayout::Find(panel)->rect.y, restingY, 1e-3) << "the panel itself stays put";
+    // Pointer handling sees it where it is drawn.
+    EXPECT_EQ(UILayout::HitTest({640, restingY + 40 + 2}), opened);
+
+    float lastAlpha = 0, lastY = restingY + 40;
+    for (int frame = 0; frame < 5; ++frame) {
+        Engine::RunFrame();  // 0.1 s each
+        const UIElement* e = UILayout::Find(button);
+        ASSERT_TRUE(e);
+        EXPECT_GE(e->alpha, lastAlpha);
+        EXPECT_LE(e->rect.y, lastY);
+        lastAlpha = e->alpha;
+        lastY = e->rect.y;
+    }
+    EXPECT_FLOAT_EQ(lastAlpha, 1);
+    EXPECT_NEAR(lastY, restingY, 1e-3);
+    EXPECT_FLOAT_EQ(UILayout::Find(panel)->alpha, 1);
+
+    // Shown again, it eases in again; a panel with no transition is at once in place and opaque.
+    panel->SetActive(false);
+    Engine::RunFrame();
+    panel->SetActive(true);
+    UILayout::Resolve({1280, 720});
+    EXPECT_LT(UILayout::Find(button)->alpha, 0.5f);
+    ease->SetEnabled(false);
+    UILayout::Resolve({1280, 720});
+    EXPECT_FLOAT_EQ(UILayout::Find(button)->alpha, 1);
+    EXPECT_NEAR(UILayout::Find(button)->rect.y, restingY, 1e-3);
 }
 
 TEST_F(UILayoutTest, ASliderFollowsThePointerWhileThePressThatBeganOnItLasts) {

@@ -1,5 +1,6 @@
 // The glyph atlas on the CPU side: glyphs rasterised per pixel size, wider text at larger sizes,
-// UTF-8 decoding that survives broken input, and a clear message when the font is missing.
+// a bold face in the same atlas, UTF-8 decoding that survives broken input, and a clear message
+// when the font is missing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -37,6 +38,32 @@ TEST(FontAtlasTest, GlyphsAreRasterisedAtEachSizeAndMeasureAccordingly) {
         for (char32_t c = U'A'; c <= U'Z'; ++c) atlas.GlyphFor(c, size);
     EXPECT_GT(atlas.generation(), generation);
     EXPECT_GT(atlas.GlyphFor(U'Q', 40).width, 0);
+}
+
+TEST(FontAtlasTest, BoldGlyphsShareTheAtlasAndStandApartFromRegularOnes) {
+    const std::string regular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (!std::filesystem::exists(regular)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    FontAtlas atlas(regular, 256);
+    // Until a bold face is loaded, bold text is drawn regular.
+    EXPECT_FALSE(atlas.hasBold());
+    EXPECT_EQ(atlas.MeasureLine(U"Gallop", 32, true), atlas.MeasureLine(U"Gallop", 32));
+    ASSERT_EQ(FontAtlas::DefaultBoldFontPath(), "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+    atlas.LoadBold(FontAtlas::DefaultBoldFontPath());
+    EXPECT_TRUE(atlas.hasBold());
+    const auto& plain = atlas.GlyphFor(U'W', 32);
+    const auto& bold = atlas.GlyphFor(U'W', 32, true);
+    EXPECT_NE(&plain, &bold) << "bold and regular glyphs are kept apart";
+    EXPECT_GT(bold.advance, plain.advance);
+    EXPECT_GT(atlas.MeasureLine(U"Gallop", 32, true), atlas.MeasureLine(U"Gallop", 32) * 1.05f);
+    EXPECT_EQ(&atlas.GlyphFor(U'W', 32, true), &bold) << "a bold glyph is rasterised once";
+    // A bold file that is not a font is named; the atlas keeps the face it had.
+    try {
+        atlas.LoadBold("/nonexistent/Bold.ttf");
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("/nonexistent/Bold.ttf"), std::string::npos);
+    }
+    EXPECT_TRUE(atlas.hasBold());
 }
 
 TEST(FontAtlasTest, AMissingFontIsNamed) {

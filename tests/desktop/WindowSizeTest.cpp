@@ -1,0 +1,156 @@
+// The window at the sizes players hold: a laptop (1280x720), a phone upright (720x1280) and a tall
+// phone on its side (2400x1080), each through --window-size on one Xvfb screen large enough for all.
+// At each, the main menu, the horse screen and the HUD keep every button on the screen and clear of the
+// others, and the horse screen's panels leave the horse on its stand in view.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/media/Texture.h"
+#include "support/RunGallop.h"
+#include "support/TestHttpServer.h"
+#include "support/XvfbDisplay.h"
+
+namespace {
+
+struct Box {
+    float x = 0, y = 0, w = 0, h = 0;
+    bool Overlaps(const Box& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
+    bool Inside(float width, float height) const {
+        return x >= 0 && y >= 0 && x + w <= width && y + h <= height;
+    }
+};
+
+class WindowSizeTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { display = new XvfbDisplay("2400x1280x24"); }
+    static void TearDownTestSuite() {
+        delete display;
+        display = nullptr;
+    }
+    void SetUp() override {
+        if (!display->available()) GTEST_SKIP() << "window tests skipped: " << display->reason();
+    }
+
+    // Runs `script` in a window of `size`; answers of `print rect` by path.
+    std::map<std::string, Box> Run(const std::string& size, const std::string& script, GallopRun& run) {
+        std::ofstream(dir / "run.script") << script;
+        std::filesystem::remove_all(dir / "data");
+        run = RunGallop({"--window-size", size, "--data-dir", dir / "data", "--offline", "--config-url",
+                         "http://127.0.0.1:" + std::to_string(TestHttpServer::UnusedPort()) + "/x.json",
+                         "--dt", "0.05", "--script", dir / "run.script"},
+                        "",
+                        {{"DISPLAY", display->name()},
+                         {"LIBGL_ALWAYS_SOFTWARE", "1"},
+                         {"ASAN_OPTIONS", "detect_leaks=0"}});
+        std::map<std::string, Box> rects;
+        std::istringstream lines(run.out);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("{\"path\"", 0) != 0) continue;
+            auto j = nlohmann::json::parse(line);
+            if (j.contains("rect"))
+                rects[j["path"]] = {j["rect"][0], j["rect"][1], j["rect"][2], j["rect"][3]};
+        }
+        return rects;
+    }
+
+    inline static XvfbDisplay* display = nullptr;
+    TempDir dir;
+};
+
+const char* const kMenuButtons[] = {"menuPanel/PlayButton",      "menuPanel/SettingsButton",
+                                    "menuPanel/MoreGamesButton", "menuPanel/ExitButton",
+                                    "menuPanel/RateButton",      "menuPanel/ShareButton",
+                                    "menuPanel/InstagramButton", "menuPanel/FacebookButton",
+                                    "menuPanel/YouTubeButton",   "menuPanel/titleTxt"};
+// The HUD's top bar and what hangs below it, as the first ride begins.
+const char* const kHud[] = {"TopBar/CoinIcon",    "TopBar/coinTxt",     "TopBar/timeTxt",
+                            "TopBar/healthIcons", "TopBar/PauseButton", "Canvas/courseProgress",
+                            "Canvas/controlsHint"};
+const char* const kHorseScreen[] = {"horseSelection/PlayButton", "horseSelection/BackButton",
+                                    "NextContainer/NextButton",  "horseSelection/PlayerInfoObject",
+                                    "horseSelection/stats",      "horseSelection/PlayerName"};
+
+}  // namespace
+
+TEST_F(WindowSizeTest, AtEverySizeTheButtonsStayOnScreenApartAndTheHorseStaysInView) {
+    std::string script =
+        "frames 3\nclick ConsentPanel/AcceptButton\nwait 2.5\nscreenshot " + (dir / "menu.png") + "\n";
+    for (const char* path : kMenuButtons) script += std::string("print rect ") + path + "\n";
+    script += "click menuPanel/PlayButton\nwait 1\n";
+    for (const char* path : kHorseScreen) script += std::string("print rect ") + path + "\n";
+    script +=
+        "click horseSelection/PlayButton\nclick modeSelectionPanel/PlayButton\nclick "
+        "levelSelectionPanel/PlayButton\n"
+        "wait 6.5\ntouch Start\nframes 5\n";
+    for (const char* path : kHud) script += std::string("print rect ") + path + "\n";
+
+    struct Size {
+        const char* flag;
+        float width, height;
+    } sizes[] = {{"1280x720", 1280, 720}, {"720x1280", 720, 1280}, {"2400x1080", 2400, 1080}};
+    for (const Size& size : sizes) {
+        SCOPED_TRACE(size.flag);
+        GallopRun run;
+        auto rects = Run(size.flag, script, run);
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::string error;
+        auto menu = Texture::LoadFile(dir / "menu.png", &error);
+        ASSERT_TRUE(menu) << error;
+        EXPECT_EQ(menu->width(), size.width) << "the window is not the size asked for";
+        EXPECT_EQ(menu->height(), size.height);
+
+        for (const auto& [screen, end] : {std::pair{std::begin(kMenuButtons), std::end(kMenuButtons)},
+                                          std::pair{std::begin(kHorseScreen), std::end(kHorseScreen)},
+                                          std::pair{std::begin(kHud), std::end(kHud)}}) {
+            for (const char* const* a = screen; a != end; ++a) {
+                ASSERT_TRUE(rects.count(*a)) << "no rect for " << *a << "\n" << run.out;
+                EXPECT_TRUE(rects[*a].Inside(size.width, size.height)) << *a << " runs off the screen";
+                for (const char* const* b = a + 1; b != end; ++b)
+                    EXPECT_FALSE(rects[*a].Overlaps(rects[*b])) << *a << " and " << *b << " overlap";
+            }
+        }
+        // The horse on its stand, in the middle of the screen: no panel of its screen covers it.
+        Box horse{size.width * 0.45f, size.height * 0.32f, size.width * 0.1f, size.height * 0.12f};
+        for (const char* path : kHorseScreen)
+            EXPECT_FALSE(rects[path].Overlaps(horse)) << path << " covers the horse";
+    }
+}
+
+TEST_F(WindowSizeTest, AButtonLightensUnderThePointerAndShowsItsPressedPictureWhileHeld) {
+    // The menu's Settings button at 1280 x 720, centred at (226, 360).
+    GallopRun run;
+    auto rects =
+        Run("1280x720",
+            "frames 3\nclick ConsentPanel/AcceptButton\nwait 2.5\nprint rect menuPanel/SettingsButton\n"
+            "screenshot " +
+                (dir / "normal.png") + "\npointer 226 360\nframes 2\nscreenshot " + (dir / "hover.png") +
+                "\npointer 226 360 down\nframes 2\nscreenshot " + (dir / "pressed.png") +
+                "\npointer 226 360 up\nframes 2\nprint rect settingPanel/SaveButton\n",
+            run);
+    ASSERT_EQ(run.status, 0) << run.err;
+    Box b = rects["menuPanel/SettingsButton"];
+    ASSERT_TRUE(b.x < 226 && 226 < b.x + b.w && b.y < 360 && 360 < b.y + b.h) << "the button moved";
+    auto luma = [&](const std::string& name) {
+        std::string error;
+        auto t = Texture::LoadFile(dir / name, &error);
+        EXPECT_TRUE(t) << error;
+        if (!t) return 0.0;
+        double sum = 0, n = 0;
+        for (int y = static_cast<int>(b.y + b.h * 0.3f); y < b.y + b.h * 0.7f; ++y)
+            for (int x = static_cast<int>(b.x + b.w * 0.75f); x < b.x + b.w * 0.95f; ++x, ++n) {
+                const uint8_t* p = &t->pixels()[(static_cast<size_t>(y) * t->width() + x) * 4];
+                sum += 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+            }
+        return sum / n;
+    };
+    double normal = luma("normal.png"), hover = luma("hover.png"), pressed = luma("pressed.png");
+    EXPECT_GT(hover, normal + 8) << "hover does not lighten the button";
+    EXPECT_LT(pressed, normal - 8) << "held, the button does not look pressed";
+    EXPECT_TRUE(rects.count("settingPanel/SaveButton")) << "the release did not click it";
+}
