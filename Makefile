@@ -1,5 +1,5 @@
 # Entry points: `make play` to ride, `make test` to check. Builds go through CMakePresets.json.
-.PHONY: all deps play test asan-test bench fuzz screenshots clean
+.PHONY: all deps play test asan-test bench fuzz screenshots clean web web-play
 
 NPROC := $(shell nproc 2>/dev/null || echo 4)
 ARGS ?=
@@ -22,6 +22,7 @@ play: deps build/release/build.ninja
 
 test: deps build/debug/build.ninja
 	cmake --build --preset debug
+	@if command -v em++ >/dev/null; then $(MAKE) --no-print-directory web; fi
 	ctest --preset debug -j$(NPROC)
 
 asan-test: deps build/asan/build.ninja
@@ -46,6 +47,21 @@ fuzz: deps build/asan/build.ninja
 screenshots: deps build/debug/build.ninja
 	cmake --build --preset debug --target gallop
 	scripts/screenshots.sh build/debug/gallop
+
+# The browser build: the page, gallop.js, gallop.wasm and the packaged assets in build/web.
+# emcc's own tools run on Debian's node modules.
+build/web-cmake/build.ninja:
+	NODE_PATH=/usr/share/nodejs cmake --preset web
+
+web: deps build/web-cmake/build.ninja
+	NODE_PATH=/usr/share/nodejs cmake --build --preset web
+	@echo "web: build/web is ready (index.html, gallop.js, gallop.wasm, gallop.data)"
+
+# Serves build/web and the sample remote content with the bundled config server on 127.0.0.1.
+web-play: web build/release/build.ninja
+	cmake --build --preset release --target gallop-config-server \
+		$$(ninja -C build/release -t targets all | sed -n 's/^\(remote_assets\): .*/\1/p')
+	scripts/web-play.sh $(ARGS)
 
 clean:
 	rm -rf build

@@ -81,7 +81,7 @@ void Autopilot::RideLoadedLevel() {
         StartLevel(level);
     }
     WatchScreen();
-    if (AnswerPanels()) return;
+    if (!advise && AnswerPanels()) return;
     if (GameObject* horse = RiddenHorse(horse_)) Ride(horse);
 }
 
@@ -259,8 +259,7 @@ void Autopilot::Ride(GameObject* horse) {
     float error = (wanted - facing) * 180 / std::numbers::pi_v<float>;
     while (error > 180) error -= 360;
     while (error < -180) error += 360;
-    Input::SetAxis("Horizontal", std::clamp(error / 20.0f, -1.0f, 1.0f));
-    Input::SetAxis("Vertical", 1);
+    const float steer = std::clamp(error / 20.0f, -1.0f, 1.0f);
 
     // Jump a hurdle so the horse is in the air while it passes over it.
     bool jump = false;
@@ -272,6 +271,12 @@ void Autopilot::Ride(GameObject* horse) {
         const float d = Dot(o->transform.worldPosition() - pos, forward);
         if (d > 0 && d < halfLength + 0.4f + 1.2f) jump = true;
     }
+    if (advise) {
+        advise(steer, jump);
+        return;
+    }
+    Input::SetAxis("Horizontal", steer);
+    Input::SetAxis("Vertical", 1);
     // A press is a down and an up: hold for one frame, then let go.
     Input::SetButton("Jump", jump && !jumpHeld_);
     jumpHeld_ = jump && !jumpHeld_;

@@ -8,6 +8,7 @@
 // answering its complete and fail panels. Step() is what runs every frame; it rides whenever the
 // gameplay scene is up (MenuPilot takes the other scenes).
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -34,6 +35,10 @@ public:
     // After a finish, press Home and Next by turns instead of Next alone; set when a MenuPilot walks
     // the menus back to the next level.
     bool homeByTurns = false;
+
+    // When set, the autopilot only says how it would ride (steering -1..1, whether to jump this frame)
+    // and leaves the controls and the panels to whoever listens: a test that rides by touch.
+    std::function<void(float steer, bool jump)> advise;
 
 private:
     ObjectPath::Cache paths_;   // what it looks at, found once per scene load

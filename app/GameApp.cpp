@@ -12,6 +12,7 @@
 #include <iomanip>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <numeric>
 #include <vector>
 
 #include "app/AdCommands.h"
@@ -154,15 +155,23 @@ double Percentile(std::vector<double> v, double p) {
 }
 
 // Runs `frames` frames of the level the autopilot rides and prints how long the frames took.
-void BenchFrames(long frames, SdlBackend& window) {
+// `started` is when the level began loading.
+void BenchFrames(long frames, SdlBackend& window, std::chrono::steady_clock::time_point started) {
     using Clock = std::chrono::steady_clock;
     std::vector<double> ms;
     ms.reserve(static_cast<size_t>(frames));
+    int mostDrawCalls = 0;
     for (long i = 0; i < frames && !Engine::QuitRequested(); ++i) {
         auto start = Clock::now();
         Engine::RunFrame();
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        mostDrawCalls = std::max(mostDrawCalls, window.drawCalls());
     }
+    if (ms.empty()) return;
+    // Loading to the end of the first frame: the figure behind "Next to the first ride frame".
+    const double loading = std::chrono::duration<double, std::milli>(Clock::now() - started).count() -
+                           std::accumulate(ms.begin() + 1, ms.end(), 0.0);
+    ms.erase(ms.begin());
     if (ms.empty()) return;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -175,7 +184,8 @@ void BenchFrames(long frames, SdlBackend& window) {
               << Percentile(ms, 0.5) << " ms, p10 " << Percentile(ms, 0.1) << " ms, p90 "
               << Percentile(ms, 0.9) << " ms, p99 " << Percentile(ms, 0.99) << " ms, mean " << mean
               << " ms, max " << *std::max_element(ms.begin(), ms.end()) << " ms, draw calls "
-              << window.drawCalls() << ", peak memory " << usage.ru_maxrss / 1024 << " MB" << std::endl;
+              << window.drawCalls() << ", most draw calls " << mostDrawCalls << ", first frame " << loading
+              << " ms, peak memory " << usage.ru_maxrss / 1024 << " MB" << std::endl;
 }
 
 // The end of an autopilot run of --levels: what it rode, for how long, and the saved balance.
@@ -270,9 +280,10 @@ int RunGame(const CommandLine& cl) {
                 std::cerr << "gallop: the display went away; the game saved and ends" << std::endl;
                 return 1;
             });
+        const auto loadStarted = std::chrono::steady_clock::now();
         Engine::Start(toLevel ? "GamePlay" : FirstScene());
         if (cl.benchFrames) {
-            BenchFrames(cl.benchFrames, *window);
+            BenchFrames(cl.benchFrames, *window, loadStarted);
         } else if (!cl.script.empty()) {
             ScriptRunner runner(cl.dt, std::cout, std::cerr);
             AddGameCommands(runner);

@@ -40,6 +40,7 @@
 #include "gameplay/PlayerBehaviour.h"
 #include "gameplay/RideFeedback.h"
 #include "gameplay/ScreenFlash.h"
+#include "gameplay/Spin.h"
 #include "gameplay/SprintHorseManual.h"
 #include "gameplay/TouchControls.h"
 #include "gameplay/UIController.h"
@@ -98,6 +99,7 @@ void RegisterGameplay() {
     RegisterComponent<EventTriggereer>("EventTriggereer");
     RegisterComponent<AutoDeactive>("AutoDeactive");
     RegisterComponent<MaterialOffest>("MaterialOffest");
+    RegisterComponent<Spin>("Spin");
     RegisterComponent<SprintHorseManual>("SprintHorseManual");
     RegisterComponent<AdjustAnchor>("AdjustAnchor");
     RegisterComponent<InterFaceController>("InterFaceController");

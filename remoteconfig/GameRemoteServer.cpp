@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -49,8 +51,18 @@ float ParseVersion(const std::string& text) {
     while (first < last && (*first == ' ' || *first == '\t')) ++first;
     while (last > first && (last[-1] == ' ' || last[-1] == '\t')) --last;
     float value = 0;
+#ifdef __EMSCRIPTEN__
+    // The browser's C++ library has no floating-point from_chars; strtof reads the same decimal text
+    // (a sign, blanks and hex forms are refused up front, as from_chars refuses them).
+    const std::string number(first, last);
+    char* end = nullptr;
+    if (number.find_first_of("+xX \t") == std::string::npos) value = std::strtof(number.c_str(), &end);
+    const bool read = end == number.c_str() + number.size() && std::isfinite(value);
+    if (first == last || !read)
+#else
     auto [end, ec] = std::from_chars(first, last, value);
     if (first == last || ec != std::errc() || end != last)
+#endif
         throw std::runtime_error("the application version \"" + text + "\" is not a number");
     return value;
 }

@@ -12,7 +12,12 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
     ffmpeg xvfb xauth ca-certificates clang-format
     clang libclang-rt-14-dev
+    emscripten chromium
 )
+# The browser test drives Chromium from node (npm fetches its pinned driver). A machine whose node
+# and npm come from elsewhere keeps them: Debian's would conflict.
+command -v node >/dev/null || packages+=(nodejs)
+command -v npm >/dev/null || packages+=(npm)
 
 # One dpkg-query for all of them keeps the common case (nothing missing) well under a second.
 # Packages dpkg has never heard of print nothing, so "missing" is "not listed as installed".

@@ -4,8 +4,11 @@
 The courses are laid out here as numbers (a centre line, coins, checkpoints, hazards) and written as
 ordinary scene files, so a course can be changed by editing one table and running this again:
 
-    scripts/make_gameplay_scenes.py            # writes assets/scenes/GamePlay.scene.json and
-                                               # assets/templates/Level0.json .. Level7.json
+    scripts/make_gameplay_scenes.py            # writes assets/scenes/GamePlay.scene.json,
+                                               # assets/templates/Level0.json .. Level7.json and
+                                               # assets/meshes/terrain/Level0.mesh.json .. Level7
+    scripts/make_gameplay_scenes.py --check    # writes nothing; fails if a terrain on disk is not
+                                               # what its level's seed makes
 """
 
 import json
@@ -22,13 +25,20 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # Drawing data. Primitive meshes are unit sized: a box 1 x 1 x 1, a sphere and a cylinder 1 across
 # and 1 high, a plane 1 x 1 lying flat; a transform's scale gives the real size.
 
-def mesh(kind, color, texture=None, offset=None):
+def mesh(kind, color, texture=None, offset=None, scale=None, gloss=None, shadows=True):
     material = {"color": color}
     if texture:
         material["texture"] = texture
+    if scale is not None:
+        material["textureScale"] = scale
     if offset is not None:
         material["textureOffset"] = offset
-    return {"type": "MeshRenderer", "fields": {"mesh": kind, "material": material}}
+    if gloss is not None:
+        material["gloss"] = gloss
+    fields = {"mesh": kind, "material": material}
+    if not shadows:
+        fields["castShadows"] = False
+    return {"type": "MeshRenderer", "fields": fields}
 
 
 def model(name):
@@ -167,6 +177,83 @@ def at(points, distance, side=0.0):
     return (x + side * math.cos(rad), z - side * math.sin(rad), heading)
 
 
+# ---------------------------------------------------------------------------------------------
+# Terrain: a grid of heights round each course, from the level's seed. Flat (at the track's level)
+# within the course's band and a margin past it, so riding and colliders stay on y = 0; gentle
+# relief beyond, rising into hills towards the horizon, where the fog takes them.
+
+TERRAIN_CELL = 16.0
+TERRAIN_REACH = 420.0      # metres of land round the course's box
+TERRAIN_FLAT = COURSE_HALF_WIDTH + 1.5 * TERRAIN_CELL  # every triangle touching the band is flat
+
+
+def terrain_seed(index):
+    return 7919 * (index + 1)
+
+
+def lattice(seed, i, j):
+    h = (i * 374761393 + j * 668265263 + seed * 2246822519) & 0xffffffff
+    h = ((h ^ (h >> 13)) * 1274126177) & 0xffffffff
+    return ((h ^ (h >> 16)) & 0xffff) / 65535.0
+
+
+def value_noise(seed, x, z):
+    i, j = math.floor(x), math.floor(z)
+    fx, fz = x - i, z - j
+    fx, fz = fx * fx * (3 - 2 * fx), fz * fz * (3 - 2 * fz)
+    a = lattice(seed, i, j) + (lattice(seed, i + 1, j) - lattice(seed, i, j)) * fx
+    b = lattice(seed, i, j + 1) + (lattice(seed, i + 1, j + 1) - lattice(seed, i, j + 1)) * fx
+    return a + (b - a) * fz
+
+
+def smoothstep(a, b, x):
+    t = min(1.0, max(0.0, (x - a) / (b - a)))
+    return t * t * (3 - 2 * t)
+
+
+def distance_to_line(x, z, line):
+    best = float("inf")
+    for (ax, az), (bx, bz) in zip(line, line[1:]):
+        dx, dz = bx - ax, bz - az
+        t = ((x - ax) * dx + (z - az) * dz) / (dx * dx + dz * dz or 1)
+        t = min(1.0, max(0.0, t))
+        best = min(best, math.hypot(x - ax - t * dx, z - az - t * dz))
+    return best
+
+
+def make_terrain(seed, line):
+    """The heightfield mesh document for a course whose centre line is `line` [(x, z), ...]."""
+    xs, zs = [p[0] for p in line], [p[1] for p in line]
+    x0 = math.floor((min(xs) - TERRAIN_REACH) / TERRAIN_CELL) * TERRAIN_CELL
+    z0 = math.floor((min(zs) - TERRAIN_REACH) / TERRAIN_CELL) * TERRAIN_CELL
+    columns = int(math.ceil((max(xs) + TERRAIN_REACH - x0) / TERRAIN_CELL)) + 1
+    rows = int(math.ceil((max(zs) + TERRAIN_REACH - z0) / TERRAIN_CELL)) + 1
+    heights = []
+    for j in range(rows):
+        for i in range(columns):
+            x, z = x0 + i * TERRAIN_CELL, z0 + j * TERRAIN_CELL
+            d = distance_to_line(x, z, line)
+            if d <= TERRAIN_FLAT:
+                heights.append(0)
+                continue
+            # Knolls a few metres high near the course, long hills far off.
+            near = 3.5 * (value_noise(seed, x / 45, z / 45) * 0.7 + value_noise(seed + 1, x / 18, z / 18) * 0.3)
+            far = 38 * value_noise(seed + 2, x / 140, z / 140) ** 1.5
+            h = smoothstep(TERRAIN_FLAT, TERRAIN_FLAT + 50, d) * near + smoothstep(90, 380, d) * far
+            heights.append(round(h, 1))
+    return {"heightfield": {"origin": [x0, z0], "cell": TERRAIN_CELL, "columns": columns, "rows": rows,
+                            "uvMetres": 6, "heights": heights}, "seed": seed}
+
+
+TERRAINS = {}  # asset path -> heightfield document, filled by make_level
+
+
+def track_mesh(length):
+    # The dirt texture repeats about every seven metres along the track, in a few steps so the
+    # pieces share a handful of materials (a batch each).
+    return mesh("box", TRACK, texture="textures/track.png", scale=[1, max(1, round(length / 7))], shadows=False)
+
+
 # Course pieces: the arches and the hurdle's poles span the track; the hay block fills the block.
 ARCH_HALF = 3.5  # the arch models' posts stand this far either side of their middle
 ARCH_SCALE = (TRACK_WIDTH / 2 + 0.4) / ARCH_HALF
@@ -239,9 +326,13 @@ def make_level(index, course):
     xs = [p[0] for p in points + run_out]
     zs = [p[1] for p in points + run_out]
     cx, cz = (min(xs) + max(xs)) / 2, (min(zs) + max(zs)) / 2
-    span = max(max(xs) - min(xs), max(zs) - min(zs)) + 80
-    o.add("ground", name="Ground", parent=root, pos=(cx, -0.05, cz), scale=(span, 1, span),
-          components=[mesh("plane", GRASS)])
+    span = max(max(xs) - min(xs), max(zs) - min(zs)) + 80  # the square scenery stands in
+    # The band the course's bounds keep the rider in, as the terrain sees it.
+    line = [(0.0, START_Z - 19, 0.0)] + points[::10] + [points[-1]] + run_out[9::10]
+    terrain = f"meshes/terrain/Level{index}.mesh.json"
+    TERRAINS[terrain] = make_terrain(terrain_seed(index), [(x, z) for x, z, _ in line])
+    o.add("ground", name="Ground", parent=root, pos=(0, -0.05, 0),
+          components=[mesh(terrain, GRASS, texture="textures/grass.png", shadows=False)])
 
     # The track: one flat box per ten metres, turned to the course's heading there.
     track = o.add("track", name="Track", parent=root)
@@ -252,14 +343,14 @@ def make_level(index, course):
         seg = math.hypot(b[0] - a[0], b[1] - a[1]) + 1.2
         heading = math.degrees(math.atan2(b[0] - a[0], b[1] - a[1]))
         o.add(f"track{k}", name=f"TrackPart{k}", parent=track, pos=(mx, 0.0, mz), rot=(0, heading, 0),
-              scale=(TRACK_WIDTH, 0.04, seg), components=[mesh("box", TRACK)])
+              scale=(TRACK_WIDTH, 0.04, seg), components=[track_mesh(seg)])
     # A run-up behind the start line.
     o.add("runup", name="RunUp", parent=track, pos=(0, 0.0, START_Z - 9), scale=(TRACK_WIDTH, 0.04, 20),
-          components=[mesh("box", TRACK)])
+          components=[track_mesh(20)])
     # The run-out past the finish, where a finished horse comes to a stop, closed by a fence.
     ex, ez, _ = run_out[-1]
     o.add("runout", name="RunOut", parent=track, pos=((fx + ex) / 2, 0.0, (fz + ez) / 2), rot=(0, fh, 0),
-          scale=(TRACK_WIDTH, 0.04, RUN_OUT + 1.2), components=[mesh("box", TRACK)])
+          scale=(TRACK_WIDTH, 0.04, RUN_OUT + 1.2), components=[track_mesh(RUN_OUT + 1.2)])
     fence = o.add("endFence", name="EndFence", parent=root, pos=(ex, 0, ez), rot=(0, fh, 0))
     for k, height in enumerate((0.5, 1.0)):
         o.add(f"endFenceRail{k}", name=f"Rail{k}", parent=fence, pos=(0, height, 0),
@@ -272,7 +363,7 @@ def make_level(index, course):
     o.add("start", name="Start", parent=root, tag="Start", pos=(0, 0, START_Z),
           components=[collider((TRACK_WIDTH + 4, 3, 1), (0, 1.5, 0))])
     o.add("startStripe", name="StartStripe", parent="start", pos=(0, 0.03, 0), scale=(TRACK_WIDTH, 0.02, 0.6),
-          components=[mesh("box", START)])
+          components=[mesh("box", START, shadows=False)])
     o.add("startGate", name="StartGate", parent="start", scale=(ARCH_SCALE, 1, 1), components=[model("StartGate")])
 
     # Coins: rows of upright yellow discs at riding height.
@@ -285,7 +376,8 @@ def make_level(index, course):
                         scale=(0.7, 0.08, 0.7), components=[collider((1.5, 10, 1.5))])
             # The model undoes the coin's tilt and squash: upright, its face towards the rider.
             o.add(f"coin{n}Model", name="Model", parent=cid, rot=(-90, 0, 0), scale=(1 / 0.7, 1 / 0.7, 1 / 0.08),
-                  components=[model("Coin")])
+                  components=[mesh("models/Coin.glb", "#ffffff", gloss=1),
+                              {"type": "Spin", "fields": {"degreesPerSecond": 150}}])
             n += 1
     assert n >= 10, f"level {index} has {n} coins"
 
@@ -339,13 +431,12 @@ def make_level(index, course):
           components=[collider((TRACK_WIDTH + 2, 4, 1.0), (0, 2, 0))])
     o.add("finishArch", name="Arch", parent=gate, scale=(ARCH_SCALE, 1, 1), components=[model("FinishGate")])
     o.add("finishStripe", name="FinishStripe", parent=gate, pos=(0, 0.03, 0), scale=(TRACK_WIDTH, 0.02, 0.8),
-          components=[mesh("box", FINISH)])
+          components=[mesh("box", FINISH, shadows=False)])
 
     scenery(o, root, index, [(0.0, START_Z - 19 + k, 0.0) for k in range(19)] + points + run_out, (cx, cz, span))
 
     # Where the level may be ridden: from the back of the run-up to the fence, a band either side of
     # the centre line, one point every ten metres (and at the bends' ends, so the band follows them).
-    line = [(0.0, START_Z - 19, 0.0)] + points[::10] + [points[-1]] + run_out[9::10]
     o.items[0]["components"] = [{"type": "CourseBounds", "fields": {
         "path": [r3((x, 0, z)) for x, z, _ in line], "halfWidth": COURSE_HALF_WIDTH,
         "trackHalfWidth": TRACK_WIDTH / 2 + 0.5, "startPoint": "@start"}}]
@@ -776,13 +867,38 @@ def write(path, document):
         f.write("\n")
 
 
+def check_terrains():
+    stale = []
+    for path, terrain in TERRAINS.items():
+        try:
+            with open(os.path.join(ROOT, "assets", path)) as f:
+                same = json.load(f) == json.loads(json.dumps(terrain))
+        except OSError:
+            same = False
+        if not same:
+            stale.append(path)
+    for path in stale:
+        print(f"{path}: not what its seed makes; run scripts/make_gameplay_scenes.py", file=sys.stderr)
+    return 1 if stale else 0
+
+
 def main():
     lengths = []
+    docs = []
     for i, course in enumerate(LEVELS):
         doc, length = make_level(i, course)
         lengths.append(length)
+        docs.append(doc)
+    if "--check" in sys.argv[1:]:
+        return check_terrains()
+    for i, doc in enumerate(docs):
         write(os.path.join(ROOT, "assets", "templates", f"Level{i}.json"), doc)
     assert lengths == sorted(lengths), lengths
+    for path, terrain in TERRAINS.items():
+        os.makedirs(os.path.dirname(os.path.join(ROOT, "assets", path)), exist_ok=True)
+        with open(os.path.join(ROOT, "assets", path), "w") as f:
+            json.dump(terrain, f, separators=(",", ":"))
+            f.write("\n")
     write(os.path.join(ROOT, "assets", "scenes", "GamePlay.scene.json"), make_scene())
     write_checker(os.path.join(ROOT, "assets", "textures", "checker.png"))
     print("course lengths (m, start line to finish along the centre line):", lengths)

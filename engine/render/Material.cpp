@@ -16,6 +16,8 @@ void FieldCodec<Material>::Read(Material& out, const nlohmann::ordered_json& v, 
             FieldCodec<Vec2>::Read(m.textureScale, value, ctx);
         else if (key == "textureOffset")
             FieldCodec<Vec2>::Read(m.textureOffset, value, ctx);
+        else if (key == "gloss")
+            FieldCodec<float>::Read(m.gloss, value, ctx);
         else
             ctx.Fail("unknown material key '" + key + "'");
     }

@@ -10,4 +10,5 @@ bool MeshRenderer::IsBuiltInMesh(const std::string& name) {
 void MeshRenderer::Register(ClassBinder<MeshRenderer>& c) {
     c.Field("mesh", &MeshRenderer::mesh);
     c.Field("material", &MeshRenderer::material);
+    c.Field("castShadows", &MeshRenderer::castShadows);
 }

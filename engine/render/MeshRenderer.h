@@ -15,6 +15,7 @@ class MeshRenderer : public JoinedWhileEnabled<MeshRenderer, RenderRegistry> {
 public:
     std::string mesh = "box";
     Material material;
+    bool castShadows = true;  // into the sun's shadow map; the ground and the track do not
 
     static bool IsBuiltInMesh(const std::string& name);
 

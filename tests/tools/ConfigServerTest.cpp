@@ -102,7 +102,7 @@ private:
 
 // The status line and headers the server answers to a request line sent as is, dot segments and all
 // (curl would tidy them away before sending).
-std::string RawHead(int port, const std::string& target) {
+std::string RawHead(int port, const std::string& target, const std::string& method = "GET") {
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -111,7 +111,7 @@ std::string RawHead(int port, const std::string& target) {
     std::string reply;
     if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
         const std::string request =
-            "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+            method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
         if (::write(fd, request.data(), request.size()) == static_cast<ssize_t>(request.size())) {
             char buffer[4096];
             ssize_t n;
@@ -234,6 +234,31 @@ TEST_F(ConfigServerTest, ServesFilesWithTheirTypesAndAnswersHead) {
     EXPECT_NE(log.find("GET /gameMeta.json 200 14\n"), std::string::npos) << log;
     EXPECT_NE(log.find("HEAD /desert-rally/video.mp4 200 0\n"), std::string::npos) << log;
     EXPECT_NE(log.find("GET /nothing.json 404"), std::string::npos) << log;
+}
+
+// The browser build's page comes from another origin: every answer lets it read the body and the
+// validators, and the question a browser asks before a conditional fetch is answered yes.
+TEST_F(ConfigServerTest, APageOfAnotherOriginMayReadEveryAnswerAndSendValidators) {
+    const std::string base = Start(dir / "root");
+    ASSERT_NE(base, "") << server->Stderr();
+    const struct {
+        const char* method;
+        const char* path;
+        const char* status;
+    } cases[] = {
+        {"GET", "/gameMeta.json", "HTTP/1.1 200"},
+        {"GET", "/missing.json", "HTTP/1.1 404"},
+        {"OPTIONS", "/gameMeta.json", "HTTP/1.1 204"},
+    };
+    for (const auto& c : cases) {
+        const std::string head = RawHead(port, c.path, c.method);
+        SCOPED_TRACE(std::string(c.method) + " " + c.path + "\n" + head);
+        EXPECT_TRUE(head.starts_with(c.status));
+        EXPECT_NE(head.find("\r\nAccess-Control-Allow-Origin: *\r\n"), std::string::npos);
+        EXPECT_NE(head.find("\r\nAccess-Control-Expose-Headers: ETag, Last-Modified\r\n"), std::string::npos);
+        EXPECT_NE(head.find("\r\nAccess-Control-Allow-Headers: If-None-Match, If-Modified-Since\r\n"),
+                  std::string::npos);
+    }
 }
 
 TEST_F(ConfigServerTest, NoRequestReachesOutsideTheRoot) {

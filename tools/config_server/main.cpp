@@ -142,6 +142,15 @@ void AddValidators(const std::string& root, const httplib::Request& request, htt
     response.body.clear();
 }
 
+// The game's browser build runs on a page of another origin: it may read every file, and the
+// validators a conditional fetch needs, and send those validators back.
+void AddCorsHeaders(httplib::Response& response) {
+    response.set_header("Access-Control-Allow-Origin", "*");
+    response.set_header("Access-Control-Expose-Headers", "ETag, Last-Modified");
+    response.set_header("Access-Control-Allow-Headers", "If-None-Match, If-Modified-Since");
+    response.set_header("Access-Control-Allow-Methods", "GET, HEAD, OPTIONS");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -170,9 +179,14 @@ int main(int argc, char** argv) {
         response.set_content("path outside the served folder\n", "text/plain");
         return httplib::Server::HandlerResponse::Handled;
     });
+    server.set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
+    server.set_file_extension_and_mimetype_mapping("js", "text/javascript");
     server.set_post_routing_handler([root](const httplib::Request& request, httplib::Response& response) {
         AddValidators(root, request, response);
+        AddCorsHeaders(response);
     });
+    // A page asking with validators (If-None-Match) from another origin asks first whether it may.
+    server.Options(".*", [](const httplib::Request&, httplib::Response& response) { response.status = 204; });
     server.set_logger([](const httplib::Request& request, const httplib::Response& response) {
         const size_t bytes = request.method == "HEAD" ? 0 : response.body.size();
         std::fprintf(stderr, "%s %s %d %zu\n", request.method.c_str(), request.path.c_str(), response.status,

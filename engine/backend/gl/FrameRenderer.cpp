@@ -1,6 +1,8 @@
 #include "engine/backend/gl/FrameRenderer.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <glm/common.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -104,6 +106,9 @@ void FrameRenderer::CollectWorld(float aspect, WorldView& view) {
     view.fogColor = Rgb(camera->fog ? camera->fogColor : camera->backgroundColor);
     view.fogStart = camera->fogStart;
     view.fogEnd = camera->fog ? camera->fogEnd : 0;
+    // The clouds drift slowly with the wind, whatever the game's time scale.
+    float seconds = std::chrono::duration<float>(std::chrono::steady_clock::now() - started_).count();
+    view.cloudDrift = glm::vec2(0.0014f, 0.0005f) * std::fmod(seconds, 3600.0f);
 
     const auto& lights = RenderRegistry::lights();
     if (!lights.empty()) {
@@ -131,7 +136,9 @@ void FrameRenderer::CollectWorld(float aspect, WorldView& view) {
                           assets_->WorldTexture(m.texture),
                           {m.textureScale.x, m.textureScale.y},
                           {m.textureOffset.x, m.textureOffset.y},
-                          joints});
+                          joints,
+                          mr->castShadows,
+                          m.gloss});
     }
     if (frame_ % 300 == 0)  // forget the poses of renderers that are gone
         std::erase_if(poses_, [](auto& kv) {
@@ -220,6 +227,7 @@ void FrameRenderer::Draw(int width, int height, const std::function<void(UiRende
     glClear(GL_DEPTH_BUFFER_BIT);
 
     WorldView view;
+    view.width = width, view.height = height;
     CollectWorld(height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f, view);
     world_->Draw(view, items_);
 

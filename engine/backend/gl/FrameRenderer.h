@@ -3,6 +3,7 @@
 // renderer under the first directional light, then the UI draw list on top. Reads the render
 // registry and the UI layout; knows nothing of the game.
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,4 +48,5 @@ private:
     std::unordered_map<std::string, const GlTexture*> sprites_;
     std::unordered_map<const MeshRenderer*, SkinPose> poses_;  // skinned renderers' joints
     long frame_ = 0;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 };

@@ -56,12 +56,21 @@ std::shared_ptr<Texture> Paint(Shade shade) {
 
 std::shared_ptr<Texture> ProceduralTexture::Named(std::string_view name) {
     // Pictures are near white so the material colour decides the hue; the texture adds the pattern.
-    if (name == "track")  // raked dirt: furrows along v, grain noise
+    if (name == "track")  // packed dirt: grain, two worn lanes, and hoof prints along them
         return Paint([](float u, float v, float* c) {
-            float furrow = 0.5f + 0.5f * std::sin(u * tau * 6);
-            float grain = Noise(u, v, 16) * 0.6f + Noise(u, v, 32) * 0.4f;
-            float s = 0.78f + 0.1f * furrow + 0.14f * grain;
-            c[0] = s, c[1] = s * 0.96f, c[2] = s * 0.9f;
+            float grain = Noise(u, v, 16) * 0.55f + Noise(u, v, 64) * 0.45f;
+            float lanes = 0.5f + 0.5f * std::cos((u - 0.5f) * tau * 2);  // worn where horses run
+            float s = 0.8f + 0.16f * grain - 0.05f * lanes;
+            // Prints: a crescent in each cell of a staggered grid, nudged by the noise.
+            float gu = u * 6, gv = v * 8;
+            int cu = static_cast<int>(gu), cv = static_cast<int>(gv);
+            float jitter = Hash(cu, cv);
+            float du = gu - static_cast<float>(cu) - 0.5f - (jitter - 0.5f) * 0.4f;
+            float dv = gv - static_cast<float>(cv) - 0.5f - (Hash(cv, cu) - 0.5f) * 0.4f;
+            float r = std::sqrt(du * du + dv * dv * 1.4f);
+            bool print = jitter > 0.35f && r > 0.13f && r < 0.21f && dv > -0.08f;
+            if (print) s *= 0.74f;
+            c[0] = s, c[1] = s * 0.95f, c[2] = s * 0.88f;
         });
     if (name == "water")  // crests across the stream, which the scrolling offset moves along
         return Paint([](float u, float v, float* c) {
@@ -88,6 +97,11 @@ std::shared_ptr<Texture> ProceduralTexture::Named(std::string_view name) {
             float seam = plank < 0.06f ? 0.55f : 1.0f;
             float s = (0.78f + 0.18f * Noise(u * 0.25f, v, 16)) * seam;
             c[0] = s, c[1] = s * 0.92f, c[2] = s * 0.85f;
+        });
+    if (name == "clouds")  // cloud cover in red (the sky's cut-off makes the shapes), three octaves
+        return Paint([](float u, float v, float* c) {
+            float n = Noise(u, v, 8) * 0.55f + Noise(u, v, 16) * 0.3f + Noise(u, v, 32) * 0.15f;
+            c[0] = c[1] = c[2] = n;
         });
     if (name == "checker")  // the start and finish lines
         return Paint([](float u, float v, float* c) {

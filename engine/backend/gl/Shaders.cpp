@@ -1,5 +1,7 @@
 #include "engine/backend/gl/Shaders.h"
 
+#include <string>
+
 // Bodies only: ShaderProgram puts the version and precision lines of the context in front. They keep
 // to what GLSL 330 core and GLSL ES 3.00 both accept.
 
@@ -17,11 +19,14 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+out vec3 vShadow;
+uniform mat4 uLightViewProjection;
 void main() {
     vWorld = aPosition;
     vNormal = aNormal;
     vUv = aUv * uUvScale + uUvOffset;
     vColor = aColor;
+    vShadow = (uLightViewProjection * vec4(aPosition, 1.0)).xyz * 0.5 + 0.5;
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
@@ -40,12 +45,15 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+out vec3 vShadow;
+uniform mat4 uLightViewProjection;
 void main() {
     vec4 world = aPlacement * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = mat3(aPlacement) * aNormal;
     vUv = aUv * uUvScale + uUvOffset;
     vColor = aColor;
+    vShadow = (uLightViewProjection * world).xyz * 0.5 + 0.5;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -65,6 +73,8 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+out vec3 vShadow;
+uniform mat4 uLightViewProjection;
 void main() {
     mat4 skin = aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)] +
                 aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];
@@ -74,16 +84,21 @@ void main() {
     vNormal = mat3(toWorld) * aNormal;
     vUv = vec2(0.0);
     vColor = aColor;
+    vShadow = (uLightViewProjection * world).xyz * 0.5 + 0.5;
     gl_Position = uViewProjection * world;
 }
 )";
 
-// The low-poly look comes from the meshes: their facets carry one normal each.
+// The low-poly look comes from the meshes: their facets carry one normal each. The sun's terms live
+// in functions of their own (below), so the shading of a surface reads as one line each.
 const char* const litFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+in vec3 vShadow;
+float Sunlit(vec3 shadowCoord, float facing);
+vec3 Glint(vec3 n, vec3 toEye, vec3 toSun, float gloss);
 uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform bool uTextured;  // plain colours skip the sampling, a good share of a software GPU's work
@@ -93,17 +108,61 @@ uniform vec3 uAmbient;
 uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
+uniform float uGloss;
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
     vec4 base = (uTextured ? uColor * texture(uTexture, vUv) : uColor) * vColor;
     // Half-Lambert: faces turned from the sun keep some shape instead of going flat dark.
-    float wrap = dot(n, -uLightDirection) * 0.5 + 0.5;
-    float diffuse = wrap * wrap;
+    float facing = dot(n, -uLightDirection);
+    float wrap = facing * 0.5 + 0.5;
+    float sun = Sunlit(vShadow, facing);
+    float diffuse = wrap * wrap * mix(0.35, 1.0, sun);
     vec3 sky = uAmbient * (0.75 + 0.25 * n.y);
     vec3 lit = base.rgb * (sky + uLightColor * diffuse);
+    if (uGloss > 0.0) lit += uLightColor * Glint(n, normalize(uEye - vWorld), -uLightDirection, uGloss) * sun;
     float fog = uFog.y > uFog.x ? clamp((distance(vWorld, uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
     fragColor = vec4(mix(lit, uFogColor, fog), base.a);
+}
+)";
+
+// How much of the sun reaches a point: one comparison against the shadow map, which the depth
+// texture's linear filter turns into a 2 x 2 soft edge. Points outside the map, and faces turned
+// from the sun (already dark), are left lit so the edge of the map never shows.
+const char* const shadowTerms = R"(
+uniform highp sampler2DShadow uShadowMap;
+uniform bool uShadows;
+uniform float uShadowBias;
+float Sunlit(vec3 shadowCoord, float facing) {
+    if (!uShadows || facing <= 0.0) return 1.0;
+    if (any(lessThan(shadowCoord, vec3(0.0))) || any(greaterThan(shadowCoord, vec3(1.0)))) return 1.0;
+    float slope = uShadowBias * (1.0 + 2.0 * (1.0 - facing));
+    return texture(uShadowMap, vec3(shadowCoord.xy, shadowCoord.z - slope));
+}
+)";
+
+// Polished things (coins) catch the sun: a Blinn-Phong highlight, and at its heart a sharp glint.
+const char* const glintTerms = R"(
+vec3 Glint(vec3 n, vec3 toEye, vec3 toSun, float gloss) {
+    float h = max(dot(n, normalize(toEye + toSun)), 0.0);
+    float highlight = pow(h, 24.0) * 0.6 + pow(h, 256.0) * 2.5;
+    return vec3(highlight * gloss);
+}
+)";
+
+const std::string litFragmentAll = std::string(litFragment) + shadowTerms + glintTerms;
+
+// The shadow pass: depth only, from the sun.
+const char* const depthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uLightViewProjection;
+void main() {
+    gl_Position = uLightViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const depthFragment = R"(
+void main() {
 }
 )";
 
@@ -127,11 +186,19 @@ uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform vec3 uSun;
 uniform vec3 uSunColor;
+uniform vec2 uCloudDrift;
 out vec4 fragColor;
+float Clouds(vec3 d);
 void main() {
     vec3 d = normalize(vRay);
     float up = clamp(d.y, 0.0, 1.0);
     vec3 c = d.y >= 0.0 ? mix(uHorizon, uTop, up * (2.0 - up)) : mix(uHorizon, uGround, clamp(-d.y * 4.0, 0.0, 1.0));
+    if (d.y > 0.0) {
+        // Sunlit cloud tops over a greyer underside, thinning into the haze at the horizon.
+        float cover = Clouds(d) * smoothstep(0.0, 0.12, d.y);
+        vec3 cloud = mix(vec3(0.78, 0.8, 0.86), vec3(1.0), smoothstep(0.2, 0.9, cover));
+        c = mix(c, cloud, cover * 0.9);
+    }
     float sun = max(dot(d, -uSun), 0.0);
     float glow = sun * sun;
     glow *= glow;
@@ -140,6 +207,19 @@ void main() {
     fragColor = vec4(c, 1.0);
 }
 )";
+
+// Clouds on a flat layer over the world: the view ray meets it at d.xz / d.y, where a tiling picture
+// of noise (made once, see ProceduralTexture's "clouds") says how thick they are; a cut-off leaves
+// patches of blue between them. One texture read a pixel: a software GPU's budget for the sky.
+const char* const cloudTerms = R"(
+uniform sampler2D uClouds;
+float Clouds(vec3 d) {
+    vec2 p = d.xz / (d.y + 0.06) * 0.2 + uCloudDrift;
+    return smoothstep(0.5, 0.78, texture(uClouds, p).r);
+}
+)";
+
+const std::string skyFragmentAll = std::string(skyFragment) + cloudTerms;
 
 const char* const uiVertex = R"(
 layout(location = 0) in vec2 aPosition;
@@ -167,8 +247,12 @@ void main() {
 
 }  // namespace
 
-const ShaderSource kLitShader{"lit", litVertex, litFragment};
-const ShaderSource kInstancedShader{"instanced", instancedVertex, litFragment};
-const ShaderSource kSkinnedShader{"skinned", skinnedVertex, litFragment};
-const ShaderSource kSkyShader{"sky", skyVertex, skyFragment};
+const ShaderSource kLitShader{"lit", litVertex, litFragmentAll.c_str()};
+const ShaderSource kInstancedShader{"instanced", instancedVertex, litFragmentAll.c_str()};
+const ShaderSource kSkinnedShader{"skinned", skinnedVertex, litFragmentAll.c_str()};
+const ShaderSource kDepthShader{"depth", depthVertex, depthFragment};
+// The shadow pass reuses the placing stages; uViewProjection is then the sun's.
+const ShaderSource kInstancedDepthShader{"instanced depth", instancedVertex, depthFragment};
+const ShaderSource kSkinnedDepthShader{"skinned depth", skinnedVertex, depthFragment};
+const ShaderSource kSkyShader{"sky", skyVertex, skyFragmentAll.c_str()};
 const ShaderSource kUiShader{"ui", uiVertex, uiFragment};

@@ -1,5 +1,5 @@
 #pragma once
-// The renderer's GLSL programs: the lit meshes, the sky gradient and the UI quads.
+// The renderer's GLSL programs: the lit meshes, the shadow map, the sky and the UI quads.
 
 struct ShaderSource {
     const char* name;    // in compile errors
@@ -7,8 +7,13 @@ struct ShaderSource {
     const char* fragment;
 };
 
-extern const ShaderSource kLitShader;        // world meshes: half-Lambert sun, ambient, fog, optional texture
-extern const ShaderSource kInstancedShader;  // the lit look on copies of one mesh, one matrix each
-extern const ShaderSource kSkinnedShader;    // the lit look on a mesh posed by its joints (GPU skinning)
-extern const ShaderSource kSkyShader;  // one full-screen triangle at the far plane: gradient and sun glow
-extern const ShaderSource kUiShader;   // window-pixel quads, texture times vertex colour
+extern const ShaderSource
+    kLitShader;  // world meshes: half-Lambert sun with shadows, ambient, glint, fog, texture
+extern const ShaderSource kInstancedShader;       // the lit look on copies of one mesh, one matrix each
+extern const ShaderSource kSkinnedShader;         // the lit look on a mesh posed by its joints (GPU skinning)
+extern const ShaderSource kDepthShader;           // the sun's shadow map: positions only
+extern const ShaderSource kInstancedDepthShader;  // the shadow map from instanced copies
+extern const ShaderSource kSkinnedDepthShader;    // the shadow map from a skinned model
+extern const ShaderSource
+    kSkyShader;                       // one full-screen triangle at the far plane: gradient, sun glow, clouds
+extern const ShaderSource kUiShader;  // window-pixel quads, texture times vertex colour

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/backend/gl/Gl.h"
 #include "engine/backend/gl/GlTexture.h"
 #include "engine/backend/gl/InstancedBatch.h"
+#include "engine/backend/gl/ProceduralTexture.h"
 #include "engine/backend/gl/ShaderProgram.h"
 #include "engine/backend/gl/Shaders.h"
 #include "engine/backend/gl/SkinnedMesh.h"
@@ -45,6 +48,8 @@ uint64_t HashBytes(uint64_t h, const void* data, size_t size) {
 uint64_t BaseKey(const WorldItem& it, bool moving) {
     uint64_t h = HashBytes(0, &it.color, sizeof it.color);
     h = Mix(h, reinterpret_cast<uintptr_t>(it.texture));
+    h = HashBytes(h, &it.gloss, sizeof it.gloss);
+    h = Mix(h, it.castsShadow ? 3 : 4);
     return Mix(h, moving ? 1 : 2);
 }
 
@@ -59,11 +64,35 @@ WorldRenderer::WorldRenderer()
     : lit_(std::make_unique<ShaderProgram>(kLitShader)),
       skinned_(std::make_unique<ShaderProgram>(kSkinnedShader)),
       instancedLit_(std::make_unique<ShaderProgram>(kInstancedShader)),
-      sky_(std::make_unique<ShaderProgram>(kSkyShader)) {
+      sky_(std::make_unique<ShaderProgram>(kSkyShader)),
+      depth_(std::make_unique<ShaderProgram>(kDepthShader)),
+      instancedDepth_(std::make_unique<ShaderProgram>(kInstancedDepthShader)),
+      skinnedDepth_(std::make_unique<ShaderProgram>(kSkinnedDepthShader)) {
     glGenVertexArrays(1, &skyVao_);
+    // A depth texture compared in the shader (GL 3.3 and GLES 3.0 alike); its linear filter blends
+    // the four nearest comparisons.
+    glGenTextures(1, &shadowMap_);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &shadowFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     Texture white(1, 1);
     white.pixels().assign(4, 255);
     white_ = std::make_unique<GlTexture>(white);
+    clouds_ = std::make_unique<GlTexture>(*ProceduralTexture::Named("clouds"));
 }
 
 WorldRenderer::~WorldRenderer() {
@@ -71,6 +100,8 @@ WorldRenderer::~WorldRenderer() {
     skinnedMeshes_.clear();
     instanced_.clear();
     glDeleteVertexArrays(1, &skyVao_);
+    glDeleteFramebuffers(1, &shadowFramebuffer_);
+    glDeleteTextures(1, &shadowMap_);
 }
 
 void WorldRenderer::DrawSky(const WorldView& view) {
@@ -87,6 +118,9 @@ void WorldRenderer::DrawSky(const WorldView& view) {
     glm::vec3 sun = glm::normalize(view.lightDirection);
     glUniform3fv(sky_->Uniform("uSun"), 1, glm::value_ptr(sun));
     glUniform3fv(sky_->Uniform("uSunColor"), 1, glm::value_ptr(view.lightColor));
+    glUniform2fv(sky_->Uniform("uCloudDrift"), 1, glm::value_ptr(view.cloudDrift));
+    glUniform1i(sky_->Uniform("uClouds"), 0);
+    clouds_->Bind(0);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
@@ -96,9 +130,11 @@ void WorldRenderer::DrawSky(const WorldView& view) {
 void WorldRenderer::Draw(const WorldView& view, const std::vector<WorldItem>& items) {
     ++frame_;
     drawCalls_ = 0;
+    shadowDraws_ = 0;
     rebuilt_ = 0;
     TrackMovement(items);
     QueueBatches(items);
+    DrawShadows(view);
     DrawQueued(view);
     // The sky last, at the far plane: the depth test skips every pixel the world already covers,
     // which on a software rasteriser is most of the cost of a full-screen pass.
@@ -229,16 +265,91 @@ void WorldRenderer::DrawInstanced(const WorldView& view) {
     if (instancedDraws_.empty()) return;
     UseLit(*instancedLit_, view);
     int colorAt = instancedLit_->Uniform("uColor"), offsetAt = instancedLit_->Uniform("uUvOffset"),
-        scaleAt = instancedLit_->Uniform("uUvScale"), texturedAt = instancedLit_->Uniform("uTextured");
+        scaleAt = instancedLit_->Uniform("uUvScale"), texturedAt = instancedLit_->Uniform("uTextured"),
+        glossAt = instancedLit_->Uniform("uGloss");
     for (const auto& [batch, m] : instancedDraws_) {
         glUniform4fv(colorAt, 1, glm::value_ptr(m->color));
         glUniform2fv(offsetAt, 1, glm::value_ptr(m->uvOffset));
         glUniform2fv(scaleAt, 1, glm::value_ptr(m->uvScale));
         (m->texture ? m->texture : white_.get())->Bind(0);
         glUniform1i(texturedAt, m->texture ? 1 : 0);
+        glUniform1f(glossAt, m->gloss);
         batch->Draw();
         ++drawCalls_;
     }
+}
+
+void WorldRenderer::DrawShadows(const WorldView& view) {
+    // The square the map covers: centred on the ground a little ahead of the camera, where the
+    // horse and the next hazards are; its centre snaps to whole texels so edges do not crawl.
+    glm::vec3 forward = glm::vec3(glm::inverse(view.view) * glm::vec4(0, 0, 1, 0));
+    glm::vec2 ahead = glm::length(glm::vec2(forward.x, forward.z)) > 1e-4f
+                          ? glm::normalize(glm::vec2(forward.x, forward.z)) * (kShadowReach * 0.55f)
+                          : glm::vec2(0);
+    glm::vec3 focus(view.eye.x + ahead.x, 0, view.eye.z + ahead.y);
+    glm::vec3 sun = glm::normalize(view.lightDirection);
+    glm::vec3 up = std::abs(sun.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    glm::mat4 lightView = glm::lookAtLH(focus - sun * 120.0f, focus, up);
+    glm::vec4 origin = lightView * glm::vec4(0, 0, 0, 1);
+    float texel = 2 * kShadowReach / kShadowMapSize;
+    glm::vec2 snap(std::fmod(origin.x, texel), std::fmod(origin.y, texel));
+    lightView = glm::translate(glm::mat4(1), glm::vec3(-snap, 0)) * lightView;
+    lightViewProjection_ =
+        glm::orthoLH_NO(-kShadowReach, kShadowReach, -kShadowReach, kShadowReach, 1.0f, 240.0f) * lightView;
+    if (!view.shadows) return;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);  // thin pieces (rails, coins) cast from either side
+    glDisable(GL_BLEND);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    depth_->Use();
+    glUniformMatrix4fv(depth_->Uniform("uLightViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(lightViewProjection_));
+    for (const QueuedDraw& d : draws_) {
+        if (d.material->color.a < 1 || !d.material->castsShadow) continue;
+        d.batch->Draw();
+        ++drawCalls_;
+        ++shadowDraws_;
+    }
+    if (!instancedDraws_.empty()) {
+        instancedDepth_->Use();
+        glUniformMatrix4fv(instancedDepth_->Uniform("uViewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(lightViewProjection_));
+        for (const auto& [batch, m] : instancedDraws_) {
+            if (!m->castsShadow) continue;
+            batch->Draw();
+            ++drawCalls_;
+            ++shadowDraws_;
+        }
+    }
+    if (!skinnedItems_.empty()) {
+        skinnedDepth_->Use();
+        glUniformMatrix4fv(skinnedDepth_->Uniform("uViewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(lightViewProjection_));
+        int modelAt = skinnedDepth_->Uniform("uModel"), jointsAt = skinnedDepth_->Uniform("uJoints");
+        for (const WorldItem* it : skinnedItems_) {
+            if (!it->castsShadow) continue;
+            auto& gpu = skinnedMeshes_[it->mesh->skin.get()];
+            if (!gpu) gpu = std::make_unique<SkinnedMesh>(*it->mesh->skin);
+            const auto& joints = *it->joints;
+            int count = std::min(static_cast<int>(joints.size()), ModelFile::kMaxJoints);
+            glUniformMatrix4fv(modelAt, 1, GL_FALSE, glm::value_ptr(it->world));
+            glUniformMatrix4fv(jointsAt, count, GL_FALSE, glm::value_ptr(joints[0]));
+            gpu->Draw();
+            ++drawCalls_;
+            ++shadowDraws_;
+        }
+    }
+    VertexArray::Unbind();
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, view.framebuffer);
+    glViewport(0, 0, view.width, view.height);
 }
 
 void WorldRenderer::UseLit(ShaderProgram& program, const WorldView& view) {
@@ -260,6 +371,15 @@ void WorldRenderer::UseLit(ShaderProgram& program, const WorldView& view) {
     glUniform3fv(program.Uniform("uFogColor"), 1, glm::value_ptr(view.fogColor));
     glUniform2f(program.Uniform("uFog"), view.fogStart, view.fogEnd);
     glUniform1i(program.Uniform("uTexture"), 0);
+    glUniformMatrix4fv(program.Uniform("uLightViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(lightViewProjection_));
+    glUniform1i(program.Uniform("uShadowMap"), 1);
+    glUniform1i(program.Uniform("uShadows"), view.shadows ? 1 : 0);
+    glUniform1f(program.Uniform("uShadowBias"), 0.0015f);
+    glUniform1f(program.Uniform("uGloss"), 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 void WorldRenderer::DrawSkinned(const WorldView& view) {
@@ -288,7 +408,8 @@ void WorldRenderer::DrawQueued(const WorldView& view) {
     DrawInstanced(view);
     UseLit(*lit_, view);
     int colorAt = lit_->Uniform("uColor"), offsetAt = lit_->Uniform("uUvOffset"),
-        scaleAt = lit_->Uniform("uUvScale"), texturedAt = lit_->Uniform("uTextured");
+        scaleAt = lit_->Uniform("uUvScale"), texturedAt = lit_->Uniform("uTextured"),
+        glossAt = lit_->Uniform("uGloss");
     bool blending = false;
     for (const QueuedDraw& d : draws_) {
         const WorldItem& m = *d.material;
@@ -303,6 +424,7 @@ void WorldRenderer::DrawQueued(const WorldView& view) {
         glUniform2fv(scaleAt, 1, glm::value_ptr(m.uvScale));
         (m.texture ? m.texture : white_.get())->Bind(0);
         glUniform1i(texturedAt, m.texture ? 1 : 0);
+        glUniform1f(glossAt, m.gloss);
         d.batch->Draw();
         ++drawCalls_;
     }

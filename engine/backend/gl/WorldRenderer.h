@@ -1,5 +1,5 @@
 #pragma once
-// The 3D view: a sky gradient, then every mesh of the frame lit by one directional light and faded
+// The 3D view: the sun's shadow map, then every mesh of the frame lit by one directional light and faded
 // into the fog. Meshes are batched per material: each frame the renderers sharing a material become
 // one vertex stream in world space and one draw call. A batch whose members did not move since it
 // was built is drawn from the GPU as it stands, so the static course costs a draw call per material
@@ -8,6 +8,8 @@
 // horses) are drawn one call each from their rest-pose copy on the GPU, posed by their joints.
 // A detailed mesh standing still in many copies (trees, fences, rocks) is drawn instanced instead:
 // the mesh once, a matrix per copy, one call for all of them, so scenery costs a draw call per model.
+// The shadow map covers a square of ground ahead of the camera, seen from the sun; whatever casts
+// shadows is drawn into it once more (depth only): one more draw call per casting batch.
 
 #include <cstdint>
 #include <glm/mat4x4.hpp>
@@ -41,6 +43,10 @@ struct WorldView {
     glm::vec3 lightColor{1, 0.97f, 0.9f};
     float lightIntensity = 1;
     glm::vec3 ambient{0.45f, 0.5f, 0.6f};
+    bool shadows = true;        // the sun casts shadows
+    glm::vec2 cloudDrift{0};    // where the cloud layer has drifted to (cloud widths)
+    int width = 0, height = 0;  // of the frame's viewport, drawn into `framebuffer`
+    unsigned framebuffer = 0;   // (asking GL for them would wait for the driver's thread)
 };
 
 // One mesh renderer of the frame.
@@ -53,6 +59,8 @@ struct WorldItem {
     glm::vec2 uvScale;         // material texture tiling
     glm::vec2 uvOffset;        // material texture offset (scrolling)
     const std::vector<glm::mat4>* joints = nullptr;  // a skinned mesh's joint matrices (mesh->skin set)
+    bool castsShadow = true;  // drawn into the shadow map (the ground and the track are not)
+    float gloss = 0;          // strength of the sun's highlight, 0 for matt
 };
 
 class WorldRenderer {
@@ -64,8 +72,12 @@ public:
 
     void Draw(const WorldView& view, const std::vector<WorldItem>& items);
 
-    int drawCalls() const { return drawCalls_; }   // of the last Draw, the sky included
-    int batchesBuilt() const { return rebuilt_; }  // batches uploaded in the last Draw
+    int drawCalls() const { return drawCalls_; }          // of the last Draw, the sky and shadows included
+    int shadowDrawCalls() const { return shadowDraws_; }  // of those, into the shadow map
+    int batchesBuilt() const { return rebuilt_; }         // batches uploaded in the last Draw
+
+    static constexpr int kShadowMapSize = 1024;  // texels a side
+    static constexpr float kShadowReach = 36;    // metres from the square's centre to its sides
 
 private:
     struct QueuedDraw {
@@ -85,9 +97,13 @@ private:
     void QueueInstanced(
         const std::vector<WorldItem>& items);  // takes the repeated still meshes out of order_
     void DrawQueued(const WorldView& view);    // opaque small to large, then blended
+    void DrawShadows(const WorldView& view);   // what casts, into the map
     void DrawSky(const WorldView& view);
 
-    std::unique_ptr<ShaderProgram> lit_, skinned_, instancedLit_, sky_;
+    std::unique_ptr<ShaderProgram> lit_, skinned_, instancedLit_, sky_, depth_, instancedDepth_,
+        skinnedDepth_;
+    unsigned shadowMap_ = 0, shadowFramebuffer_ = 0;
+    glm::mat4 lightViewProjection_{1};
     std::unordered_map<const ModelData*, std::unique_ptr<SkinnedMesh>> skinnedMeshes_;
     std::vector<const WorldItem*> skinnedItems_;  // per frame
     struct InstanceGroup {
@@ -99,7 +115,7 @@ private:
     std::vector<std::pair<InstancedBatch*, const WorldItem*>> instancedDraws_;  // per frame
     std::vector<char> moving_;                                                  // per item
     unsigned skyVao_ = 0;
-    std::unique_ptr<GlTexture> white_;
+    std::unique_ptr<GlTexture> white_, clouds_;
     std::unordered_map<uint64_t, std::unique_ptr<WorldBatch>> batches_;  // by material (and ordinal)
     std::unordered_map<uint64_t, int> slotUses_;                         // per frame: groups per material
     std::unordered_map<uint64_t, Tracked> tracked_;                      // by item id
@@ -108,5 +124,6 @@ private:
     std::vector<QueuedDraw> draws_;                                      // per frame, reused
     long frame_ = 0;
     int drawCalls_ = 0;
+    int shadowDraws_ = 0;
     int rebuilt_ = 0;
 };

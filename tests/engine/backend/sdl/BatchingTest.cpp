@@ -100,7 +100,7 @@ TEST_F(BatchingTest, TheCourseIsOneDrawCallPerMaterialAndOnlyWhatMovesIsUploaded
 
     Engine::RunFrame();
     SdlBackend::FrameStats first = window->lastFrame();
-    EXPECT_EQ(first.worldDrawCalls, 3) << "two materials and the sky";
+    EXPECT_EQ(first.worldDrawCalls, 5) << "two materials, each again into the shadow map, and the sky";
     EXPECT_EQ(first.uiDrawCalls, 1) << "panels and labels share the font atlas";
     EXPECT_EQ(first.batchesUploaded, 2);
 
@@ -121,7 +121,41 @@ TEST_F(BatchingTest, TheCourseIsOneDrawCallPerMaterialAndOnlyWhatMovesIsUploaded
     }
     SdlBackend::FrameStats moving = window->lastFrame();
     EXPECT_EQ(moving.batchesUploaded, 1) << "only the moving object's batch is refilled";
-    EXPECT_EQ(moving.worldDrawCalls, 4) << "the moving object draws apart from its material's course batch";
+    EXPECT_EQ(moving.worldDrawCalls, 7) << "the moving object draws apart from its material's course batch";
+}
+
+TEST_F(BatchingTest, OnlyWhatCastsShadowsIsDrawnIntoTheShadowMap) {
+    GameObject* camera = GameObject::Create("Main Camera");
+    camera->tag = "MainCamera";
+    camera->transform.position = {0, 3, -10};
+    camera->AddComponent<Camera>();
+    GameObject::Create("Sun")->AddComponent<DirectionalLight>();
+    // The ground and the track take shadows but cast none: a draw call each, however big.
+    for (const char* name : {"Ground", "Track"}) {
+        GameObject* flat = Box(name, {0.3f, 0.6f, 0.2f, 1}, {0, -0.05f, 0});
+        flat->transform.scale = {200, 0.04f, 200};
+        flat->GetComponent<MeshRenderer>()->castShadows = false;
+        flat->GetComponent<MeshRenderer>()->material.color.g += name[0] == 'T' ? 0.1f : 0;
+    }
+    Engine::RunFrame();
+    EXPECT_EQ(window->lastFrame().worldDrawCalls, 3)
+        << "two flat materials and the sky, no shadow pass draws";
+
+    // A hundred posts of one colour cast as one batch: two draw calls, whatever their number.
+    for (int i = 0; i < 100; ++i)
+        Box("Post" + std::to_string(i), {0.9f, 0.9f, 0.9f, 1}, {float(i % 10), 0.5f, float(i / 10)});
+    Engine::RunFrame();
+    EXPECT_EQ(window->lastFrame().worldDrawCalls, 5);
+
+    // Glossy coins are a material of their own (their highlight is a uniform), casting too.
+    for (int i = 0; i < 10; ++i) {
+        GameObject* coin = Box("Coin" + std::to_string(i), {1, 0.8f, 0.2f, 1}, {float(i), 1.2f, 5});
+        coin->GetComponent<MeshRenderer>()->material.gloss = 1;
+    }
+    GameObject* matt = Box("MattCoin", {1, 0.8f, 0.2f, 1}, {-1, 1.2f, 5});
+    (void)matt;
+    Engine::RunFrame();
+    EXPECT_EQ(window->lastFrame().worldDrawCalls, 9) << "glossy and matt coins of one colour batch apart";
 }
 
 // Scenery: copies of a detailed model (a tree) cost one draw call however many there are, and stay on
@@ -141,13 +175,14 @@ TEST_F(BatchingTest, ScenerysCopiesAreOneDrawCallHoweverManyAndTheSkinnedHorseOn
     plant(0, 100);
     GameObject::Create("Horse")->AddComponent<MeshRenderer>()->mesh = "models/Horse0.glb";
     Engine::RunFrame();
-    EXPECT_EQ(window->lastFrame().worldDrawCalls, 3) << "the trees, the horse and the sky";
+    EXPECT_EQ(window->lastFrame().worldDrawCalls, 5)
+        << "the trees, the horse, each again into the shadow map, and the sky";
     Engine::RunFrame();
     EXPECT_EQ(window->lastFrame().batchesUploaded, 0) << "standing trees are not uploaded again";
 
     plant(100, 400);
     Engine::RunFrame();
-    EXPECT_EQ(window->lastFrame().worldDrawCalls, 3) << "four times the trees, the same draw calls";
+    EXPECT_EQ(window->lastFrame().worldDrawCalls, 5) << "four times the trees, the same draw calls";
 }
 
 }  // namespace
