@@ -86,8 +86,9 @@ void Autopilot::RideLoadedLevel() {
 }
 
 void Autopilot::StartLevel(GameObject* level) {
-    // The level selection keeps one entry per level, the first unlocked; until the menus ride along,
-    // the autopilot leaves the save as that screen would.
+    // The level selection keeps one entry per level, the first unlocked. A ride that starts in the
+    // level itself (the frame benchmark, GALLOP_FIRST_SCENE=GamePlay) never passed that screen, so
+    // the autopilot leaves the save as the screen would.
     SaveData& save = *SaveData::Instance;
     const size_t levels = GamePlayController::Instance()->levels.size();
     if (save.LevelDatas.size() < levels) {

@@ -152,8 +152,8 @@ Tools:
   export-meta [--project DIR] [--data-dir DIR]
                       write the built-in configuration document to
                       DIR/Assets/Resources/gameMeta.json (DIR: the authoring project,
-                      default the current folder) and a copy <product>_Meta.json
-                      in the data folder
+                      default the current folder; missing folders are made) and a
+                      copy <product>_Meta.json in the data folder
   check-url URL       print whether URL answers a HEAD request (true: exit 0, false: exit 1)
 )";
 }

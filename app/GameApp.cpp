@@ -26,6 +26,7 @@
 #include "engine/Engine.h"
 #include "engine/backend/Platform.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/sdl/DisplayLoss.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/input/Input.h"
 #include "engine/io/Log.h"
@@ -57,6 +58,8 @@ void OnSignal(int signal) {
 }
 
 // No SA_RESTART, so a blocked read returns; a second signal is not caught and ends the process at once.
+// A terminal or pipe that went away (Ctrl+C ends a `| tee` too) must not end the game before it has
+// saved: writes to it fail instead of raising SIGPIPE.
 void CatchEndSignals() {
     struct sigaction action = {};
     action.sa_handler = OnSignal;
@@ -64,6 +67,7 @@ void CatchEndSignals() {
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 // Development hooks: a folder of extra scenes and the scene to start in (the runner's demo uses them).
@@ -84,6 +88,7 @@ std::unique_ptr<SdlBackend> OpenWindow(const CommandLine& cl) {
         // Measured runs and fixed-step scripts go as fast as the frames can be drawn.
         options.vsync = cl.benchFrames == 0 && !cl.dtGiven;
         if (cl.dtGiven) options.fixedStep = cl.dt;
+        options.keepLastFrame = !cl.screenshot.empty();
         options.width = cl.windowWidth;
         options.height = cl.windowHeight;
         return std::make_unique<SdlBackend>(options);
@@ -201,6 +206,7 @@ int RunGame(const CommandLine& cl) {
                   << " needs the window; leave out --headless\n";
         return 2;
     }
+    CatchEndSignals();
     if (!cl.verbose) Log::SetEchoLevel(LogLevel::Warning);
     try {
         GameFolders::Prepare(cl);
@@ -229,8 +235,6 @@ int RunGame(const CommandLine& cl) {
     if (const char* extra = std::getenv("GALLOP_SCENE_DIR"); extra && *extra)
         SceneManager::RegisterScenesIn(extra);
 
-    CatchEndSignals();
-
     if (!window) {
         auto headless = std::make_unique<HeadlessBackend>(cl.dt);
         headless->SetScreenSize({static_cast<float>(cl.windowWidth), static_cast<float>(cl.windowHeight)});
@@ -249,11 +253,33 @@ int RunGame(const CommandLine& cl) {
         if (cl.autoplay || cl.benchFrames) autopilot.Attach();
         bool toLevel = cl.benchFrames && SceneManager::IsRegistered("GamePlay");
         // Scripts keep the terminal for their own output and errors.
-        if (cl.script.empty())
-            std::cerr << "gallop " << GALLOP_VERSION << ": " << (window ? "window" : "headless")
-                      << ", data in " << Application::persistentDataPath()
+        if (cl.script.empty()) {
+            std::cerr << "gallop " << GALLOP_VERSION << ": ";
+            if (window) {
+                const Vec2 size = window->ScreenSize();
+                std::cerr << "window open, " << size.x << "x" << size.y << ";";
+            } else {
+                std::cerr << "headless,";
+            }
+            std::cerr << " data in " << Application::persistentDataPath()
                       << (logging ? ", log in gallop.log there" : "")
                       << (cl.verbose ? "" : " (--verbose prints it here too)") << std::endl;
+        }
+        // Under xvfb-run the display ends on the same Ctrl+C as the game: save and end all the same.
+        if (window)
+            DisplayLoss::Install([&] {
+                if (!cl.screenshot.empty()) {
+                    try {
+                        window->SaveLastFrame(cl.screenshot);
+                    } catch (const std::exception& e) {
+                        std::cerr << "gallop: " << e.what() << std::endl;
+                    }
+                }
+                Engine::Quit();  // the quit hooks save the game
+                if (interrupted) return 128 + static_cast<int>(interrupted);
+                std::cerr << "gallop: the display went away; the game saved and ends" << std::endl;
+                return 1;
+            });
         const auto loadStarted = std::chrono::steady_clock::now();
         Engine::Start(toLevel ? "GamePlay" : FirstScene());
         if (cl.benchFrames) {
@@ -281,6 +307,7 @@ int RunGame(const CommandLine& cl) {
         std::cerr << "gallop: " << e.what() << std::endl;
         status = status ? status : 1;
     }
+    DisplayLoss::Remove();
     HttpClient::Shutdown();
     if (window) Platform::SetBackend(nullptr);  // the window closes before the process ends
     return status;

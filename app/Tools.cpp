@@ -7,6 +7,7 @@
 #include "engine/io/File.h"
 #include "engine/io/Json.h"
 #include "engine/io/Log.h"
+#include "engine/io/Paths.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Assets.h"
 #include "engine/platform/Settings.h"
@@ -64,7 +65,11 @@ int RunExportMeta(const std::vector<std::string>& args) {
         const std::string builtIn = fs::absolute(Assets::PathOf("config/gameMeta.json")).string();
         if (!dataDir.empty()) Application::SetPersistentDataPath(fs::absolute(dataDir).string());
         FromJsonOverwrite(File::ReadAllText(builtIn), *document);
-        if (!project.empty()) fs::current_path(project);
+        // Run by hand on a fresh project, the export makes the resource folder it writes into.
+        const std::string projectDir =
+            fs::absolute(project.empty() ? "." : project).lexically_normal().string();
+        File::CreateDirectories(Path::Combine(projectDir, "Assets/Resources"));
+        fs::current_path(projectDir);
     } catch (const std::exception& e) {
         std::cerr << "gallop tools: export-meta: " << e.what() << "\n";
         return 1;

@@ -32,13 +32,13 @@ gallop_strict(gallop_engine)
 
 file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS
     packages/*.cpp core/*.cpp gameplay/*.cpp menus/*.cpp remoteconfig/*.cpp ads/*.cpp)
-add_library(gallop_game STATIC ${GAME_SOURCES} ${CMAKE_SOURCE_DIR}/app/empty.cpp)
+add_library(gallop_game STATIC ${GAME_SOURCES})
 target_link_libraries(gallop_game PUBLIC gallop_engine)
 gallop_strict(gallop_game)
 
 # The application without the desktop's start-up: the page's entry point replaces main.cpp and GameApp.cpp.
 file(GLOB APP_SOURCES CONFIGURE_DEPENDS app/*.cpp app/web/*.cpp)
-list(REMOVE_ITEM APP_SOURCES ${CMAKE_SOURCE_DIR}/app/main.cpp ${CMAKE_SOURCE_DIR}/app/empty.cpp
+list(REMOVE_ITEM APP_SOURCES ${CMAKE_SOURCE_DIR}/app/main.cpp
     ${CMAKE_SOURCE_DIR}/app/GameApp.cpp)
 add_executable(gallop ${APP_SOURCES})
 target_link_libraries(gallop PRIVATE gallop_game)

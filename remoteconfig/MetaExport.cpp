@@ -1,5 +1,6 @@
 #include "remoteconfig/MetaExport.h"
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "engine/io/File.h"
@@ -16,7 +17,8 @@ bool ExportMeta(const std::shared_ptr<MainJSONData>& document, const std::string
     try {
         if (!document) throw std::runtime_error("there is no document to export");
         const std::string text = ToJson(*document, true);
-        File::WriteAllText(kProjectMetaPath, text);
+        // Resolved here so that a failure names the file in full, not relative to somewhere unsaid.
+        File::WriteAllText(std::filesystem::absolute(kProjectMetaPath).string(), text);
         File::WriteAllText(copyPath, text);
         Log::Info("JSON file saved at: " + copyPath);
         return true;

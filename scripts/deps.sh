@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build pkg-config g++ make
     nlohmann-json3-dev libssl-dev libcurl4-openssl-dev libstb-dev
-    libglm-dev libsdl2-dev libepoxy-dev libsdl2-mixer-dev libopenal-dev libtinygltf-dev
+    libglm-dev libsdl2-dev libepoxy-dev libopenal-dev libtinygltf-dev
     libgl1-mesa-dri libglx-mesa0
     libavformat-dev libavcodec-dev libswscale-dev
     fonts-dejavu-core

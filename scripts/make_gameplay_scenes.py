@@ -843,22 +843,6 @@ def make_scene():
     return {"scene": "GamePlay", "objects": o.items}
 
 
-# Until the renderer's and input layer's components exist the files can be written without them.
-LATER = {"MeshRenderer", "Camera", "DirectionalLight", "OnScreenButton", "SprintHorseManual", "MaterialOffest",
-         "FollowCamera", "Spin"}
-
-
-def strip(document):
-    for entry in document["objects"]:
-        comps = [c for c in entry.get("components", []) if c["type"] not in LATER]
-        for c in comps:
-            if c["type"] == "Collider":
-                c["fields"].pop("center", None)
-        if "components" in entry:
-            entry["components"] = comps
-    return document
-
-
 def write_checker(path, size=64, cells=8):
     """A black and white checker PNG for the finish banner."""
     import struct
@@ -878,8 +862,6 @@ def write_checker(path, size=64, cells=8):
 
 
 def write(path, document):
-    if os.environ.get("GALLOP_NO_RENDER"):
-        document = strip(document)
     with open(path, "w") as f:
         json.dump(document, f, indent=1)
         f.write("\n")
@@ -919,7 +901,7 @@ def main():
             f.write("\n")
     write(os.path.join(ROOT, "assets", "scenes", "GamePlay.scene.json"), make_scene())
     write_checker(os.path.join(ROOT, "assets", "textures", "checker.png"))
-    print("course lengths:", lengths)
+    print("course lengths (m, start line to finish along the centre line):", lengths)
 
 
 if __name__ == "__main__":

@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 game=build/release/gallop
 server=build/release/tools/gallop-config-server
 server_root=build/release/assets/remote
+server_log=build/release/config-server.log  # its line per request stays off the terminal
 host=127.0.0.1
 port=8642
 
@@ -33,13 +34,13 @@ if [[ -x "$server" ]]; then
     if listening; then
         echo "play: something already listens on $host:$port; using it as the config server"
     else
-        echo "play: starting the config server on $host:$port (root $server_root)"
-        "$server" --root "$server_root" --host "$host" --port "$port" &
+        echo "play: starting the config server on $host:$port (root $server_root, log $server_log)"
+        "$server" --root "$server_root" --host "$host" --port "$port" >"$server_log" 2>&1 &
         server_pid=$!
         # Give it a moment to bind, so the game's first fetch finds it.
         for _ in $(seq 50); do
             listening && break
-            kill -0 "$server_pid" 2>/dev/null || { echo "play: the config server exited" >&2; server_pid=""; break; }
+            kill -0 "$server_pid" 2>/dev/null || { echo "play: the config server exited (see $server_log)" >&2; server_pid=""; break; }
             sleep 0.1
         done
     fi
@@ -47,25 +48,33 @@ else
     echo "play: no config server built ($server); the game will use its built-in configuration"
 fi
 
-headless=(--headless --autoplay --levels 1 --seconds 900)
-if ! "$game" --help 2>&1 | grep -q -- --autoplay; then headless=(--headless --seconds 5); fi
+# The headless demo rides from a first start in a data folder of its own, made afresh each time, so
+# the player's own save is never touched; its gallop.log stays there to read afterwards. A
+# --data-dir among the arguments comes later and wins.
+demo_data=build/release/headless-demo
+headless=(--headless --autoplay --levels 1 --seconds 900 --data-dir "$demo_data")
+fresh_demo_data() { rm -rf "$demo_data"; }
 
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
     echo "play: no display (\$DISPLAY and \$WAYLAND_DISPLAY are not set); riding headless with the autopilot"
     status=0
+    fresh_demo_data
     "$game" "${headless[@]}" "$@" || status=$?
     exit "$status"
 fi
 
 # A display is named: the window. If it cannot open there, the game says why; ride headless then.
+# Ctrl+C reaches every process of the terminal's group: the tee that copies the game's errors ignores
+# it, so the game can still write while it saves, takes its screenshot and ends with 130.
 errors=$(mktemp)
 trap 'rm -f "$errors"; stop_server' EXIT INT TERM
 status=0
-"$game" "$@" 2> >(tee "$errors" >&2) || status=$?
+"$game" "$@" 2> >(trap '' INT TERM; exec tee "$errors" >&2) || status=$?
 wait
 if [[ $status -eq 2 ]] && grep -q "no display" "$errors"; then
     echo "play: riding headless with the autopilot instead"
     status=0
+    fresh_demo_data
     "$game" "${headless[@]}" "$@" || status=$?
 fi
 exit "$status"

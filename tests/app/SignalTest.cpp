@@ -22,6 +22,7 @@ struct SignalCase {
     std::vector<std::string> args;  // after --headless --data-dir DIR
     std::string input;              // written to standard input, which then stays open
     int signal;
+    bool outputGone = false;  // standard output and error lead to a pipe nobody reads any more
 };
 
 // Starts gallop, waits until it runs (its first output line, or the save file written at start),
@@ -38,6 +39,15 @@ int SignalWhenRunning(const SignalCase& c, const TempDir& data) {
         dup2(out[1], 1);
         int devnull = open("/dev/null", O_WRONLY);
         dup2(devnull, 2);
+        if (c.outputGone) {
+            // As a `| tee` that Ctrl+C ended first: every write fails with a broken pipe.
+            int gone[2];
+            if (pipe(gone) != 0) _exit(126);
+            close(gone[0]);
+            dup2(gone[1], 1);
+            dup2(gone[1], 2);
+            close(gone[1]);
+        }
         close(in[1]);
         close(out[0]);
         std::vector<std::string> args = start;
@@ -91,6 +101,7 @@ TEST(SignalTest, EveryRunEndsPromptlyWithTheConventionalStatus) {
         {"standard input running frames", {"--script", "-"}, "print scene\nframes 100000000000\n", SIGTERM},
         {"standard input waiting for a line", {"--script", "-"}, "print scene\n", SIGINT},
         {"timed run", {"--seconds", "100000"}, "", SIGTERM},
+        {"timed run writing to a broken pipe", {"--seconds", "100000", "--verbose"}, "", SIGINT, true},
     };
     for (const SignalCase& c : cases) {
         TempDir data;

@@ -2,9 +2,14 @@
 // the complete panel of level 1, taking a screenshot at each screen, and the pictures are checked for
 // what a player would see there. Skipped with a message when Xvfb is not installed.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -482,6 +487,63 @@ TEST_F(WindowTest, TheNetworksAdsShowTheirTestCreativesOnlyTheCloseButtonEndsOne
     EXPECT_EQ(opened,
               "https://example.com/gallop/privacy\n"
               "https://play.google.com/store/apps/details?id=com.quarrow.gallop\n");
+}
+
+// Ctrl+C in the terminal of a window run: the terminal had one line saying the window is open, and
+// the run ends as a quit does, with its screenshot and status 130. Under xvfb-run the same Ctrl+C
+// ends the X server too, and the run still ends so.
+TEST_F(WindowTest, CtrlCEndsAWindowRunWithItsScreenshotAndStatus130) {
+    for (bool displayEndsToo : {false, true}) {
+        SCOPED_TRACE(displayEndsToo ? "the display ends with the game" : "the display stays");
+        XvfbDisplay own;
+        if (!own.available()) GTEST_SKIP() << "no second display: " << own.reason();
+        displayName = own.name();
+        TempDir run;
+        int err[2];
+        ASSERT_EQ(pipe(err), 0);
+        const std::map<std::string, std::string> env = WindowEnv();
+        const std::string port = std::to_string(TestHttpServer::UnusedPort());
+        std::vector<std::string> args{GALLOP_BINARY,  "--data-dir",
+                                      run / "data",   "--offline",
+                                      "--config-url", "http://127.0.0.1:" + port + "/x.json",
+                                      "--seconds",    "600",
+                                      "--screenshot", run / "stopped.png"};
+        pid_t pid = fork();
+        if (pid == 0) {
+            int devnull = open("/dev/null", O_RDWR);
+            dup2(devnull, 0);
+            dup2(devnull, 1);
+            dup2(err[1], 2);
+            close(err[0]);
+            for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(GALLOP_BINARY, argv.data());
+            _exit(127);
+        }
+        close(err[1]);
+        std::string terminal;
+        char ch = 0;
+        while (read(err[0], &ch, 1) == 1 && ch != '\n') terminal += ch;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // a few frames drawn
+        if (displayEndsToo) kill(own.pid(), SIGINT);
+        kill(pid, SIGINT);
+        for (ssize_t n; (n = read(err[0], &ch, 1)) == 1;) terminal += ch;
+        close(err[0]);
+        int raw = 0;
+        waitpid(pid, &raw, 0);
+        ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << WTERMSIG(raw) << "; terminal: " << terminal;
+        EXPECT_EQ(WEXITSTATUS(raw), 130) << terminal;
+        EXPECT_NE(terminal.find(": window open, 1280x720; data in " + run / "data"), std::string::npos)
+            << terminal;
+        EXPECT_EQ(std::count(terminal.begin(), terminal.end(), '\n'), 0) << terminal;
+        std::string error;
+        auto stopped = Texture::LoadFile(run / "stopped.png", &error);
+        ASSERT_TRUE(stopped) << error;
+        EXPECT_GT(Measure(*stopped, {0, 0, 1280, 720}).lumaSpread, 10);
+        EXPECT_NO_THROW(nlohmann::json::parse(std::ifstream(run / "data/SavedGame.json")));
+    }
 }
 
 // The house video in the window: the remote document promotes two games, their videos downloaded

@@ -124,9 +124,8 @@ TEST(URLValidatorTest, AnswersWhetherTheAddressAnswers) {
     EXPECT_EQ(server.Hits("/ok"), 2);  // HEAD requests reached the server
 }
 
-TEST(ToolsTest, ExportMetaWritesTheBuiltInDocumentFromTheProjectFolder) {
-    TempDir project, data;
-    File::CreateDirectories(project / "Assets/Resources");
+TEST(ToolsTest, ExportMetaWritesTheBuiltInDocumentIntoAFreshProject) {
+    TempDir project, data;  // no Assets/Resources yet: the tool makes it
     GallopRun run =
         RunGallop({"tools", "export-meta", "--project", project.path(), "--data-dir", data.path()});
     ASSERT_EQ(run.status, 0) << run.err;
@@ -141,17 +140,26 @@ TEST(ToolsTest, ExportMetaWritesTheBuiltInDocumentFromTheProjectFolder) {
 TEST(ToolsTest, ExitStatusTellsSuccessFailureAndMisuse) {
     TestHttpServer server;
     server.Reply("/gameMeta.json", 200, "{}");
-    TempDir project, data;  // the project has no Assets/Resources folder
+    TempDir data;
+    // A file where the resource folder should be, and a folder where the resource file should be:
+    // each error names the full path of what could not be made.
+    TempDir fileInTheWay, folderInTheWay;
+    File::WriteAllText(fileInTheWay / "Assets", "");
+    File::CreateDirectories(folderInTheWay / "Assets/Resources/gameMeta.json");
     const struct {
         std::vector<std::string> args;
         int status;
         std::string out;  // expected standard output
         std::string err;  // a part of the error output
     } cases[] = {
-        {{"tools", "export-meta", "--project", project.path(), "--data-dir", data.path()},
+        {{"tools", "export-meta", "--project", fileInTheWay.path(), "--data-dir", data.path()},
          1,
          "",
-         "Error saving JSON file: "},
+         "cannot create folder " + (fileInTheWay / "Assets/Resources") + ": "},
+        {{"tools", "export-meta", "--project", folderInTheWay.path(), "--data-dir", data.path()},
+         1,
+         "",
+         "Error saving JSON file: cannot write " + (folderInTheWay / "Assets/Resources/gameMeta.json")},
         {{"tools", "check-url", server.Url("/gameMeta.json")}, 0, "true\n", ""},
         {{"tools", "check-url", server.Url("/nothing")}, 1, "false\n", ""},
         {{"tools", "check-url"}, 2, "", "usage: gallop tools"},

@@ -15,6 +15,7 @@ public:
     bool available() const { return !name_.empty(); }
     const std::string& name() const { return name_; }  // for $DISPLAY, e.g. ":3"
     const std::string& reason() const { return reason_; }
+    int pid() const { return pid_; }  // the server's process, for tests that end it
 
 private:
     int pid_ = -1;

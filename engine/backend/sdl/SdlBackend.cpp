@@ -79,8 +79,12 @@ struct SdlBackend::Impl {
     Clock::time_point lastFrame{};
     bool started = false;
     float fixedStep = 0;
+    bool keepLastFrame = false;
+    std::unique_ptr<Texture> keptFrame;  // the last presented frame, when kept
 
     void Draw();  // the scenes, their UI and the backend's overlays
+    // The back buffer as an opaque picture, top row first.
+    std::unique_ptr<Texture> ReadFrame() const;
 };
 
 bool SdlBackend::DisplayNamed() {
@@ -102,6 +106,7 @@ SdlBackend::SdlBackend(const Options& options) : impl_(std::make_unique<Impl>())
         throw NoDisplay(e.what());
     }
     impl_->fixedStep = options.fixedStep;
+    impl_->keepLastFrame = options.keepLastFrame;
     std::string noSound;
     if (auto openal = OpenSoundQuietly(&noSound)) {
         Log::Info("Sound: OpenAL on '" + openal->deviceName() + "'");
@@ -197,6 +202,7 @@ void SdlBackend::Impl::Draw() {
 
 void SdlBackend::Present() {
     impl_->Draw();
+    if (impl_->keepLastFrame) impl_->keptFrame = impl_->ReadFrame();
     impl_->window->Swap();
 }
 
@@ -232,10 +238,9 @@ AudioOut& SdlBackend::Audio() {
     return *impl_->audio;
 }
 
-void SdlBackend::SaveScreenshot(const std::string& path) {
-    int w = impl_->window->drawableWidth(), h = impl_->window->drawableHeight();
-    impl_->Draw();
-    Texture shot(w, h);
+std::unique_ptr<Texture> SdlBackend::Impl::ReadFrame() const {
+    int w = window->drawableWidth(), h = window->drawableHeight();
+    auto shot = std::make_unique<Texture>(w, h);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
     std::vector<uint8_t> rows(static_cast<size_t>(w) * h * 4);
@@ -243,13 +248,30 @@ void SdlBackend::SaveScreenshot(const std::string& path) {
     // GL's first row is the bottom one; PNG's the top.
     auto stride = static_cast<size_t>(w) * 4;
     for (int y = 0; y < h; ++y)
-        std::memcpy(&shot.pixels()[static_cast<size_t>(y) * stride],
+        std::memcpy(&shot->pixels()[static_cast<size_t>(y) * stride],
                     &rows[static_cast<size_t>(h - 1 - y) * stride], stride);
-    for (size_t i = 3; i < shot.pixels().size(); i += 4) shot.pixels()[i] = 255;  // the screen is opaque
+    for (size_t i = 3; i < shot->pixels().size(); i += 4) shot->pixels()[i] = 255;  // the screen is opaque
+    return shot;
+}
+
+namespace {
+void WritePng(const Texture& shot, const std::string& path) {
     std::vector<uint8_t> png = shot.EncodePNG();
     if (png.empty()) throw std::runtime_error("screenshot " + path + ": the PNG encoder failed");
     File::WriteAllBytes(path, png);
+}
+}  // namespace
+
+void SdlBackend::SaveScreenshot(const std::string& path) {
+    impl_->Draw();
+    WritePng(*impl_->ReadFrame(), path);
     impl_->window->Swap();  // what was drawn for the picture is what the window shows
+}
+
+bool SdlBackend::SaveLastFrame(const std::string& path) const {
+    if (!impl_->keptFrame) return false;
+    WritePng(*impl_->keptFrame, path);
+    return true;
 }
 
 SdlBackend::FrameStats SdlBackend::lastFrame() const {

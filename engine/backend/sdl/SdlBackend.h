@@ -26,6 +26,7 @@ public:
         int width = 1280, height = 720;  // window size in points
         bool vsync = true;               // off for frame-time measurements
         float fixedStep = 0;             // > 0: every frame counts this many seconds (scripted runs)
+        bool keepLastFrame = false;      // a copy of each presented frame for SaveLastFrame
     };
 
     // Opens the window; throws NoDisplay saying why when it cannot.
@@ -44,6 +45,9 @@ public:
     // Writes the frame on screen as a PNG file (drawn again from the current state, which is what the
     // last presented frame showed). Throws std::runtime_error naming the file when it cannot.
     void SaveScreenshot(const std::string& path);
+    // Writes the copy of the last presented frame (keepLastFrame) as a PNG file without a call to
+    // the display or GL, so it works after the display went away; false when there is no copy.
+    bool SaveLastFrame(const std::string& path) const;
 
     // Pointer input as the window would get it from the mouse (drawable pixels), handled with the
     // next frame's events: scripted clicks that go where a player's would, overlays included.

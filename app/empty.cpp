@@ -1,1 +1,0 @@
-// Keeps the library targets valid while their folders are still empty.
