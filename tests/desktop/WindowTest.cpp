@@ -542,7 +542,7 @@ TEST_F(WindowTest, CtrlCEndsAWindowRunWithItsScreenshotAndStatus130) {
         auto stopped = Texture::LoadFile(run / "stopped.png", &error);
         ASSERT_TRUE(stopped) << error;
         EXPECT_GT(Measure(*stopped, {0, 0, 1280, 720}).lumaSpread, 10);
-        EXPECT_NO_THROW((void)nlohmann::json::parse(std::ifstream(run / "data/SavedGame.json")));
+        EXPECT_TRUE(nlohmann::json::parse(std::ifstream(run / "data/SavedGame.json")).is_object());
     }
 }
 
