@@ -18,6 +18,8 @@ import os
 import struct
 import zlib
 
+from make_ui_skin import box, circle  # the skin's distance functions
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "assets", "ads")
 
@@ -29,16 +31,6 @@ def segment(px, py, ax, ay, bx, by):
     dx, dy = bx - ax, by - ay
     t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy or 1)))
     return math.hypot(px - ax - t * dx, py - ay - t * dy)
-
-
-def box(px, py, cx, cy, hw, hh, r=0.0):
-    qx = abs(px - cx) - hw + r
-    qy = abs(py - cy) - hh + r
-    return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - r
-
-
-def circle(px, py, cx, cy, r):
-    return math.hypot(px - cx, py - cy) - r
 
 
 def polygon(px, py, pts):
