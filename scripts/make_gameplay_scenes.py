@@ -664,16 +664,18 @@ def offset(ax, ay, dx, dy, w, h):
     return rect((ax, ay), (ax, ay), (dx - w / 2, dy - h / 2), (dx + w / 2, dy + h / 2))
 
 
-def hud_button(o, oid, name, parent, cx, cy, label, call, color="#2d6cdf", w=360, h=110, place=None, glyph=None):
+def hud_button(o, oid, name, parent, cx, cy, label, call, color="#2d6cdf", w=360, h=110, place=None, glyph=None,
+               size=44):
     # A skinned button, its label bold; an icon at its left end, or alone on a round button (no label).
     round_ = not label
     b = o.add(oid, name=name, parent=parent,
               components=[place or centred(cx, cy, w, h)] +
               button("@hud", "UIController." + call, color, "round_button" if round_ else "button"))
     if label:
-        # beside an icon, the label takes the room right of it
-        label_place = rect((0, 0), (1, 1), (h * 0.8 if glyph else 0, 0), (-h * 0.12 if glyph else 0, 0))
-        o.add(oid + "Label", name="Label", parent=b, components=[label_place, text(label, 44, bold=True)])
+        # beside an icon, the label is centred in the room right of it, a third of the button's height
+        # clear of the icon (tests/menus/ButtonLabelTest.cpp measures them)
+        label_place = rect((0, 0), (1, 1), (h * 1.06 if glyph else 0, 0), (-h * 0.15 if glyph else 0, 0))
+        o.add(oid + "Label", name="Label", parent=b, components=[label_place, text(label, size, bold=True)])
     if glyph:
         side = h * 0.56
         place_icon = rect((0.22, 0.22), (0.78, 0.78)) if round_ else offset(0, 0.5, h * 0.2 + side / 2, 0, side, side)
@@ -824,7 +826,7 @@ def make_scene():
                                              text("00 : 00", 64)])
     # Counters sit a fixed distance from the bar's ends, each number just right of its icon.
     o.add("coinIcon", name="CoinIcon", parent=top, components=[offset(0, 0.5, 75, 0, 76, 76), icon("coin")])
-    o.add("coinTxt", parent=top, components=[offset(0, 0.5, 230, 0, 200, 100), text("0", 60, COIN, 0, bold=True),
+    o.add("coinTxt", parent=top, components=[offset(0, 0.5, 205, 0, 130, 100), text("0", 60, COIN, 0, bold=True),
                                              {"type": "UIPulse", "fields": {"amount": 0.35, "seconds": 0.25}}])
     # Three hearts; a lost one dims with a pop. The count beside them is the health text.
     hearts = o.add("healthIcons", name="healthIcons", parent=top, components=[
@@ -899,53 +901,60 @@ def make_scene():
 
     pause, at = panel(o, "pausePanel", "Paused", "#1b2a3a", 720, 660)
     hud_button(o, "resumeButton", "ResumeButton", pause, 0, 0, "Resume", "OnClickResumeButton", "#2a9d8f",
-               place=at(0.5, 0.58, 360, 110), glyph="play")
+               place=at(0.5, 0.58, 400, 110), glyph="play")
     o.items[-3]["components"].append(dict(pause_key))
     hud_button(o, "pauseRestart", "RestartButton", pause, 0, 0, "Restart", "OnClickRestartButton",
-               place=at(0.5, 0.38, 360, 110), glyph="restart")
+               place=at(0.5, 0.38, 400, 110), glyph="restart")
     hud_button(o, "pauseHome", "HomeButton", pause, 0, 0, "Home", "OnClickHomeButton", "#6c757d",
-               place=at(0.5, 0.18, 360, 110), glyph="home")
+               place=at(0.5, 0.18, 400, 110), glyph="home")
 
-    # Lifted a little so its lowest buttons stay clear of the ad note at the bottom centre.
-    done, at = panel(o, "completePanel", "Level complete!", "#0b3d20", 1040, 740, 0)
+    # Short enough that, a little above the middle, the card and the stars on its top edge fit between
+    # the top bar and the ad note at the bottom centre ("Loading ad...", up to 190 units from the
+    # bottom) on the flattest screen a phone has (20:9, 966 units high).
+    cw, ch, lift = 1000, 560, 12
+    done, at = panel(o, "completePanel", "Level complete!", "#0b3d20", cw, ch, lift)
+
+    def row(y):  # a fraction of the card for `y` units above its middle
+        return 0.5 + y / ch
+    o.items[-1]["components"] = [at(0.5, row(192), cw - 60, 100), text("Level complete!", 76, bold=True)]
     for k, (oid, label) in enumerate([("totalCoinCollectedTxt", "Coins"), ("levelRewardTxt", "Reward"),
                                        ("totalRewardTxt", "Total")]):
-        y = 0.72 - k * 0.11
+        y = row(112 - k * 54)
         o.add(oid + "Caption", name=label + "Caption", parent=done,
-              components=[at(0.36, y, 360, 90), text(label, 52, "#d8f3dc")])
-        o.add(oid, parent=done, components=[at(0.64, y, 300, 90), text("0", 56, COIN, bold=True)])
+              components=[at(0.36, y, 360, 54), text(label, 46, "#d8f3dc")])
+        o.add(oid, parent=done, components=[at(0.64, y, 300, 54), text("0", 50, COIN, bold=True)])
     # Stars over the card's top edge: outlines, and the earned ones popping in after the count.
     for k in range(3):
         o.add(f"starSlot{k}", name=f"StarSlot{k}", parent=done, components=[
-            at(0.38 + 0.12 * k, 1.0, 120, 120), sprite_image("icon_star_outline.png", "#ffffff90")])
+            at(0.38 + 0.12 * k, 1.0, 110, 110), sprite_image("icon_star_outline.png", "#ffffff90")])
     for k in range(3):
         o.add(f"star{k}", name=f"Star{k}", parent=done, active=False, components=[
-            at(0.38 + 0.12 * k, 1.0, 120, 120), sprite_image("star.png", "#ffffff"),
+            at(0.38 + 0.12 * k, 1.0, 110, 110), sprite_image("star.png", "#ffffff"),
             {"type": "UIPulse", "fields": {"amount": 0.5, "seconds": 0.3}}])
     o.items[[e["id"] for e in o.items].index("completePanel")]["components"].append(
         {"type": "CompleteCountUp", "fields": {
             "texts": ["@totalCoinCollectedTxt/Text", "@levelRewardTxt/Text", "@totalRewardTxt/Text"],
             "stars": [f"@star{k}" for k in range(3)], "seconds": 0.8, "starInterval": 0.25}})
     o.add("balanceCaption", name="BalanceCaption", parent=done,
-          components=[at(0.4, 0.39, 400, 70), text("Your coins", 40, "#d8f3dc")])
+          components=[at(0.4, row(-48), 400, 50), text("Your coins", 36, "#d8f3dc")])
     o.add("cointxt", name="Cointxt", parent=done, components=[
-        at(0.62, 0.39, 200, 70), text("0", 40, "#d8f3dc"), {"type": "CoinUpdate", "fields": {"coinText": "@cointxt"}}])
+        at(0.62, row(-48), 200, 50), text("0", 36, "#d8f3dc"), {"type": "CoinUpdate", "fields": {"coinText": "@cointxt"}}])
     hud_button(o, "nextButton", "NextButton", done, 0, 0, "Next", "OnClickNextButton", "#2a9d8f",
-               place=at(0.72, 0.245, 360, 110), glyph="next")
+               place=at(0.72, row(-128), 400, 96), glyph="next", h=96)
     hud_button(o, "doubleButton", "DoubleRewardButton", done, 0, 0, "x2 Reward", "OnClickDoubleRewardButton",
-               "#c8873a", place=at(0.28, 0.245, 360, 110), glyph="video")
+               "#c8873a", place=at(0.28, row(-128), 400, 96), glyph="video", h=96, size=40)
     hud_button(o, "doneRestart", "RestartButton", done, 0, 0, "Restart", "OnClickRestartButton", "#2d6cdf",
-               place=at(0.64, 0.085, 300, 90), glyph="restart")
+               place=at(0.64, row(-222), 320, 80), glyph="restart", h=80, size=38)
     hud_button(o, "doneHome", "HomeButton", done, 0, 0, "Home", "OnClickHomeButton", "#6c757d",
-               place=at(0.34, 0.085, 260, 90), glyph="home")
+               place=at(0.34, row(-222), 280, 80), glyph="home", h=80, size=38)
 
     fail, at = panel(o, "failPanel", "You fell!", "#3d0b0b", 720, 660)
     hud_button(o, "failRestart", "RestartButton", fail, 0, 0, "Restart", "OnClickRestartButton",
-               place=at(0.5, 0.58, 360, 110), glyph="restart")
+               place=at(0.5, 0.58, 400, 110), glyph="restart")
     hud_button(o, "skipButton", "SkipLevelButton", fail, 0, 0, "Skip level", "OnClickSkipLevelButton",
-               "#c8873a", place=at(0.5, 0.38, 360, 110), glyph="video")
+               "#c8873a", place=at(0.5, 0.38, 400, 110), glyph="video")
     hud_button(o, "failHome", "HomeButton", fail, 0, 0, "Home", "OnClickHomeButton", "#6c757d",
-               place=at(0.5, 0.18, 360, 110), glyph="home")
+               place=at(0.5, 0.18, 400, 110), glyph="home")
 
     # Closed to the pointer: a second tap on Next must not reach the panel beneath.
     loading = o.add("loadingWindow", parent="canvas", active=False, components=[
