@@ -183,7 +183,7 @@ s.add("menuTitle", "menuPanel", name="titleTxt", comps=[upright(at(0, 0.86, COL,
 M = "QWV_MainMenu."; SS = "SocialSharing."
 # The player's coin balance under the title.
 s.add("menuCoinsIcon", "menuPanel", name="coinsIcon", comps=[upright(at(0, 0.745, COL - 70, 0, 64, 64), at(0.5, 1, -70, -340, 64, 64)), icon("coin")])
-s.add("menuCoins", "menuPanel", name="coinsTxt", comps=[upright(at(0, 0.745, COL + 40, 0, 160, 60), at(0.5, 1, 40, -340, 160, 60)), text("0", 48, GOLD, 0, bold=True),
+s.add("menuCoins", "menuPanel", name="coinsTxt", comps=[upright(at(0, 0.745, COL + 64, 0, 160, 60), at(0.5, 1, 64, -340, 160, 60)), text("0", 48, GOLD, 0, bold=True),
     {"type": "CoinUpdate", "fields": {"coinText": "@menuCoins"}}])
 btn(s, "menuPlay", "menuPanel", "Play", 0.22, 0.64, 520, 130, ("menuPanel", M + "OnClickPlayButton", None), name="PlayButton", size=64, place=upright(at(0, 0.64, COL, 0, 520, 130), at(0.5, 0, 0, 700, 520, 130)), glyph="play")
 btn(s, "menuSettings", "menuPanel", "Settings", 0.22, 0.5, 520, 100, ("menuPanel", M + "OnClickSettingsButton", None), name="SettingsButton", place=upright(at(0, 0.5, COL, 0, 520, 100), at(0.5, 0, 0, 565, 520, 100)), glyph="settings")
