@@ -129,14 +129,21 @@ def hay_block(rng):
 
 
 def coin(rng):
-    """Upright gold disc, 0.7 m across, its face along Z, with a raised rim."""
+    """Upright gold coin, 0.48 m across (a hand's reach in the saddle, not a shield), its face along Z:
+    a dark milled rim round a lighter face with a groove and a raised boss, so the highlight falls on
+    rings and a dome, not on one flat disc."""
     m = Mesh()
-    r = 0.35
-    m.tube([(0, 0.0, -0.05), (0, 0.0, -0.045), (0, 0.0, 0.045), (0, 0.0, 0.05)],
-           [(r * 0.85, r * 0.85), (r, r), (r, r), (r * 0.85, r * 0.85)], lambda i: [(0, 1.0)],
-           lambda i, a, p: mix_colour(GOLD, GOLD_DARK, 0.5 + 0.5 * math.sin(a)), sides=20, up=(0, 1, 0))
-    m.tube([(0, 0.0, -0.052), (0, 0.0, 0.052)], [(r * 0.55, r * 0.55), (r * 0.55, r * 0.55)], lambda i: [(0, 1.0)],
-           lambda i, a, p: (1.0, 0.9, 0.4), sides=16, up=(0, 1, 0))
+    r = 0.24
+    m.tube([(0, 0.0, -0.035), (0, 0.0, -0.03), (0, 0.0, 0.03), (0, 0.0, 0.035)],
+           [(r * 0.9, r * 0.9), (r, r), (r, r), (r * 0.9, r * 0.9)], lambda i: [(0, 1.0)],
+           lambda i, a, p: mix_colour(GOLD_DARK, (0.55, 0.35, 0.03), 0.5 + 0.5 * math.sin(8 * a)), sides=24,
+           up=(0, 1, 0))
+    m.tube([(0, 0.0, -0.037), (0, 0.0, 0.037)], [(r * 0.78, r * 0.78), (r * 0.78, r * 0.78)], lambda i: [(0, 1.0)],
+           lambda i, a, p: mix_colour(GOLD, GOLD_DARK, 0.35), sides=20, up=(0, 1, 0))
+    m.tube([(0, 0.0, -0.04), (0, 0.0, 0.04)], [(r * 0.62, r * 0.62), (r * 0.62, r * 0.62)], lambda i: [(0, 1.0)],
+           lambda i, a, p: GOLD_DARK, sides=18, up=(0, 1, 0))
+    m.tube([(0, 0.0, -0.046), (0, 0.0, 0.046)], [(r * 0.5, r * 0.5), (r * 0.5, r * 0.5)], lambda i: [(0, 1.0)],
+           lambda i, a, p: (1.0, 0.88, 0.35), sides=16, up=(0, 1, 0))
     return m
 
 
@@ -163,7 +170,8 @@ def arch(rng, colour, flag, width=7.0, height=4.2, banner=None):
 
 
 def start_gate(rng):
-    return arch(rng, (0.9, 0.9, 0.9), (0.15, 0.6, 0.25))
+    # Tall: the riding camera (3 m up) passes under its banner with room, never through it.
+    return arch(rng, (0.9, 0.9, 0.9), (0.15, 0.6, 0.25), height=6.2)
 
 
 def checkpoint(rng):
