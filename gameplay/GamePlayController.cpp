@@ -7,6 +7,7 @@
 #include "engine/platform/Random.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
+#include "gameplay/PlayerBehaviour.h"
 
 void GamePlayController::Register(ClassBinder<GamePlayController>& c) {
     c.Field("isDebug", &GamePlayController::isDebug);
@@ -16,6 +17,12 @@ void GamePlayController::Register(ClassBinder<GamePlayController>& c) {
     c.Operation("SpawnLevel", &GamePlayController::SpawnLevel);
     c.Operation("KeepThisHorseEnableAndDisableOther",
                 &GamePlayController::KeepThisHorseEnableAndDisableOther);
+}
+
+void GamePlayController::Awake() {
+    Singleton::Awake();
+    // Before any Start of the scene, so the HUD's first health text and hearts show the refill.
+    if (IsRegistered()) PlayerBehaviour::RefillSpentHealth();
 }
 
 void GamePlayController::Start() {
