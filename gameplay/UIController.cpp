@@ -173,7 +173,7 @@ void UIController::GoToNextLevel(bool unlockIt) {
     SaveData& save = *SaveData::Instance;
     const int32_t n = static_cast<int32_t>(save.LevelDatas.size());
     const int32_t s = save.LastSelectedLevel;
-    Log::Info("Unlock New Level ");
+    Log::Debug("Unlock New Level ");
     save.LastSelectedLevel = s + 1 < n ? s + 1 : Random::Range(0, 7);
     const int32_t next = save.LastSelectedLevel;
     if (unlockIt && next >= 0 && next < n) save.LevelDatas[next].isUnlocked = true;
