@@ -66,7 +66,7 @@ void UIController::Start() {
     hub.onLevelComplete.Add(this, &UIController::OnLevelComplete);
     hub.onGameOver.Add(this, &UIController::OnGameOver);
     hub.onPlayerGetDamage.Add(this, &UIController::OnPlayerGetDamage);
-    // The rider's health lasts the whole run, so a level after a hit starts below the scene's text.
+    // The rider's health carries over between levels, so a level after a hit starts below the scene's text.
     ShowPlayerHealth();
 }
 
