@@ -4,7 +4,6 @@
 
 #include <cctype>
 #include <chrono>
-#include <span>
 #include <string_view>
 
 #include "engine/net/HttpClient.h"
@@ -29,19 +28,6 @@ struct HttpRequest::Transfer {
 
 namespace {
 
-std::string SizeText(size_t bytes) {
-    if (bytes >= (size_t{1} << 20) && bytes % (size_t{1} << 20) == 0)
-        return std::to_string(bytes >> 20) + " MiB";
-    if (bytes >= 1024 && bytes % 1024 == 0) return std::to_string(bytes >> 10) + " KiB";
-    return std::to_string(bytes) + " bytes";
-}
-
-std::string RateText(long bytesPerSecond) {
-    if (bytesPerSecond >= 1024 && bytesPerSecond % 1024 == 0)
-        return std::to_string(bytesPerSecond / 1024) + " KiB/s";
-    return std::to_string(bytesPerSecond) + " B/s";
-}
-
 // Empty when curl would take the address; otherwise why not. Checked up front so that a typo in a
 // setting reads as such instead of as a DNS failure of a guessed "http://" address.
 std::string CheckUrl(const std::string& url) {
@@ -53,8 +39,7 @@ std::string CheckUrl(const std::string& url) {
     curl_url_get(parsed.get(), CURLUPART_SCHEME, &scheme, 0);
     std::string protocol = scheme ? scheme : "";
     curl_free(scheme);
-    if (protocol != "http" && protocol != "https")
-        return "unsupported protocol \"" + protocol + "\" in \"" + url + "\" (only http and https)";
+    if (protocol != "http" && protocol != "https") return HttpRules::UnsupportedProtocol(protocol, url);
     return {};
 }
 
@@ -187,27 +172,25 @@ void HttpRequest::Finish(int curlCode) {
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &result_.status);
 
     if (code == CURLE_OK && result_.status >= 400) {
-        result_.error =
-            "HTTP error " + std::to_string(result_.status) + (t.reason.empty() ? "" : " " + t.reason);
+        result_.error = HttpRules::StatusError(result_.status, t.reason);
     } else if (code == CURLE_OK) {
         result_.success = true;
     } else {
         result_.body.clear();  // a torn body is no use to anyone
         std::string_view curlSays = t.errorBuffer;
         if (code == CURLE_FILESIZE_EXCEEDED || (code == CURLE_WRITE_ERROR && t.overCap)) {
-            result_.error = "body larger than " + SizeText(t.cap) + " limit";
+            result_.error = HttpRules::TooLarge(t.cap);
         } else if (code == CURLE_OPERATION_TIMEDOUT) {
             // curl reports all three limits with one code; tell them apart for the log.
             curl_off_t connectedAfter = 0;
             curl_easy_getinfo(t.easy, CURLINFO_CONNECT_TIME_T, &connectedAfter);
             const auto elapsed = std::chrono::steady_clock::now() - t.started;
+            HttpTimeOut which = HttpTimeOut::Total;
             if (curlSays.starts_with("Operation too slow"))
-                result_.error = "transfer stalled (under " + RateText(t.limits.stallBytesPerSecond) +
-                                " for " + std::to_string(t.limits.stallSeconds) + " s)";
+                which = HttpTimeOut::Stall;
             else if (connectedAfter == 0 && elapsed < std::chrono::seconds(t.limits.totalSeconds))
-                result_.error = "connect timed out after " + std::to_string(t.limits.connectSeconds) + " s";
-            else
-                result_.error = "request took longer than " + std::to_string(t.limits.totalSeconds) + " s";
+                which = HttpTimeOut::Connect;
+            result_.error = HttpRules::TimedOut(which, t.limits);
         } else if (code == CURLE_URL_MALFORMAT) {
             result_.error = "malformed URL \"" + url_ + "\"";
         } else {
@@ -215,15 +198,7 @@ void HttpRequest::Finish(int curlCode) {
         }
     }
 
-    if (result_.success && t.decodeImage) {
-        std::string why;
-        const auto* first = reinterpret_cast<const uint8_t*>(result_.body.data());
-        result_.texture = Texture::Decode(std::span(first, result_.body.size()), &why);
-        if (!result_.texture) {
-            result_.success = false;
-            result_.error = "body is not a usable image: " + why;
-        }
-    }
+    if (t.decodeImage) HttpRules::DecodeImage(result_);
     transfer_.reset();
     done_ = true;
 }
