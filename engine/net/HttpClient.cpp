@@ -1,46 +1,34 @@
 #include "engine/net/HttpClient.h"
 
-#include <curl/curl.h>
-
-#include <mutex>
 #include <stdexcept>
 
+#include "engine/net/CurlLibrary.h"
 #include "engine/net/HttpRules.h"
 #include "engine/platform/Application.h"
 
 struct HttpClient::Impl {
-    CURLM* multi = nullptr;
+    CURLM* multi = nullptr;  // made with the first transfer: a client that never sends needs no libcurl
 };
 
-namespace {
-
-void InitCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
-            throw std::runtime_error("curl_global_init failed");
-    });
-}
-
-}  // namespace
-
-HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {
-    InitCurlOnce();
-    impl_->multi = curl_multi_init();
-    if (!impl_->multi) throw std::runtime_error("cannot create the HTTP client (curl_multi_init failed)");
-}
+HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {}
 
 HttpClient::~HttpClient() {
     FailRunning(HttpRules::kCancelled);
-    curl_multi_cleanup(impl_->multi);
+    if (impl_->multi) CurlLibrary::Get().multiCleanup(impl_->multi);
 }
 
 std::unique_ptr<HttpRequest> HttpClient::Start(std::string url, bool head, bool decodeImage, size_t cap,
                                                const std::vector<std::string>& headers) {
     auto request = std::make_unique<HttpRequest>(HttpRequest::Key{}, std::move(url));
     if (!request->Start(limits, head, decodeImage, cap, headers)) return request;
-    if (CURLMcode rc = curl_multi_add_handle(impl_->multi, request->EasyHandle()); rc != CURLM_OK) {
-        request->Fail(std::string("cannot start the transfer: ") + curl_multi_strerror(rc));
+    if (!impl_->multi) impl_->multi = CurlLibrary::Get().multiInit();
+    if (!impl_->multi) {
+        request->Fail("cannot start the transfer (curl_multi_init failed)");
+        return request;
+    }
+    if (CURLMcode rc = CurlLibrary::Get().multiAddHandle(impl_->multi, request->EasyHandle());
+        rc != CURLM_OK) {
+        request->Fail(std::string("cannot start the transfer: ") + CurlLibrary::Get().multiStrerror(rc));
         return request;
     }
     request->client_ = this;
@@ -49,7 +37,7 @@ std::unique_ptr<HttpRequest> HttpClient::Start(std::string url, bool head, bool 
 }
 
 void HttpClient::Release(HttpRequest& request) {
-    curl_multi_remove_handle(impl_->multi, request.EasyHandle());
+    CurlLibrary::Get().multiRemoveHandle(impl_->multi, request.EasyHandle());
     running_.erase(&request);
     request.client_ = nullptr;
 }
@@ -61,9 +49,9 @@ void HttpClient::Poll() {
         return;
     }
     int stillRunning = 0;
-    curl_multi_perform(impl_->multi, &stillRunning);
+    CurlLibrary::Get().multiPerform(impl_->multi, &stillRunning);
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(impl_->multi, &queued)) {
+    while (CURLMsg* message = CurlLibrary::Get().multiInfoRead(impl_->multi, &queued)) {
         if (message->msg != CURLMSG_DONE) continue;
         // Copy out first: the message dies with the handle's removal.
         CURL* easy = message->easy_handle;
@@ -81,7 +69,7 @@ const HttpResult& HttpClient::Wait(HttpRequest& request) {
     CheckWaitable(request);
     while (!request.Done()) {
         Poll();
-        if (!request.Done()) curl_multi_poll(impl_->multi, nullptr, 0, 100, nullptr);
+        if (!request.Done()) CurlLibrary::Get().multiPoll(impl_->multi, nullptr, 0, 100, nullptr);
     }
     return request.Result();
 }
