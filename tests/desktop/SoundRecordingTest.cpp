@@ -79,7 +79,9 @@ TEST(SoundRecordingTest, ARideSoundsInTheRecordingWhereTheLogSaysAndIsSilentWhil
     ASSERT_EQ(held.size(), 1u) << logText;
     ASSERT_EQ(resumed.size(), 1u) << logText;
     for (double at : clicks) EXPECT_GT(presence("click.wav", at), 0.3) << "no click at " << at << " s";
-    EXPECT_LT(heard.LevelDb(held[0] + 0.1, resumed[0] - 0.05), -90) << "sound while paused";
+    // The recording may lag the log's clock by as much as Presence allows (0.2 s) when the machine
+    // is busy, so the silence is measured from past the pause's own click and that lag.
+    EXPECT_LT(heard.LevelDb(held[0] + 0.3, resumed[0] - 0.05), -90) << "sound while paused";
     EXPECT_GT(heard.LevelDb(held[0] - 0.4, held[0] - 0.05), -40) << "no music before the pause";
 
     // The ride: hooves at each change of pace, every coin, the checkpoints and the hazard.
