@@ -19,9 +19,17 @@ void WebInput::MouseMove(Vec2 css, float pixelsPerCss) {
 }
 
 void WebInput::Touch(long id, Vec2 css, bool down, float pixelsPerCss) {
-    if (fingerId_ != -1 && id != fingerId_) return;  // one finger drives the pointer
-    fingerId_ = down ? id : -1;
-    Route({css.x * pixelsPerCss, css.y * pixelsPerCss}, down);
+    const Vec2 pixels{css.x * pixelsPerCss, css.y * pixelsPerCss};
+    const bool drivesPointer = fingerId_ == -1 || id == fingerId_;  // the first finger
+    if (drivesPointer) fingerId_ = down ? id : -1;
+    if (capture_ && capture_(pixels, down)) return;
+    // Every finger holds the on-screen control under it.
+    Input::SetTouch(id, pixels, down);
+    if (down)
+        fingers_.insert(id);
+    else
+        fingers_.erase(id);
+    if (drivesPointer) Input::SetPointer(pixels, down);
 }
 
 void WebInput::ReleaseAll() {
@@ -37,6 +45,8 @@ void WebInput::SetPointerCapture(std::function<bool(Vec2, bool)> capture) {
 
 void WebInput::ReleaseGamePointer() {
     Input::SetPointer({-1, -1}, false);
+    for (long id : fingers_) Input::SetTouch(id, {-1, -1}, false);
+    fingers_.clear();
 }
 
 void WebInput::Route(Vec2 pixels, bool down) {

@@ -4,6 +4,7 @@
 //   arrows / WASD -> axes "Horizontal" (+1 right) and "Vertical" (+1 forward)
 //   space -> "Jump", shift -> "Sprint", Esc -> "Pause"
 //   mouse, first finger -> the pointer (canvas backing pixels, top-left origin)
+//   every finger        -> the input layer's touches (each holds the on-screen control under it)
 //
 // The browser's events arrive between frames; keys are kept as held state and fed once a frame, so
 // a press and release inside one frame still count (the input layer latches the press).
@@ -46,5 +47,6 @@ private:
     Held fed_;
     std::function<bool(Vec2, bool)> capture_;
     bool mouseDown_ = false;
-    long fingerId_ = -1;  // the touch that drives the pointer
+    long fingerId_ = -1;      // the touch that drives the pointer
+    std::set<long> fingers_;  // the touches the game holds
 };
