@@ -45,6 +45,7 @@ async function load(browser, url) {
     if (n) { at['page fetched'] = n.responseEnd; at['page parsed'] = n.domContentLoadedEventStart; }
     for (const r of performance.getEntriesByType('resource')) {
       const name = r.name.split('/').pop().split('?')[0];
+      if (at[`${name} asked`] !== undefined) at[`${name} fetched twice`] = r.fetchStart;
       at[`${name} asked`] = r.fetchStart;
       at[`${name} fetched`] = r.responseEnd;
     }

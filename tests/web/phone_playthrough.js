@@ -111,43 +111,29 @@ async function main() {
     await tap('levelSelectionPanel/Level01');
     await shot('4-level-selection');
     await tap('levelSelectionPanel/PlayButton');
-    // The on-screen controls show once the player touches the game.
-    await waitFor('the ride', async () => {
-      if ((await scene()) !== 'GamePlay') return false;
-      if (await rectOf('GasButton')) return true;
+    // The on-screen controls show once the player touches the game (and hide when a key or a pad is used).
+    const touchGame = async () => {
       await p.down({ x: VIEWPORT.width / 2, y: VIEWPORT.height * 0.45 });
       await sleep(80);
       await p.up();
       await sleep(300);
+    };
+    const showControls = () => waitFor('the on-screen controls', async () => {
+      if ((await scene()) !== 'GamePlay') return false;
+      if (await rectOf('GasButton')) return true;
+      await touchGame();
       return false;
     }, 90);
+    await showControls();
     if ((await page.evaluate(() => window.gallopFullscreen.length)) !== 1) fail('full screen', 'asked again after the first tap');
 
-    // Several fingers at once: Gas held while another finger steers, each control following its own
-    // finger, so lifting one lets go of that control only.
+    // What the game reads from its devices, waited for until it is as wanted.
     const input = () => call('gallop_input');
     let lastInput = null;
     const inputIs = (what, want) => waitFor(() => `${what} (want ${JSON.stringify(want)}, the game read ${JSON.stringify(lastInput)})`, async () => {
       const got = lastInput = await input();
       return Object.entries(want).every(([k, v]) => got[k] === v) && got;
     }, 10);
-    const gasAt = await centre(await rectOf('GasButton'));
-    const leftAt = await centre(await rectOf('LeftButton'));
-    const rightAt = await centre(await rectOf('RightButton'));
-    await p.down(gasAt, 1);
-    await inputIs('Gas held by one finger', { vertical: 1, horizontal: 0, touches: 1 });
-    await p.down(leftAt, 2);
-    await inputIs('Gas and Left held by two fingers', { vertical: 1, horizontal: -1, touches: 2 });
-    await p.move(rightAt, 2);
-    await inputIs('the second finger slid to Right', { vertical: 1, horizontal: 1 });
-    await p.up(2);
-    await inputIs('Gas still held after the steering finger lifted', { vertical: 1, horizontal: 0, touches: 1 });
-    await p.down(leftAt, 2);
-    await p.up(1);
-    await inputIs('Left still held after the Gas finger lifted', { vertical: 0, horizontal: -1, touches: 1 });
-    await p.up(2);
-    await inputIs('nothing held with no finger down', { vertical: 0, horizontal: 0, touches: 0 });
-
     // A gamepad in the browser's standard layout, mapped as the desktop maps a controller: the
     // left stick and the d-pad steer and drive, A jumps, B and the right trigger sprint, Start pauses.
     const setPad = (axes, pressed) => page.evaluate((state) => { window.gallopPads = [state]; }, pad(axes, pressed));
@@ -165,9 +151,37 @@ async function main() {
     await page.evaluate(() => { window.gallopPads = []; });
     await inputIs('the gamepad gone', { horizontal: 0, vertical: 0, jump: false, sprint: false });
 
-    // The ride: one finger on the on-screen controls, where the autopilot says a player would put it.
-    let held = null;
-    let heldAt = {};
+    // Several fingers at once: Gas held while another finger steers, each control following its own
+    // finger, so lifting one lets go of that control only.
+    await showControls();
+    const gasAt = await centre(await rectOf('GasButton'));
+    const leftAt = await centre(await rectOf('LeftButton'));
+    const rightAt = await centre(await rectOf('RightButton'));
+    await p.down(gasAt, 1);
+    await inputIs('Gas held by one finger', { vertical: 1, horizontal: 0, touches: 1 });
+    await p.down(leftAt, 2);
+    await inputIs('Gas and Left held by two fingers', { vertical: 1, horizontal: -1, touches: 2 });
+    await p.move(rightAt, 2);
+    await inputIs('the second finger slid to Right', { vertical: 1, horizontal: 1 });
+    await p.up(2);
+    await inputIs('Gas still held after the steering finger lifted', { vertical: 1, horizontal: 0, touches: 1 });
+    await p.down(leftAt, 2);
+    await p.up(1);
+    await inputIs('Left still held after the Gas finger lifted', { vertical: 0, horizontal: -1, touches: 1 });
+    await p.up(2);
+    await inputIs('nothing held with no finger down', { vertical: 0, horizontal: 0, touches: 0 });
+
+    // The ride as a player rides it: one finger keeps Gas held, another steers and jumps where the
+    // autopilot says a player would.
+    let gas = false;
+    let steer = null;
+    let steerAt = {};
+    const liftAll = async () => {
+      if (steer) await p.up(2);
+      if (gas) await p.up(1);
+      gas = false;
+      steer = null;
+    };
     let shotRide = false;
     const rideStart = Date.now();
     while (!(await rectOf('completePanel'))) {
@@ -176,22 +190,35 @@ async function main() {
         await shot('5-ride-unfinished');
         fail('the ride', `no finish within 240 s (frame time median ${ms.toFixed(1)} ms)`);
       }
-      if (await closeAd()) held = null;  // the ad's layer took the finger
+      if (await closeAd()) await liftAll();  // the ad's layer took the game's fingers
       const advice = await call('gallop_advice');
-      if (process.env.VERBOSE && Math.random() < 0.02) console.log('advice', JSON.stringify(advice), held);
-      const want = advice.jump ? 'JumpButton' : advice.steer < -0.5 ? 'LeftButton' : advice.steer > 0.5 ? 'RightButton' : 'GasButton';
+      if (process.env.VERBOSE && Math.random() < 0.02) console.log('advice', JSON.stringify(advice), gas, steer);
+      const want = advice.jump ? 'JumpButton' : advice.steer < -0.5 ? 'LeftButton' : advice.steer > 0.5 ? 'RightButton' : null;
       // The controls are looked up each time: the HUD may still be settling when the ride starts.
-      const r = await rectOf(want);
+      const gasRect = await rectOf('GasButton');
+      if (!gasRect) {  // hidden (or the ride just ended: the loop's test tells)
+        await liftAll();
+        await touchGame();
+        continue;
+      }
+      if (!gas) {
+        await p.down(await centre(gasRect), 1);
+        gas = true;
+      }
+      const r = want && (await rectOf(want));
       const at = r && (await centre(r));
-      if (at && (want !== held || at.x !== heldAt.x || at.y !== heldAt.y)) {
-        await (held ? p.move(at) : p.down(at));
-        held = want;
-        heldAt = at;
+      if (at && (want !== steer || at.x !== steerAt.x || at.y !== steerAt.y)) {
+        await (steer ? p.move(at, 2) : p.down(at, 2));
+        steer = want;
+        steerAt = at;
+      } else if (!want && steer) {
+        await p.up(2);
+        steer = null;
       }
       if (!shotRide && Date.now() - rideStart > 6000) { shotRide = true; await shot('5-ride'); }
       await sleep(want === 'JumpButton' ? 120 : 30);
     }
-    if (held) await p.up();
+    await liftAll();
     const frameMedian = await page.evaluate(() => Module.ccall('gallop_frame_median', 'number', ['number'], [300]));
     // The whole frame as the page sees it (the game's frame, drawing and compositing): the median
     // time between animation frames over two seconds on the complete screen.
