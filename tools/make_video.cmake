@@ -1,5 +1,6 @@
 # Makes one short house video from an ffmpeg test pattern: cmake -DOUT=file.mp4 -DPATTERN=testsrc -P make_video.cmake
-# (optional: -DSIZE=WxH, default 640x360; -DSECONDS=S, default 3; -DRATE=FPS, default 30).
+# (optional: -DSIZE=WxH, default 640x360; -DSECONDS=S, default 3; -DRATE=FPS, default 30; -DTONE=HZ, a
+# sound track of one steady sine at HZ, a quarter of full scale, 44.1 kHz mono AAC).
 # ffmpeg is looked up when the video is made, so installing it later needs no fresh configure.
 
 find_program(FFMPEG ffmpeg)
@@ -28,9 +29,14 @@ endif()
 
 get_filename_component(folder ${OUT} DIRECTORY)
 file(MAKE_DIRECTORY ${folder})
+set(sound)
+if(TONE)
+    # sine= is an eighth of full scale; twice that peaks at -12 dBFS.
+    set(sound -f lavfi -i sine=frequency=${TONE}:sample_rate=44100 -af volume=2 -c:a aac -b:a 96k -ac 1)
+endif()
 execute_process(
-    COMMAND ${FFMPEG} -loglevel error -y -f lavfi -i ${PATTERN}=size=${SIZE}:rate=${RATE} -t ${SECONDS} -pix_fmt yuv420p
-            -c:v ${codec} ${OUT}.tmp.mp4
+    COMMAND ${FFMPEG} -loglevel error -y -f lavfi -i ${PATTERN}=size=${SIZE}:rate=${RATE} ${sound} -t ${SECONDS}
+            -pix_fmt yuv420p -c:v ${codec} ${OUT}.tmp.mp4
     RESULT_VARIABLE failed)
 if(failed)
     file(REMOVE ${OUT}.tmp.mp4)
