@@ -184,6 +184,7 @@ void OpenAlAudioOut::Impl::Release(int id) {
     auto it = voices.find(id);
     if (it == voices.end()) return;
     Voice& v = it->second;
+    if (v.fed) Log::Info("Sound: fed sound stops at " + Seconds(Now()) + " s");
     alSourceStop(v.source);
     alSourcei(v.source, AL_BUFFER, 0);  // unqueues whatever a stream had queued
     if (v.stream) alDeleteBuffers(kStreamBuffers, v.buffers.data());
