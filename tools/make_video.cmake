@@ -1,11 +1,12 @@
-# Makes one short house video from an ffmpeg test pattern: cmake -DOUT=file.mp4 -DPATTERN=testsrc -P make_video.cmake
+# Makes one short test video from an ffmpeg test pattern: cmake -DOUT=file.mp4 -DPATTERN=testsrc -P make_video.cmake
 # (optional: -DSIZE=WxH, default 640x360; -DSECONDS=S, default 3; -DRATE=FPS, default 30; -DTONE=HZ, a
 # sound track of one steady sine at HZ, a quarter of full scale, 44.1 kHz mono AAC).
-# ffmpeg is looked up when the video is made, so installing it later needs no fresh configure.
+# ffmpeg is looked up when the video is made, so installing it later needs no fresh configure. (The
+# sample remote content's promos are made by scripts/make_house_videos.py and checked in.)
 
 find_program(FFMPEG ffmpeg)
 if(NOT FFMPEG)
-    message(FATAL_ERROR "ffmpeg not found: the sample house videos need it. Install it with scripts/deps.sh "
+    message(FATAL_ERROR "ffmpeg not found: the test videos need it. Install it with scripts/deps.sh "
                         "(Debian package ffmpeg) and build again.")
 endif()
 

@@ -20,9 +20,6 @@ constexpr double kSoundAhead = 0.5;   // seconds decoded ahead of what is heard:
 constexpr double kSoundPiece = 0.05;  // seconds in each buffer queued
 constexpr int kSoundChannels = 2;     // a mono track is heard on both sides
 
-float SoundShare() {
-    return Audio::soundOn() ? 1.0f : 0.0f;
-}
 }  // namespace
 
 VideoPlayer::VideoPlayer() = default;
@@ -36,6 +33,7 @@ void VideoPlayer::Register(ClassBinder<VideoPlayer>& c) {
     c.Field("targetImage", &VideoPlayer::targetImage);
     c.Field("isLooping", &VideoPlayer::isLooping);
     c.Field("realTime", &VideoPlayer::realTime);
+    c.Field("volume", &VideoPlayer::volume);
     c.Operation("Play", &VideoPlayer::Play);
     c.Operation("Stop", &VideoPlayer::Stop);
 }
@@ -130,6 +128,10 @@ void VideoPlayer::Fail(const std::string& error) {
     Stop();
     // Last: a handler may start another video on this player.
     errorReceived.Raise();
+}
+
+float VideoPlayer::SoundShare() const {
+    return Audio::soundOn() ? std::clamp(volume == volume ? volume : 0.0f, 0.0f, 1.0f) : 0.0f;
 }
 
 void VideoPlayer::OpenSound() {

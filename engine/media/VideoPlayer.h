@@ -32,6 +32,7 @@ public:
     Handle<RawImage> targetImage;           // shows the decoded frames, if set
     bool isLooping = false;                 // start again at the end (the end event is still raised)
     bool realTime = false;                  // pace by real time instead of game time
+    float volume = 1;                       // of its sound track, 0..1 (under the master volume)
     Event loopPointReached;                 // the video reached its end
     Event errorReceived;                    // the video could not be opened or decoded; it has stopped
 
@@ -58,6 +59,7 @@ private:
     void FeedSound();          // decodes the track to half a second ahead of what is heard
     void CloseSound();         // stops it and lets the output's source go
     bool SoundClocks() const;  // the picture follows the track now
+    float SoundShare() const;  // what the output plays it at: its volume, 0 with the sound switch off
     int soundSource_ = 0;      // the output's source number for the track; picked at the first
     bool sound_ = false;
     bool soundEnded_ = false;          // the whole track has been decoded

@@ -293,7 +293,7 @@ TEST_F(VideoSoundTest, TheTrackIsFedAheadOfWhatIsHeardAtTheOutputsRateAndThePict
     EXPECT_NEAR(std::sqrt(sum / 48000) / 32768, 0.25 / 2, 0.01);
 }
 
-TEST_F(VideoSoundTest, TheSoundSwitchReachesTheTrackAndItsSourceGoesAtTheEndOnStopAndWhenHidden) {
+TEST_F(VideoSoundTest, ItsVolumeAndTheSoundSwitchReachTheTrackAndItsSourceGoesAtTheEndOnStopAndWhenHidden) {
     player->Play();
     Frames(1, 0.05f);
     const int source = Source();
@@ -304,6 +304,9 @@ TEST_F(VideoSoundTest, TheSoundSwitchReachesTheTrackAndItsSourceGoesAtTheEndOnSt
     Audio::SetSoundOn(true);
     Frames(1, 0.05f);
     EXPECT_FLOAT_EQ(out.volumes[source], 1);
+    player->volume = 0.6f;
+    Frames(1, 0.05f);
+    EXPECT_FLOAT_EQ(out.volumes[source], 0.6f) << "the player's own volume";
 
     // Heard to its end: the picture runs out by its own clock and the track's source is let go.
     for (int i = 0; i < 40 && counter->ends == 0; ++i) {
