@@ -16,7 +16,7 @@ std::string LocalPath(const std::string& url) {
     return url.rfind(scheme, 0) == 0 ? url.substr(scheme.size()) : url;
 }
 
-constexpr double kSoundAhead = 0.5;   // seconds decoded ahead of what is heard: a slow frame's worth
+constexpr double kSoundAhead = 1.0;   // seconds decoded ahead of what is heard: a slow frame's worth
 constexpr double kSoundPiece = 0.05;  // seconds in each buffer queued
 constexpr int kSoundChannels = 2;     // a mono track is heard on both sides
 

@@ -5,7 +5,7 @@
 // raises errorReceived instead (no end event); without the video plug-in every video fails so.
 //
 // A sound track plays through the backend's output where it takes fed sound (not headless, nor with
-// no sound device): decoded half a second ahead of what is heard, it plays through the global pause
+// no sound device): decoded a second ahead of what is heard, it plays through the global pause
 // (a video holds the game's sounds, not its own), under the master volume and the settings' sound
 // switch, and the picture follows what has been heard of it. Once the track has been heard to its
 // end (or without one), the picture goes on by the clock it was asked for.
@@ -56,7 +56,7 @@ private:
     void Finish();
     void Fail(const std::string& error);
     void OpenSound();          // the track to the output, if both the file and the output have it
-    void FeedSound();          // decodes the track to half a second ahead of what is heard
+    void FeedSound();          // decodes the track to a second ahead of what is heard
     void CloseSound();         // stops it and lets the output's source go
     bool SoundClocks() const;  // the picture follows the track now
     float SoundShare() const;  // what the output plays it at: its volume, 0 with the sound switch off

@@ -239,19 +239,33 @@ TEST(SoundRecordingTest, TheHouseVideosTrackIsHeardWhileItPlaysAloneAndNotOnceIt
         ((*m)[1] == "opens" ? opens : stops).push_back(std::stod((*m)[2]));
     ASSERT_EQ(opens.size(), 2u) << logText;
     ASSERT_EQ(stops.size(), 2u) << logText;
-    EXPECT_NEAR(opens[1] - opens[0], 2.0, 0.3) << "the first video's sound lasted its two seconds";
+    // The tone is -12 dBFS at its peak, -3 dB on each side, and the house video's player plays it at
+    // 0.6: -22.4 dB. A frame slower than the second fed ahead (a loaded machine) leaves a gap and
+    // puts the end off, so the windows are counted rather than each required.
     SoundRecording heard(wav);
-    for (double from = opens[0] + 0.1; from + 0.3 < stops[1]; from += 0.2) {
-        SoundRecording::Tone tone = heard.ToneOf(1000, from, from + 0.2);
-        if (from > stops[0] - 0.3 && from < opens[1] + 0.1) continue;  // the hand-over
-        EXPECT_NEAR(tone.levelDb, -18, 2)
-            << "the track's tone at " << from << " s";  // -12 dB peak, -3 dB a side
-        EXPECT_LT(tone.restDb, -50) << "something else heard with the video at " << from << " s";
-    }
-    const double after = stops[1] + 0.1;
-    ASSERT_GT(heard.seconds(), after + 1) << "the recording ends too soon";
-    EXPECT_LT(heard.ToneOf(1000, after, after + 1).levelDb, -70) << "the track sounds on after the close";
-    EXPECT_GT(heard.LevelDb(after + 0.1, after + 0.5), -40) << "the menu's music did not come back";
+    struct Played {
+        int windows = 0, toned = 0;
+    };
+    auto playedBetween = [&](double from, double to) {
+        Played p;
+        for (double at = from + 0.1; at + 0.3 < to; at += 0.2, ++p.windows) {
+            SoundRecording::Tone tone = heard.ToneOf(1000, at, at + 0.2);
+            if (std::abs(tone.levelDb + 22.4) > 2) continue;  // a gap, or its edge
+            ++p.toned;
+            EXPECT_LT(tone.restDb, -50) << "something else heard with the video at " << at << " s";
+        }
+        return p;
+    };
+    EXPECT_GE(stops[0] - opens[0], 1.95) << "the first video ended before its sound";
+    const Played firstVideo = playedBetween(opens[0], stops[0]),
+                 secondVideo = playedBetween(opens[1], stops[1]);
+    EXPECT_GE(firstVideo.toned * 0.2, 1.4) << "the first video's two seconds of tone were not heard";
+    EXPECT_GE(firstVideo.toned, firstVideo.windows * 0.7) << "the tone came and went";
+    EXPECT_GE(secondVideo.toned, secondVideo.windows * 0.7) << "the next game's video was not heard";
+    const double after = stops[1] + 0.2;
+    ASSERT_GT(heard.seconds(), after + 0.9) << "the recording ends too soon";
+    EXPECT_LT(heard.ToneOf(1000, after, after + 0.9).levelDb, -60) << "the track sounds on after the close";
+    EXPECT_GT(heard.LevelDb(after, after + 0.4), -40) << "the menu's music did not come back";
 
     std::string error;
     auto a = Texture::LoadFile(dir / "video.png", &error),

@@ -265,17 +265,17 @@ TEST_F(VideoSoundTest, TheTrackIsFedAheadOfWhatIsHeardAtTheOutputsRateAndThePict
     EXPECT_EQ(out.channels, 2);
     EXPECT_EQ(out.rate, 48000) << "converted to the output's own rate";
     EXPECT_TRUE(out.ignoresPause[source]) << "the video holds the game's sounds, not its own";
-    EXPECT_GE(out.FedAhead(source), 0.4);
-    EXPECT_LT(out.FedAhead(source), 0.7) << "decoded as it is needed, not whole";
+    EXPECT_GE(out.FedAhead(source), 0.9);
+    EXPECT_LT(out.FedAhead(source), 1.2) << "decoded as it is needed, not whole";
     EXPECT_DOUBLE_EQ(player->time(), 0) << "nothing heard yet: the picture waits for the sound";
 
     // The picture goes where the sound is, whatever the frame's time step says.
-    for (double heard : {0.3, 1.1}) {
+    for (double heard : {0.3, 0.8}) {
         out.heard = heard;
         Frames(1, 0.05f);
         EXPECT_NEAR(player->time(), heard, 1e-6);
         EXPECT_NEAR(player->framesShown(), heard * 30 + 1, 1.01);
-        EXPECT_GE(out.FedAhead(source), 0.4) << "kept topped up";
+        EXPECT_GE(out.FedAhead(source), 0.9) << "kept topped up";
     }
     // What was fed is the file's tone: 1 kHz (two zero crossings a millisecond), its mono peak of a
     // quarter of full scale on both sides at -3 dB each.
