@@ -43,8 +43,9 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
      {"core", "engine", "engine/io", "engine/media", "engine/net", "engine/platform", "engine/scene",
       "engine/time"}},
     {"core", {"engine", "engine/io", "engine/platform", "engine/scene", "engine/time", "engine/ui"}},
-    // The horse reads the rider's input; its camera follows it.
-    {"packages/horse", {"engine/input", "engine/scene", "engine/time", "engine/io"}},
+    // The horse reads the rider's input; its camera follows it, framed for the screen's shape.
+    {"packages/horse",
+     {"engine", "engine/input", "engine/render", "engine/scene", "engine/time", "engine/io"}},
     // The ad SDK adds its state to the engine context and its pump to the frame.
     {"packages/mediation", {"engine", "engine/base", "engine/scene", "engine/time", "engine/platform"}},
     // A backend calls the frame loop and feeds input, draw data and sound to the devices; the
