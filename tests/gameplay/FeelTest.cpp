@@ -5,8 +5,6 @@
 
 #include <cmath>
 
-#include "engine/backend/Platform.h"
-#include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/input/Input.h"
 #include "engine/io/Prefs.h"
 #include "engine/render/Camera.h"
@@ -17,38 +15,16 @@
 #include "gameplay/CompleteCountUp.h"
 #include "gameplay/CourseProgress.h"
 #include "gameplay/GamePlayController.h"
-#include "gameplay/GamePlayFixture.h"
 #include "gameplay/UIController.h"
 #include "packages/horse/Animator.h"
 #include "packages/horse/FollowCamera.h"
-#include "packages/horse/HorseController.h"
+#include "support/HeadlessGamePlayTest.h"
 
 namespace {
 
-class FeelTest : public GamePlayTest {
+class FeelTest : public HeadlessGamePlayTest {
 protected:
-    void SetUp() override {
-        GamePlayTest::SetUp();
-        Input::Reset();
-        Platform::SetBackend(std::make_unique<HeadlessBackend>(kDt));
-    }
-    void TearDown() override {
-        Platform::SetBackend(nullptr);
-        Input::Reset();
-        GamePlayTest::TearDown();
-    }
-    static void Ride(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kDt + 0.5); ++i) Engine::RunFrame();
-    }
-    static GameObject* Player() { return Find("Player"); }
-    static HorseController* Horse() { return Player()->GetComponent<HorseController>(); }
     static float Alpha(const std::string& path) { return Find(path)->GetComponent<Image>()->color.a; }
-    static void Tap(Vec2 at) {
-        Input::SetPointer(at, true);
-        Engine::RunFrame();
-        Input::SetPointer(at, false);
-        Engine::RunFrame();
-    }
 };
 
 // The riding camera as the scene sets it up: horse and rider (2.2 m, models/Horse0.glb) fill a quarter
