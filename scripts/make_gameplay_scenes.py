@@ -488,11 +488,11 @@ def make_level(index, course):
     for start, side, count in course["coins"]:
         for k in range(count):
             x, z, heading = at(points, start + k * COIN_SPACING, side)
-            cid = o.add(f"coin{n}", name="Coin", parent=coins, tag="Coin", pos=(x, 1.2, z), rot=(90, heading, 0),
-                        scale=(0.7, 0.08, 0.7), components=[collider((1.5, 10, 1.5))])
-            # The model undoes the coin's tilt and squash: upright, its face towards the rider.
-            o.add(f"coin{n}Model", name="Model", parent=cid, rot=(-90, 0, 0), scale=(1 / 0.7, 1 / 0.7, 1 / 0.08),
-                  components=[mesh("models/Coin.glb", "#ffffff", gloss=0.5),
+            # Unscaled and untilted, so the spinning model under it keeps its shape (a turning child of a
+            # squashed parent shears into a spindle).
+            cid = o.add(f"coin{n}", name="Coin", parent=coins, tag="Coin", pos=(x, 1.2, z), rot=(0, heading, 0),
+                        components=[collider((1.05, 1.05, 0.8))])
+            o.add(f"coin{n}Model", name="Model", parent=cid, components=[mesh("models/Coin.glb", "#ffffff", gloss=0.5),
                               {"type": "Spin", "fields": {"degreesPerSecond": 150}}])
             n += 1
     assert n >= 10, f"level {index} has {n} coins"
