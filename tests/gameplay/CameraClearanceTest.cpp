@@ -3,6 +3,8 @@
 // camera never stands inside a piece nor has one between it and the horse's head.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/vec4.hpp>
 #include <map>

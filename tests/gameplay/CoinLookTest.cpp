@@ -2,6 +2,8 @@
 // shape while they spin.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cmath>
 #include <glm/geometric.hpp>
 
 #include "engine/render/MeshRenderer.h"
