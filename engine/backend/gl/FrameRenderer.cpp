@@ -10,6 +10,7 @@
 #include "engine/backend/gl/FontAtlas.h"
 #include "engine/backend/gl/Gl.h"
 #include "engine/backend/gl/GlTexture.h"
+#include "engine/backend/gl/PassTimer.h"
 #include "engine/backend/gl/RenderAssets.h"
 #include "engine/backend/gl/UiRenderer.h"
 #include "engine/render/Camera.h"
@@ -63,11 +64,13 @@ std::string SpritePath(const std::string& sprite) {
 }  // namespace
 
 FrameRenderer::FrameRenderer()
-    : font_(std::make_unique<FontAtlas>(FontAtlas::DefaultFontPath())),
+    : timer_(std::make_unique<PassTimer>()),
+      font_(std::make_unique<FontAtlas>(FontAtlas::DefaultFontPath())),
       assets_(std::make_unique<RenderAssets>()),
       world_(std::make_unique<WorldRenderer>()),
       ui_(std::make_unique<UiRenderer>(*font_)) {
     if (std::string bold = FontAtlas::DefaultBoldFontPath(); !bold.empty()) font_->LoadBold(bold);
+    if (timer_->enabled()) world_->SetPassTimer(timer_.get());
 }
 
 FrameRenderer::~FrameRenderer() = default;
@@ -221,6 +224,7 @@ void FrameRenderer::DrawElement(const UIElement& e) {
 
 void FrameRenderer::Draw(int width, int height, const std::function<void(UiRenderer&)>& overlay) {
     ++frame_;
+    timer_->BeginFrame();
     glViewport(0, 0, width, height);
     // The sky covers whatever the world does not, so only depth needs clearing.
     glDepthMask(GL_TRUE);
@@ -229,12 +233,14 @@ void FrameRenderer::Draw(int width, int height, const std::function<void(UiRende
     WorldView view;
     view.width = width, view.height = height;
     CollectWorld(height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f, view);
+    timer_->Lap("collect");
     world_->Draw(view, items_);
 
     ui_->Begin(width, height);
     for (const UIElement& e : UILayout::elements()) DrawElement(e);
     if (overlay) overlay(*ui_);
     ui_->End();
+    timer_->Lap("ui");
 
     if (frame_ % 300 == 0) assets_->Collect();
 }

@@ -14,6 +14,7 @@
 #include "engine/render/SkinPose.h"
 
 class FontAtlas;
+class PassTimer;
 class GlTexture;
 class MeshRenderer;
 class RenderAssets;
@@ -40,6 +41,7 @@ private:
     void DrawElement(const UIElement& e);
     const GlTexture* Sprite(const std::string& sprite);  // by the name a scene gives it, looked up once
 
+    std::unique_ptr<PassTimer> timer_;
     std::unique_ptr<FontAtlas> font_;
     std::unique_ptr<RenderAssets> assets_;
     std::unique_ptr<WorldRenderer> world_;
