@@ -4,6 +4,9 @@
 #include <chrono>
 #include <cmath>
 #include <glm/common.hpp>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -71,9 +74,21 @@ FrameRenderer::FrameRenderer()
       ui_(std::make_unique<UiRenderer>(*font_)) {
     if (std::string bold = FontAtlas::DefaultBoldFontPath(); !bold.empty()) font_->LoadBold(bold);
     if (timer_->enabled()) world_->SetPassTimer(timer_.get());
+    KeepTheHeap();
 }
 
 FrameRenderer::~FrameRenderer() = default;
+
+void FrameRenderer::KeepTheHeap() {
+#if defined(__GLIBC__)
+    // A software rasteriser allocates and frees its vertex buffers draw by draw. The C library would
+    // hand the top of the heap back to the system after each (and big blocks are mapped afresh each
+    // time), so every frame faulted the same pages in again: keep them instead.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
+    mallopt(M_TOP_PAD, 16 << 20);
+#endif
+}
 
 int FrameRenderer::worldDrawCalls() const {
     return world_->drawCalls();

@@ -37,6 +37,7 @@ public:
     RenderAssets& assets() { return *assets_; }  // for the backend's overlays
 
 private:
+    static void KeepTheHeap();  // tunes the C library's allocator for the rasteriser's churn
     void CollectWorld(float aspect, WorldView& view);
     void DrawElement(const UIElement& e);
     const GlTexture* Sprite(const std::string& sprite);  // by the name a scene gives it, looked up once
