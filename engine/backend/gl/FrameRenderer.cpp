@@ -258,4 +258,7 @@ void FrameRenderer::Draw(int width, int height, const std::function<void(UiRende
     timer_->Lap("ui");
 
     if (frame_ % 300 == 0) assets_->Collect();
+    // The world's programs are made once the first frames are on the screen: neither the start nor
+    // the first frame of a ride waits for them.
+    if (frame_ == 3) world_->PrepareShaders();
 }

@@ -350,6 +350,27 @@ void WorldRenderer::DrawShadows(const WorldView& view) {
     glViewport(0, 0, view.width, view.height);
 }
 
+void WorldRenderer::PrepareShaders() {
+    for (unsigned features : {kLitShadowed, kLitShadowed | kLitTextured, kLitShadowed | kLitGlossy})
+        MadeLit(LitPlacement::InWorld, features);
+    MadeLit(LitPlacement::PerCopy, kLitShadowed);
+    MadeLit(LitPlacement::ByJoints, kLitShadowed);
+    Made(depth_, kDepthShader);
+    Made(instancedDepth_, kInstancedDepthShader);
+    Made(skinnedDepth_, kSkinnedDepthShader);
+}
+
+WorldRenderer::LitProgram& WorldRenderer::MadeLit(LitPlacement placement, unsigned features) {
+    LitProgram& lit = lit_[static_cast<int>(placement)][features];
+    if (lit.program) return lit;
+    lit.program = std::make_unique<ShaderProgram>(LitShader(placement, features).source());
+    const ShaderProgram& p = *lit.program;
+    lit.color = p.Uniform("uColor"), lit.uvOffset = p.Uniform("uUvOffset"),
+    lit.uvScale = p.Uniform("uUvScale");
+    lit.gloss = p.Uniform("uGloss"), lit.model = p.Uniform("uModel"), lit.joints = p.Uniform("uJoints");
+    return lit;
+}
+
 ShaderProgram& WorldRenderer::Made(std::unique_ptr<ShaderProgram>& program, const ShaderSource& source) {
     if (!program) program = std::make_unique<ShaderProgram>(source);
     return *program;
@@ -372,14 +393,7 @@ const WorldRenderer::LitProgram& WorldRenderer::UseLit(LitPlacement placement, c
                                                        const WorldView& view) {
     unsigned features = view.shadows ? kLitShadowed : 0;
     if (material) features |= (material->texture ? kLitTextured : 0) | (material->gloss > 0 ? kLitGlossy : 0);
-    LitProgram& lit = lit_[static_cast<int>(placement)][features];
-    if (!lit.program) {
-        lit.program = std::make_unique<ShaderProgram>(LitShader(placement, features).source());
-        const ShaderProgram& p = *lit.program;
-        lit.color = p.Uniform("uColor"), lit.uvOffset = p.Uniform("uUvOffset"),
-        lit.uvScale = p.Uniform("uUvScale");
-        lit.gloss = p.Uniform("uGloss"), lit.model = p.Uniform("uModel"), lit.joints = p.Uniform("uJoints");
-    }
+    LitProgram& lit = MadeLit(placement, features);
     const ShaderProgram& program = *lit.program;
     program.Use();
     if (lit.preparedFor == frame_) return lit;

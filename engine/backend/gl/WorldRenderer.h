@@ -76,7 +76,10 @@ public:
     WorldRenderer& operator=(const WorldRenderer&) = delete;
 
     void Draw(const WorldView& view, const std::vector<WorldItem>& items);
-    void SetPassTimer(PassTimer* timer) { timer_ = timer; }  // laps each pass, when it is enabled
+    void SetPassTimer(PassTimer* timer) { timer_ = timer; }
+    // Makes the programs a ride draws with (else made on first use); a frame with no world to draw,
+    // a menu's, is the time for it.
+    void PrepareShaders();  // laps each pass, when it is enabled
 
     int drawCalls() const { return drawCalls_; }          // of the last Draw, the sky and shadows included
     int shadowDrawCalls() const { return shadowDraws_; }  // of those, into the shadow map
@@ -103,6 +106,7 @@ private:
         int color = -1, uvOffset = -1, uvScale = -1, gloss = -1, model = -1, joints = -1;
         long preparedFor = -1;  // the frame whose uniforms it holds
     };
+    LitProgram& MadeLit(LitPlacement placement, unsigned features);
     static ShaderProgram& Made(std::unique_ptr<ShaderProgram>& program, const ShaderSource& source);
     void BeginLit();  // the lit passes' state
     // The lit program for a placement and what `material` asks for (null: a plain colour), made on
