@@ -1,5 +1,6 @@
 #include "engine/render/RenderRegistry.h"
 
+#include "engine/base/ServiceSlot.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
@@ -11,7 +12,9 @@ struct RenderState {
     std::vector<Camera*> cameras;
     std::vector<DirectionalLight*> lights;
 };
-RenderState state;
+RenderState& S() {
+    return ServiceSlot<RenderState>::Get();
+}
 
 }  // namespace
 
@@ -33,31 +36,35 @@ void RenderRegistry::SwapRemove(std::vector<T*>& list, T* item) {
     item->renderSlot_ = -1;
 }
 
+std::unique_ptr<ServiceOwner> RenderRegistry::MakeState() {
+    return ServiceSlot<RenderState>::Make();
+}
+
 const std::vector<MeshRenderer*>& RenderRegistry::meshRenderers() {
-    return state.meshes;
+    return S().meshes;
 }
 const std::vector<Camera*>& RenderRegistry::cameras() {
-    return state.cameras;
+    return S().cameras;
 }
 const std::vector<DirectionalLight*>& RenderRegistry::lights() {
-    return state.lights;
+    return S().lights;
 }
 
 void RenderRegistry::Add(MeshRenderer* m) {
-    AddOnce(state.meshes, m);
+    AddOnce(S().meshes, m);
 }
 void RenderRegistry::Remove(MeshRenderer* m) {
-    SwapRemove(state.meshes, m);
+    SwapRemove(S().meshes, m);
 }
 void RenderRegistry::Add(Camera* c) {
-    AddOnce(state.cameras, c);
+    AddOnce(S().cameras, c);
 }
 void RenderRegistry::Remove(Camera* c) {
-    SwapRemove(state.cameras, c);
+    SwapRemove(S().cameras, c);
 }
 void RenderRegistry::Add(DirectionalLight* l) {
-    AddOnce(state.lights, l);
+    AddOnce(S().lights, l);
 }
 void RenderRegistry::Remove(DirectionalLight* l) {
-    SwapRemove(state.lights, l);
+    SwapRemove(S().lights, l);
 }
