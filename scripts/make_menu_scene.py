@@ -375,10 +375,12 @@ def backdrop(seed="gallop-menu-backdrop"):
     # comes between the camera and the horse.
     rng = random.Random(seed)
     world = s.add("backdrop", name="Backdrop")
-    s.add("ground", "backdrop", name="Ground", transform=tf(scale=(400, 1, 400)),
-          comps=[mesh("plane", "#6f9a4a", texture="textures/grass.png", texture_scale=(80, 80))])
-    s.add("track", "backdrop", name="Track", transform=tf((14, 0.02, 0), (0, 8, 0), (8, 1, 300)),
-          comps=[mesh("plane", "#b08a5a", texture="textures/track.png", texture_scale=(1, 40))])
+    # Ground and track are meshes of many small cells (menu_ground, menu_track), not one big quad: the
+    # fog is worked out at the corners of each cell.
+    s.add("ground", "backdrop", name="Ground", transform=tf((0, -0.05, 0)),
+          comps=[mesh(GROUND_MESH, "#6f9a4a", texture="textures/grass.png")])
+    s.add("track", "backdrop", name="Track", transform=tf((14, 0, 0), (0, 8, 0)),
+          comps=[mesh(TRACK_MESH, "#b08a5a", texture="textures/track.png")])
     s.add("hurdle", "backdrop", name="Hurdle", transform=tf((14.5, 0.02, 12), (0, 8, 0), (1.3, 1, 1)), comps=[model("Hurdle")])
     s.add("hayBlock", "backdrop", name="HayBlock", transform=tf((13, 0.02, -13), (0, 8, 0)), comps=[model("HayBlock")])
     n = 0
@@ -390,7 +392,7 @@ def backdrop(seed="gallop-menu-backdrop"):
     kinds = [("Pine", 0.4), ("Oak", 0.3), ("Bush", 0.2), ("Rock", 0.1)]
     for k in range(70):
         angle = rng.uniform(0, 2 * math.pi)
-        radius = rng.uniform(12, 70)
+        radius = rng.uniform(12, 60)  # on the flat, short of the hills
         x, z = radius * math.cos(angle), radius * math.sin(angle)
         if 7 < x < 24:  # the track and its fence stay clear
             continue
@@ -398,13 +400,42 @@ def backdrop(seed="gallop-menu-backdrop"):
         size = rng.uniform(0.8, 1.4)
         s.add(f"scenery{k}", "backdrop", name=kind, transform=tf((x, 0, z), (0, rng.uniform(0, 360), 0), (size, size, size)),
               comps=[model(kind)])
-    for k in range(9):  # low green hills far out, fading into the fog
-        angle = 2 * math.pi * k / 9 + rng.uniform(-0.2, 0.2)
-        radius = rng.uniform(110, 150)
-        w = rng.uniform(60, 100)
-        s.add(f"hill{k}", "backdrop", name="Hill", transform=tf((radius * math.cos(angle), -6, radius * math.sin(angle)),
-              scale=(w, rng.uniform(18, 30), w * 0.7)), comps=[mesh("sphere", "#5d8a3e")])
     return world
+
+
+GROUND_MESH = "meshes/menu/Ground.mesh.json"
+TRACK_MESH = "meshes/menu/Track.mesh.json"
+
+
+def menu_ground():
+    # A heightfield 400 m square in 8 m cells: flat round the stand, hills rising far out into the fog.
+    cell, n = 8.0, 51
+    origin = -cell * (n - 1) / 2
+    heights = []
+    for j in range(n):
+        for i in range(n):
+            x, z = origin + i * cell, origin + j * cell
+            d = math.hypot(x, z)
+            rise = min(max((d - 60) / 80, 0), 1)
+            rise = rise * rise * (3 - 2 * rise)
+            wave = 0.5 + 0.25 * math.sin(x / 37 + 1.3) + 0.25 * math.sin(z / 29 + 0.4 * math.cos(x / 51))
+            heights.append(round(rise * 22 * wave, 1))
+    return {"heightfield": {"origin": [origin, origin], "cell": cell, "columns": n, "rows": n, "uvMetres": 6,
+                            "heights": heights}}
+
+
+def menu_track(half=4.0, length=300.0, step=5.0):
+    # The stretch of track beside the stand: a strip along Z, a pair of corners every 5 m.
+    positions, uvs, indices = [], [], []
+    rows = int(length / step) + 1
+    for k in range(rows):
+        z = -length / 2 + k * step
+        positions += [-half, 0.02, z, half, 0.02, z]
+        uvs += [0, round(z / 7, 4), 1, round(z / 7, 4)]
+        if k:
+            a, b, c, d = 2 * k - 2, 2 * k - 1, 2 * k, 2 * k + 1
+            indices += [a, c, b, b, c, d]
+    return {"positions": positions, "normals": [0, 1, 0] * rows * 2, "uvs": uvs, "indices": indices}
 
 
 backdrop()
@@ -470,6 +501,11 @@ c.add("crossAdsController", "gameRemoteServer", name="QuarrowAds", active=False,
                                       "interstitialTemplate": "HouseInterstitial", "videoTemplate": "HouseVideo"}}])
 
 def main():
+    for path, document in ((GROUND_MESH, menu_ground()), (TRACK_MESH, menu_track())):
+        os.makedirs(os.path.dirname(os.path.join(ROOT, "assets", path)), exist_ok=True)
+        with open(os.path.join(ROOT, "assets", path), "w") as f:
+            json.dump(document, f, separators=(",", ":"))
+            f.write("\n")
     s.dump(os.path.join(ROOT, "assets", "scenes", "MainMenu.scene.json"))
     c.dump(os.path.join(ROOT, "assets", "scenes", "Consent.scene.json"))
 
