@@ -65,78 +65,78 @@ struct InputState {
         return it == buttons.end() ? nullptr : &it->second;
     }
 };
-InputState& S() {
+InputState& InputSlot() {
     return ServiceSlot<InputState>::Get();
 }
 
 }  // namespace
 
 bool Input::GetButton(std::string_view name) {
-    const Digital* b = S().FindButton(name);
+    const Digital* b = InputSlot().FindButton(name);
     return b && b->held();
 }
 
 bool Input::GetButtonDown(std::string_view name) {
-    const Digital* b = S().FindButton(name);
+    const Digital* b = InputSlot().FindButton(name);
     return b && b->wentDown();
 }
 
 bool Input::GetButtonUp(std::string_view name) {
-    const Digital* b = S().FindButton(name);
+    const Digital* b = InputSlot().FindButton(name);
     return b && b->wentUp();
 }
 
 float Input::GetAxis(std::string_view name) {
-    auto it = S().axes.find(name);
-    if (it == S().axes.end()) return 0;
+    auto it = InputSlot().axes.find(name);
+    if (it == InputSlot().axes.end()) return 0;
     return std::clamp(it->second.fed + it->second.pushed, -1.0f, 1.0f);
 }
 
 void Input::SetButton(std::string_view name, bool down) {
-    InputState::Slot(S().buttons, name).Feed(down);
+    InputState::Slot(InputSlot().buttons, name).Feed(down);
 }
 
 void Input::SetAxis(std::string_view name, float value) {
     if (!(value == value)) value = 0;  // NaN from a broken device reads as centred
-    InputState::Slot(S().axes, name).fed = std::clamp(value, -1.0f, 1.0f);
+    InputState::Slot(InputSlot().axes, name).fed = std::clamp(value, -1.0f, 1.0f);
 }
 
 void Input::SetPointer(Vec2 pixels, bool pressed) {
-    S().pointerPosition = pixels;
-    S().pointerSeen = true;
-    S().pointer.Feed(pressed);
+    InputSlot().pointerPosition = pixels;
+    InputSlot().pointerSeen = true;
+    InputSlot().pointer.Feed(pressed);
 }
 
 void Input::HoldThisFrame(std::string_view name) {
-    InputState::Slot(S().buttons, name).virtualHeld = true;
+    InputState::Slot(InputSlot().buttons, name).virtualHeld = true;
 }
 
 void Input::PushAxisThisFrame(std::string_view name, float value) {
     if (!(value == value)) return;
-    InputState::Slot(S().axes, name).pushed += value;
+    InputState::Slot(InputSlot().axes, name).pushed += value;
 }
 
 bool Input::HasPointer() {
-    return S().pointerSeen;
+    return InputSlot().pointerSeen;
 }
 
 Vec2 Input::PointerPosition() {
-    return S().pointerPosition;
+    return InputSlot().pointerPosition;
 }
 bool Input::PointerHeld() {
-    return S().pointer.held();
+    return InputSlot().pointer.held();
 }
 bool Input::PointerWentDown() {
-    return S().pointer.wentDown();
+    return InputSlot().pointer.wentDown();
 }
 bool Input::PointerWentUp() {
-    return S().pointer.wentUp();
+    return InputSlot().pointer.wentUp();
 }
 
 void Input::NewFrame() {
-    for (auto& [name, button] : S().buttons) button.Step();
-    for (auto& [name, axis] : S().axes) axis.pushed = 0;
-    S().pointer.Step();
+    for (auto& [name, button] : InputSlot().buttons) button.Step();
+    for (auto& [name, axis] : InputSlot().axes) axis.pushed = 0;
+    InputSlot().pointer.Step();
 }
 
 std::unique_ptr<ServiceOwner> Input::MakeState() {
@@ -144,5 +144,5 @@ std::unique_ptr<ServiceOwner> Input::MakeState() {
 }
 
 void Input::Reset() {
-    S() = InputState{};
+    InputSlot() = InputState{};
 }
