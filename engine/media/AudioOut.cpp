@@ -14,18 +14,18 @@ public:
 };
 
 SilentAudioOut silent;
-AudioOut* current = nullptr;
+AudioOut* installed = nullptr;
 
 }  // namespace
 
 AudioOut& AudioOut::Current() {
-    return current ? *current : silent;
+    return installed ? *installed : silent;
 }
 
 bool AudioOut::HasCurrent() {
-    return current != nullptr;
+    return installed != nullptr;
 }
 
 void AudioOut::SetCurrent(AudioOut* out) {
-    current = out;
+    installed = out;
 }
