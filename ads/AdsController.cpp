@@ -8,17 +8,21 @@
 #include "core/QWDataBase.h"
 #include "core/SaveData.h"
 #include "engine/io/Log.h"
-#include "packages/mediation/BannerView.h"
-#include "packages/mediation/MediationSdk.h"
 #include "engine/platform/Reachability.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
+#include "packages/mediation/BannerView.h"
+#include "packages/mediation/MediationSdk.h"
 #include "remoteconfig/GameMetaLoader.h"
 
 namespace {
 
+std::string SdkText(const std::string& text) {
+    return MediationSdk::LogTag() + " " + text;
+}
+
 void SdkLog(const std::string& text) {
-    Log::Info(MediationSdk::LogTag() + " " + text);
+    Log::Info(SdkText(text));
 }
 
 bool RemoveAds() {
@@ -220,13 +224,15 @@ void AdsController::HideBanner() {
 
 void AdsController::OnBannerAdLoadedEvent(const AdInfo&) {
     SdkLog("OnBannerAdLoadedEvent event received");
+    bannerLoadFailures_.Reset();
     isBannerShowing = true;
     if (onBannerAdShowing) onBannerAdShowing();
     if (QuarrowAds* house = QuarrowAds::Instance()) house->HideBanner();
 }
 
 void AdsController::OnBannerAdFailedToLoadEvent(const AdInfo&, const AdError& error) {
-    SdkLog("OnBannerAdFailedToLoadEvent event received with error: " + error.ToString());
+    bannerLoadFailures_.Write(
+        SdkText("OnBannerAdFailedToLoadEvent event received with error: " + error.ToString()));
     if (!isBannerShowing)
         if (QuarrowAds* house = QuarrowAds::Instance()) house->ShowBanner();
 }
@@ -235,12 +241,14 @@ void AdsController::OnBannerAdOpenedEvent(const AdInfo&) {
     if (onBannerAdShowing) onBannerAdShowing();
     isBannerShowing = true;
     SdkLog("OnBannerAdOpenedEvent event received");
+    bannerOpenFailures_.Reset();
     if (QuarrowAds* house = QuarrowAds::Instance()) house->HideBanner();
 }
 
 void AdsController::OnBannerAdFailedToOpenEvent(const AdInfo&, const AdError& error) {
     if (onBannerAdShowing) onBannerAdShowing();
-    SdkLog("OnBannerAdFailedToOpenEvent event received with error: " + error.ToString());
+    bannerOpenFailures_.Write(
+        SdkText("OnBannerAdFailedToOpenEvent event received with error: " + error.ToString()));
     if (!isBannerShowing)
         if (QuarrowAds* house = QuarrowAds::Instance()) house->ShowBanner();
 }
@@ -308,18 +316,22 @@ void AdsController::RequestAppOpen() {
 
 void AdsController::OnAppOpenAdLoadedEvent(const AdInfo&) {
     SdkLog("OnAppOpenAdLoadedEvent event received");
+    appOpenLoadFailures_.Reset();
 }
 
 void AdsController::OnAppOpenAdLoadFailedEvent(const AdInfo&, const AdError& error) {
-    SdkLog("OnAppOpenAdLoadFailedEvent event received with error: " + error.ToString());
+    appOpenLoadFailures_.Write(
+        SdkText("OnAppOpenAdLoadFailedEvent event received with error: " + error.ToString()));
 }
 
 void AdsController::OnAppOpenAdOpenedEvent(const AdInfo&) {
     SdkLog("OnAppOpenAdOpenedEvent event received");
+    appOpenOpenFailures_.Reset();
 }
 
 void AdsController::OnAppOpenAdOpenFailedEvent(const AdInfo&, const AdError& error) {
-    SdkLog("OnAppOpenAdOpenFailedEvent event received with error: " + error.ToString());
+    appOpenOpenFailures_.Write(
+        SdkText("OnAppOpenAdOpenFailedEvent event received with error: " + error.ToString()));
 }
 
 void AdsController::OnAppOpenAdClosedEvent(const AdInfo&) {

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "core/MainJSONData.h"
+#include "engine/io/RepeatedLog.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
@@ -89,6 +90,10 @@ private:
     void DestroyBannerView();
     void UnhookAll();
     std::shared_ptr<MainJSONData> Document() const;
+
+    // The SDK's failure lines: the same failure again (a retry while offline) is counted, not
+    // written again; the next success of that ad starts afresh.
+    RepeatedLog bannerLoadFailures_, bannerOpenFailures_, appOpenLoadFailures_, appOpenOpenFailures_;
 
     static inline Handle<AdsController> instance;
     static inline Handle<Component> bannerRequester;  // a menu that asked before any controller was on

@@ -121,7 +121,7 @@ void QuarrowAds::ShowVideoAd() {
 
 void QuarrowAds::RefreshVideoAd() {
     if (!FetchForVideo()) return;
-    Log::Info("Have ads Details");
+    Log::Debug("Have ads Details");
     if (!adsDetails->games || adsDetails->games->empty()) return;
     std::shared_ptr<GameInfo> game = NextGame(videoAdCounter);
     isShowingVideoAd = true;  // before the view: a video that fails at once may stop it all

@@ -138,8 +138,9 @@ Options:
                       summary (default: ride on until --seconds or Ctrl+C)
   --seconds S         run S seconds, then quit
   --keep-log          keep the log on after the consent screen switches it off
-  --verbose           print every log line on the terminal (otherwise warnings and errors
-                      only; the data folder's gallop.log has them all)
+  --verbose           print every log line on the terminal, debug lines included, and put
+                      the debug lines in gallop.log too (otherwise the terminal shows warnings
+                      and errors only, and the data folder's gallop.log every line but debug)
   --screenshot FILE   window: after the run, write the last frame as PNG
   --window-size WxH   the window's size in pixels (default 1280x720; e.g. 720x1280 for
                       portrait); headless runs lay the screens out at this size too

@@ -207,7 +207,8 @@ int RunGame(const CommandLine& cl) {
         return 2;
     }
     CatchEndSignals();
-    if (!cl.verbose) Log::SetEchoLevel(LogLevel::Warning);
+    Log::SetEchoLevel(cl.verbose ? LogLevel::Debug : LogLevel::Warning);
+    if (cl.verbose) Log::SetFileLevel(LogLevel::Debug);
     try {
         GameFolders::Prepare(cl);
     } catch (const GameFolders::Error& e) {

@@ -1,6 +1,8 @@
 // Cost of one headless frame with a scene of many objects, beside a plain loop making the virtual
 // Update call on every one of the same components (the floor a frame loop is measured against), and
 // of the save path (serialise + hash + atomic write): the things every frame and every save pay for.
+// A whole frame with a menu of buttons runs with and without a pointer over it, and counts the UI
+// layouts it makes: one a frame in both cases.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -11,6 +13,8 @@
 #include "core/SaveData.h"
 #include "engine/Engine.h"
 #include "engine/EngineComponents.h"
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/input/Input.h"
 #include "engine/io/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Destroy.h"
@@ -19,7 +23,12 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Routine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UILayout.h"
+#include "engine/ui/UIRect.h"
 
 namespace {
 
@@ -93,6 +102,38 @@ void BM_DestroySiblings(benchmark::State& state) {
     Engine::Reset();
 }
 BENCHMARK(BM_DestroySiblings)->Arg(1000)->Arg(10000)->Complexity(benchmark::oN);
+
+// A whole frame (input, pointer, step, layout) over a canvas of 40 buttons in a column; with a
+// pointer it rests on one of them. Reports the layouts made per frame.
+void BM_FrameWithMenu(benchmark::State& state) {
+    const bool pointer = state.range(0) != 0;
+    Engine::Reset();
+    Log::SetEcho(false);
+    RegisterEngineComponents();
+    Engine::SetBackend(std::make_unique<HeadlessBackend>(1.0f / 60));
+    SceneManager::RegisterScene("Menu", [] {
+        GameObject* canvas = GameObject::Create("Canvas");
+        canvas->AddComponent<Canvas>();
+        for (int i = 0; i < 40; ++i) {
+            GameObject* b = GameObject::Create(std::string("button").append(std::to_string(i)), canvas);
+            auto* r = b->AddComponent<UIRect>();
+            r->anchorMin = {0.25f, i / 40.0f};
+            r->anchorMax = {0.75f, (i + 1) / 40.0f};
+            b->AddComponent<Image>();
+            b->AddComponent<Button>();
+            GameObject::Create("label", b)->AddComponent<Text>();
+        }
+    });
+    SceneManager::LoadSceneNow("Menu");
+    if (pointer) Input::SetPointer({640, 360}, false);
+    Engine::RunFrame();
+    const uint64_t before = UILayout::ResolveCount();
+    for (auto _ : state) Engine::RunFrame();
+    state.counters["resolves/frame"] =
+        static_cast<double>(UILayout::ResolveCount() - before) / static_cast<double>(state.iterations());
+    Engine::Reset();
+}
+BENCHMARK(BM_FrameWithMenu)->ArgName("pointer")->Arg(0)->Arg(1);
 
 void BM_SaveProgress(benchmark::State& state) {
     char tmpl[] = "/tmp/gallop-bench-XXXXXX";

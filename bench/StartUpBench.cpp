@@ -1,6 +1,7 @@
 // Start-up of the game's executable: exec to `--version`'s exit, and exec to the first headless frame
 // (the runner's first line after one frame), with the shared libraries the game loads at exec. The
-// video libraries are not among them: they come with the first video. GALLOP_BENCH_BINARY measures
+// video libraries are not among them (they come with the first video), nor libcurl and what it
+// brings (it comes with the first HTTP transfer). GALLOP_BENCH_BINARY measures
 // another build of the game (an older one, to compare).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -115,11 +116,12 @@ BENCHMARK(BM_ExecToFirstHeadlessFrame)
     ->UseManualTime()
     ->MinTime(2.0);
 
-// The shared libraries loaded at exec (ldd's count), and whether FFmpeg's decoder is among them.
+// The shared libraries loaded at exec (ldd's count), and whether FFmpeg's decoder or libcurl is
+// among them.
 void BM_SharedLibrariesAtExec(benchmark::State& state) {
-    int libraries = 0, avcodec = 0;
+    int libraries = 0, avcodec = 0, curl = 0;
     for (auto _ : state) {
-        libraries = avcodec = 0;
+        libraries = avcodec = curl = 0;
         std::string command = "ldd '" + Binary() + "' 2>/dev/null";
         FILE* ldd = popen(command.c_str(), "r");
         if (!ldd) return state.SkipWithError("ldd did not run");
@@ -127,11 +129,13 @@ void BM_SharedLibrariesAtExec(benchmark::State& state) {
         while (fgets(line, sizeof line, ldd)) {
             ++libraries;
             avcodec += std::string(line).find("libavcodec") != std::string::npos;
+            curl += std::string(line).find("libcurl") != std::string::npos;
         }
         pclose(ldd);
     }
     state.counters["libraries"] = libraries;
     state.counters["libavcodec"] = avcodec;
+    state.counters["libcurl"] = curl;
 }
 BENCHMARK(BM_SharedLibrariesAtExec)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -26,7 +26,7 @@ set_source_files_properties(engine/media/StbImage.cpp engine/media/StbImageWrite
 
 file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS engine/*.cpp)
 list(FILTER ENGINE_SOURCES EXCLUDE REGEX "/engine/backend/sdl/")
-list(FILTER ENGINE_SOURCES EXCLUDE REGEX "/engine/net/Http(Client|Request)\\.cpp$|/engine/media/ffmpeg/")
+list(FILTER ENGINE_SOURCES EXCLUDE REGEX "/engine/net/(Http(Client|Request)|CurlLibrary)\\.cpp$|/engine/media/ffmpeg/")
 add_library(gallop_engine STATIC ${ENGINE_SOURCES})
 target_include_directories(gallop_engine PUBLIC ${CMAKE_SOURCE_DIR})
 target_include_directories(gallop_engine SYSTEM PUBLIC ${CMAKE_SOURCE_DIR}/engine/backend/web/compat

@@ -75,8 +75,8 @@ Routine CodePool::ExecutionTime(float delay, float duration, Action afterDuratio
     co_await WaitSeconds(duration);  // the whole duration again, not the other half
     stopPlayingLoop = true;
     if (afterDuration) afterDuration();
-    Log::Info("after duration");
+    Log::Debug("after duration");
     co_await WaitSeconds(0.8f);
-    Log::Info("Code pool Set DeActive");
+    Log::Debug("Code pool Set DeActive");
     gameObject()->SetActive(false);
 }

@@ -66,7 +66,7 @@ void QWDataBase::SaveProgress() {
     std::string hash = HashGenerator(SaveObjectJSON());
     Record().hashOfSaveData = hash;
     std::string text = ToJson(Record());
-    Log::Info(text);
+    Log::Debug(text);
     try {
         File::WriteAllText(GetSavePath(), text);
     } catch (const FileError& e) {

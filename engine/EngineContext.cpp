@@ -12,8 +12,11 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Assets.h"
+#include "engine/platform/Random.h"
+#include "engine/platform/Reachability.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/Share.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/scene/Lifecycle.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/RoutineScheduler.h"
@@ -40,10 +43,15 @@ struct EngineContext::Foundation {
 struct EngineContext::Services {
     std::unique_ptr<ServiceOwner> share = Share::MakeState();
     ServiceSlot<Application::State>::Owner application;
+    std::unique_ptr<ServiceOwner> reachability = Reachability::MakeState();
+    std::unique_ptr<ServiceOwner> random = Random::MakeState();
+    // After the routines and the scenes are gone: their waits and components hold its requests.
+    std::unique_ptr<ServiceOwner> http = HttpClient::MakeState();
     std::unique_ptr<ServiceOwner> audio = Audio::MakeState();
     std::unique_ptr<ServiceOwner> input = Input::MakeState();
     std::unique_ptr<ServiceOwner> physics = Physics::MakeState();
     std::unique_ptr<ServiceOwner> layout = UILayout::MakeState();
+    std::unique_ptr<ServiceOwner> render = RenderRegistry::MakeState();
     ServiceSlot<RoutineScheduler::State>::Owner routines;
     ServiceSlot<Lifecycle::Queues>::Owner lifecycle;
     ServiceSlot<Resources::Cache>::Owner templates;
@@ -87,7 +95,6 @@ EngineContext& EngineContext::Current() {
 void EngineContext::Reset() {
     services_.reset();
     while (!packages_.empty()) packages_.pop_back();  // the last added goes first
-    HttpClient::Shutdown();                           // after the routines: their waits hold its requests
     for (auto& hook : ResetHooks()) hook();
     foundation_.reset();
     foundation_ = std::make_unique<Foundation>();

@@ -11,8 +11,7 @@
 // The foundation holds what the game's reset hooks may still use (the log, the asset root, settings,
 // preferences, the clocks, the game hold): it is made first and torn down last, after the hooks.
 // Adding a service: one member in Services, or in Foundation when a reset hook needs it (the module
-// gives a MakeState()). The HTTP client is the one exception left: it shuts down by its own line in
-// Reset, after the routines whose waits hold its requests.
+// gives a MakeState()).
 
 #include <functional>
 #include <memory>

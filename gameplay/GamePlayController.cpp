@@ -7,6 +7,7 @@
 #include "engine/platform/Random.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
+#include "gameplay/PlayerBehaviour.h"
 
 void GamePlayController::Register(ClassBinder<GamePlayController>& c) {
     c.Field("isDebug", &GamePlayController::isDebug);
@@ -16,6 +17,12 @@ void GamePlayController::Register(ClassBinder<GamePlayController>& c) {
     c.Operation("SpawnLevel", &GamePlayController::SpawnLevel);
     c.Operation("KeepThisHorseEnableAndDisableOther",
                 &GamePlayController::KeepThisHorseEnableAndDisableOther);
+}
+
+void GamePlayController::Awake() {
+    Singleton::Awake();
+    // Before any Start of the scene, so the HUD's first health text and hearts show the refill.
+    if (IsRegistered()) PlayerBehaviour::RefillSpentHealth();
 }
 
 void GamePlayController::Start() {
@@ -45,11 +52,11 @@ void GamePlayController::UnlockNewLevelInDataBase() {
     SaveData& save = *SaveData::Instance;
     const int32_t n = static_cast<int32_t>(save.LevelDatas.size());
     const int32_t s = save.LastSelectedLevel;
-    Log::Info("Unlock New Level ");
+    Log::Debug("Unlock New Level ");
     // A negative index has no successor entry either (s + 1 would be an index below the list).
     if (s + 1 < n && s + 1 >= 0) {
         if (save.LevelDatas[s + 1].isUnlocked) return;
-        Log::Info("Unlock New Level ");
+        Log::Debug("Unlock New Level ");
         save.LevelDatas[s + 1].isUnlocked = true;
         QWDataBase::SaveProgress();
     } else {

@@ -1,7 +1,7 @@
 #pragma once
-// The gameplay scene's level controller: creates the selected level from its template, publishes
-// its reward on the hub, keeps only the horse that crosses the start line, and unlocks the next
-// level when this one is completed.
+// The gameplay scene's level controller: starts the level with the rider's health refilled if it
+// was spent, creates the selected level from its template, publishes its reward on the hub, keeps
+// only the horse that crosses the start line, and unlocks the next level when this one is completed.
 
 #include <cstdint>
 #include <vector>
@@ -18,6 +18,7 @@ public:
     std::vector<LevelDetails> levels;        // the game's levels, index = level index
     std::vector<Handle<GameObject>> horses;  // indexed like the riders' horseNum
 
+    void Awake() override;
     void Start() override;
     void OnDisable() override;
 

@@ -20,6 +20,10 @@ void PlayerBehaviour::Register(ClassBinder<PlayerBehaviour>& c) {
     c.Field("horseNum", &PlayerBehaviour::horseNum);
 }
 
+void PlayerBehaviour::RefillSpentHealth() {
+    if (playerHealth <= 0) playerHealth = kFullHealth;
+}
+
 void PlayerBehaviour::Start() {
     GameManager::Instance().onPlayerGetDamage.Add(this, &PlayerBehaviour::OnPlayerGetDamage);
 }

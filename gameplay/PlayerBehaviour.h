@@ -1,7 +1,8 @@
 #pragma once
 // The rider on a horse: turns what its trigger volume touches (coins, hazards, checkpoints, the
 // finish and the start line) into the hub's events, and owns the rider's health, which is shared by
-// every rider and lasts for the whole run of the program. A hazard turns the rider's collider off
+// every rider and carries over from level to level until it is spent: a level that would start with
+// none (after the fail panel) starts with full health again. A hazard turns the rider's collider off
 // for kColliderOffSeconds, so the courses keep their last checkpoint far enough before the finish.
 
 #include <cstdint>
@@ -15,8 +16,9 @@ class GameObject;
 
 class PlayerBehaviour : public Component {
 public:
-    static inline int32_t playerHealth = 3;          // hazards the rider may still survive; never restored
-    static constexpr float kColliderOffSeconds = 4;  // after a hazard, before the next contact
+    static constexpr int32_t kFullHealth = 3;
+    static inline int32_t playerHealth = kFullHealth;  // hazards the rider may still survive
+    static constexpr float kColliderOffSeconds = 4;    // after a hazard, before the next contact
 
     Handle<GameObject> lastCheckPoint;       // position marker of the last checkpoint passed
     Handle<GameObject> particles;            // finish effects
@@ -31,6 +33,9 @@ public:
     // Off the course: back at the last checkpoint (or at `fallback` before the first one) as a
     // hazard puts the rider back, but costing no health. Nothing once the rider has finished.
     void PutBackOnCourse(GameObject* fallback);
+
+    // At the start of a level: health spent in an earlier one is full again; what is left carries on.
+    static void RefillSpentHealth();
 
     static void Register(ClassBinder<PlayerBehaviour>& c);
 

@@ -12,11 +12,11 @@ void SprintHorseManual::Register(ClassBinder<SprintHorseManual>& c) {
 
 void SprintHorseManual::Update() {
     if (Input::GetButtonDown(keyCode)) {
-        Log::Info("Down");
+        Log::Debug("Down");
         onDown.Invoke();
     }
     if (Input::GetButtonUp(keyCode)) {
-        Log::Info("UP  ");
+        Log::Debug("UP  ");
         onUp.Invoke();
     }
 }

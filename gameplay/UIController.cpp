@@ -66,7 +66,7 @@ void UIController::Start() {
     hub.onLevelComplete.Add(this, &UIController::OnLevelComplete);
     hub.onGameOver.Add(this, &UIController::OnGameOver);
     hub.onPlayerGetDamage.Add(this, &UIController::OnPlayerGetDamage);
-    // The rider's health lasts the whole run, so a level after a hit starts below the scene's text.
+    // The rider's health carries over between levels, so a level after a hit starts below the scene's text.
     ShowPlayerHealth();
 }
 
@@ -166,11 +166,17 @@ void UIController::OnClickHomeButton() {
 }
 
 void UIController::OnClickNextButton() {
+    GoToNextLevel(false);
+}
+
+void UIController::GoToNextLevel(bool unlockIt) {
     SaveData& save = *SaveData::Instance;
     const int32_t n = static_cast<int32_t>(save.LevelDatas.size());
     const int32_t s = save.LastSelectedLevel;
-    Log::Info("Unlock New Level ");
+    Log::Debug("Unlock New Level ");
     save.LastSelectedLevel = s + 1 < n ? s + 1 : Random::Range(0, 7);
+    const int32_t next = save.LastSelectedLevel;
+    if (unlockIt && next >= 0 && next < n) save.LevelDatas[next].isUnlocked = true;
     QWDataBase::SaveProgress();
     ClickSound();
     StartRoutine(LoadSceneAsync(SceneManager::GetActiveSceneName(), 3));
@@ -193,7 +199,7 @@ void UIController::OnClickSkipLevelButton() {
         if (!self || self->skipGranted_) return;
         self->skipGranted_ = true;
         if (Button* b = self->skipLevelButton.Get()) b->interactable = false;
-        self->OnClickNextButton();
+        self->GoToNextLevel(true);
     });
 }
 

@@ -69,6 +69,8 @@ private:
 
     void ShowInterstitialAd(AdPlacement placement);
     void ShowRewardedVideo(std::function<void()> onReward);
+    // Next's steps; a paid skip also unlocks the level it goes to, which nothing else would.
+    void GoToNextLevel(bool unlockIt);
     Routine LoadSceneAsync(std::string sceneName, float delayTime);
 
     // What this showing of the level has paid, so nothing is paid twice.

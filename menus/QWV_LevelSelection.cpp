@@ -138,14 +138,14 @@ void QWV_LevelSelection::LoadDetails() {
 }
 
 void QWV_LevelSelection::OnClickLevelButton(int num) {
-    Log::Info(std::to_string(num));
+    Log::Debug(std::to_string(num));
     // A number from a scene wiring that names no level selects nothing, like a locked one.
     if (num < 0 || num >= static_cast<int>(Levels.size())) return;
     if (!Levels[num].IsLevelUnlock) return;
-    Log::Info("Unlocked");
+    Log::Debug("Unlocked");
     for (size_t i = 0; i < Levels.size(); ++i) {
         if (static_cast<int>(i) == num) {
-            Log::Info("Last Selected LEvel " + std::to_string(i));
+            Log::Debug("Last Selected LEvel " + std::to_string(i));
             if (SaveData::Instance) SaveData::Instance->LastSelectedLevel = static_cast<int32_t>(i);
             SetChildActive(Levels[i], kLockMarker, false);
             SetChildActive(Levels[i], kSelectionMarker, true);

@@ -2,16 +2,17 @@
 
 #include "core/QWDataBase.h"
 #include "core/SaveData.h"
-#include "engine/Engine.h"
+#include "engine/EngineContext.h"
+#include "engine/base/ServiceSlot.h"
 
 namespace {
-std::unique_ptr<GameMetaLoader> instance;
+// The loader is a service of the engine context: every reset makes a fresh one.
+[[maybe_unused]] const bool registered =
+    (EngineContext::AddService(&ServiceSlot<GameMetaLoader>::Make), true);
 }  // namespace
 
 GameMetaLoader& GameMetaLoader::Instance() {
-    [[maybe_unused]] static const bool registered = (Engine::OnReset(&GameMetaLoader::ResetForTests), true);
-    if (!instance) instance = std::make_unique<GameMetaLoader>();
-    return *instance;
+    return ServiceSlot<GameMetaLoader>::Get();
 }
 
 void GameMetaLoader::LoadGameMeta() {
@@ -26,8 +27,4 @@ void GameMetaLoader::LoadGameMeta() {
 std::shared_ptr<MainJSONData> GameMetaLoader::GetGameMeta() {
     if (!mainJSON) LoadGameMeta();
     return mainJSON;
-}
-
-void GameMetaLoader::ResetForTests() {
-    instance.reset();
 }

@@ -190,7 +190,7 @@ Routine GameRemoteServer::DownloadMainJSON() {
             co_return;
         }
         mainData = downloaded;
-        Log::Info("MainJSONData");
+        Log::Debug("MainJSONData");
 
         // Without house ads there is nothing to download; the built-in document stays live.
         if (!mainData->enableCrossPromotion) co_return;
@@ -200,7 +200,7 @@ Routine GameRemoteServer::DownloadMainJSON() {
         }
         DeletePreviouslyDownloadedVideos();
         adsDetail = EmptyDetails();
-        Log::Info("MainJSONData");
+        Log::Debug("MainJSONData");
 
         if (mainData->games->empty()) {
             Log::Info("No games found in the JSON file.");
@@ -261,18 +261,18 @@ void GameRemoteServer::DeletePreviouslyDownloadedVideos() {
     retiring_ = nullptr;
     std::shared_ptr<MainJSONData> previous = GameMetaLoader::Instance().GetGameMeta();
     if (!previous) {
-        Log::Info("Load Meta3");
+        Log::Debug("Load Meta3");
         return;
     }
-    Log::Info("Load Meta2");
+    Log::Debug("Load Meta2");
     if (!previous->games) {
-        Log::Info("Load Meta3");
+        Log::Debug("Load Meta3");
         return;
     }
-    Log::Info("Load Meta3");
+    Log::Debug("Load Meta3");
     // Its files go when the new set is complete (DeleteRetiredCreatives); until then it stays as it is.
     retiring_ = previous;
-    Log::Info("Load Meta3");
+    Log::Debug("Load Meta3");
 }
 
 void GameRemoteServer::DeleteRetiredCreatives(const std::vector<std::string>& inUse) {
@@ -470,7 +470,7 @@ void GameRemoteServer::ApplyAppVersionRule() {
     if (!SaveData::Instance || !SaveData::Instance->mainJSON) return;
     MainJSONData& live = *SaveData::Instance->mainJSON;
     if (live.appVersion < appVersion) {
-        Log::Info(versionText + "   Version ");
+        Log::Debug(versionText + "   Version ");
         live.enableAds = false;
     }
 }

@@ -8,100 +8,18 @@ The desktop shows these where a real network would show its ads: the full-screen
 plainly that it is a test ad and which format it is, the way the real SDKs' test modes label theirs,
 so nobody mistakes a screenshot for a live campaign.
 
-Everything is drawn from signed distance functions (as scripts/make_ui_skin.py does), the lettering
+Everything is drawn from the signed distance functions of scripts/picturekit.py, the lettering
 in a small stroke font of rounded capsules defined below, each shape painted only over its own
 bounding box so the large pictures take seconds. Python's standard library only.
 """
 
 import math
 import os
-import struct
-import zlib
 
-from make_ui_skin import box, circle  # the skin's distance functions
+from picturekit import Picture, box, circle, polygon, segment
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "assets", "ads")
-
-# ---------------------------------------------------------------------------------------------
-# Distance functions: negative inside, in pixels.
-
-
-def segment(px, py, ax, ay, bx, by):
-    dx, dy = bx - ax, by - ay
-    t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy or 1)))
-    return math.hypot(px - ax - t * dx, py - ay - t * dy)
-
-
-def polygon(px, py, pts):
-    d = float("inf")
-    inside = False
-    n = len(pts)
-    for i in range(n):
-        ax, ay = pts[i]
-        bx, by = pts[(i + 1) % n]
-        d = min(d, segment(px, py, ax, ay, bx, by))
-        if (ay > py) != (by > py) and px < ax + (py - ay) * (bx - ax) / ((by - ay) or 1e-9):
-            inside = not inside
-    return -d if inside else d
-
-
-# ---------------------------------------------------------------------------------------------
-# Pictures
-
-
-class Picture:
-    def __init__(self, w, h):
-        self.w, self.h = w, h
-        self.px = [[0.0, 0.0, 0.0, 0.0] for _ in range(w * h)]
-
-    def fill(self, fn):
-        """Every pixel from fn(x, y) -> rgba (opaque backgrounds)."""
-        for y in range(self.h):
-            for x in range(self.w):
-                self.px[y * self.w + x] = list(fn(x + 0.5, y + 0.5))
-
-    def paint(self, sdf, colour, bounds=None, soft=0.0):
-        """Paints colour (rgba 0..1, or fn(x, y) -> rgba) over the shape, looking only inside bounds
-        (x0, y0, x1, y1); soft > 0 blurs the edge over that many pixels."""
-        x0, y0, x1, y1 = bounds or (0, 0, self.w, self.h)
-        pad = 2 + soft
-        x0, y0 = max(0, int(x0 - pad)), max(0, int(y0 - pad))
-        x1, y1 = min(self.w, int(math.ceil(x1 + pad))), min(self.h, int(math.ceil(y1 + pad)))
-        for y in range(y0, y1):
-            for x in range(x0, x1):
-                d = sdf(x + 0.5, y + 0.5)
-                c = max(0.0, min(1.0, 0.5 - d / soft)) if soft else max(0.0, min(1.0, 0.5 - d))
-                if c > 0:
-                    self.over(x, y, colour(x + 0.5, y + 0.5) if callable(colour) else colour, c)
-
-    def over(self, x, y, colour, cover):
-        r, g, b, a = colour
-        a *= cover
-        dst = self.px[y * self.w + x]
-        out_a = a + dst[3] * (1 - a)
-        if out_a <= 0:
-            return
-        for i, v in enumerate((r, g, b)):
-            dst[i] = (v * a + dst[i] * dst[3] * (1 - a)) / out_a
-        dst[3] = out_a
-
-    def save(self, name):
-        rows = []
-        for y in range(self.h):
-            row = bytearray(b"\0")
-            for x in range(self.w):
-                row += bytes(max(0, min(255, round(v * 255))) for v in self.px[y * self.w + x])
-            rows.append(bytes(row))
-
-        def chunk(tag, data):
-            return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-        png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0)) +
-               chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) + chunk(b"IEND", b""))
-        with open(os.path.join(OUT, name + ".png"), "wb") as f:
-            f.write(png)
-
 
 def gradient(top, bottom, h):
     def fn(x, y):
@@ -268,7 +186,7 @@ def full_screen(name, title, subtitle, top, bottom, hill_colours, emblem):
     text(p, title, w / 2, 182 - size / 2, size, WHITE, "center", shadow=SHADOW)
     text(p, subtitle, w / 2, 246, 26, (0.92, 0.95, 1.0, 1.0), "center", weight=0.14, shadow=(1, 2, (0, 0, 0, 0.4), 3))
     corner_frame(p, (1, 1, 1, 0.55))
-    p.save(name)
+    p.save(os.path.join(OUT, name + ".png"))
 
 
 def no_emblem(p):
@@ -296,7 +214,7 @@ def banner():
     p.paint(lambda x, y: box(x, y, cx, cy, hw, hh, hh), (0.16, 0.45, 0.85, 1), (cx - hw, cy - hh, cx + hw, cy + hh))
     text(p, "OPEN", cx, cy - 10, 20, WHITE, "center", weight=0.14)
     p.paint(lambda x, y: abs(box(x, y, w / 2, h / 2, w / 2 - 1, h / 2 - 1)) - 0.75, (0.55, 0.6, 0.7, 1))
-    p.save("test_banner")
+    p.save(os.path.join(OUT, "test_banner.png"))
 
 
 def main():

@@ -246,12 +246,67 @@ def make_terrain(seed, line):
 
 
 TERRAINS = {}  # asset path -> heightfield document, filled by make_level
+MESHES = {}  # asset path -> mesh document (the tracks), filled by make_level
+GROUND_Y = -0.05  # the terrain lies this far under the track's surface
 
 
-def track_mesh(length):
-    # The dirt texture repeats about every seven metres along the track, in a few steps so the
-    # pieces share a handful of materials (a batch each).
-    return mesh("box", TRACK, texture="textures/track.png", scale=[1, max(1, round(length / 7))], shadows=False)
+def terrain_height(terrain, x, z):
+    """The terrain's surface at (x, z), as the renderer draws it: each cell split into the triangles
+    (0,0) (0,1) (1,0) and (1,0) (0,1) (1,1), the ground object's offset included."""
+    f = terrain["heightfield"]
+    cell, columns, rows = f["cell"], f["columns"], f["rows"]
+    u, v = (x - f["origin"][0]) / cell, (z - f["origin"][1]) / cell
+    i, j = min(max(int(math.floor(u)), 0), columns - 2), min(max(int(math.floor(v)), 0), rows - 2)
+    fx, fz = min(max(u - i, 0.0), 1.0), min(max(v - j, 0.0), 1.0)
+    h = f["heights"]
+    h00, h10, h01, h11 = h[j * columns + i], h[j * columns + i + 1], h[(j + 1) * columns + i], h[(j + 1) * columns + i + 1]
+    if fx + fz <= 1:
+        y = h00 + fx * (h10 - h00) + fz * (h01 - h00)
+    else:
+        y = h11 + (1 - fx) * (h01 - h11) + (1 - fz) * (h10 - h11)
+    return y + GROUND_Y
+
+
+def offset_line(line, side):
+    """The line `side` metres to the rider's right of `line` [(x, z), ...], mitred at each joint: a
+    corner's point lies on the bisector of its two segments, so both segments keep their distance."""
+    out = []
+    for k, (x, z) in enumerate(line):
+        normals = []
+        for a, b in ((k - 1, k), (k, k + 1)):
+            if 0 <= a and b < len(line):
+                dx, dz = line[b][0] - line[a][0], line[b][1] - line[a][1]
+                length = math.hypot(dx, dz) or 1.0
+                normals.append((dz / length, -dx / length))  # the right of the heading
+        nx, nz = sum(n[0] for n in normals), sum(n[1] for n in normals)
+        length = math.hypot(nx, nz) or 1.0
+        nx, nz = nx / length, nz / length
+        mitre = 1 / max(0.5, nx * normals[0][0] + nz * normals[0][1])
+        out.append((x + side * mitre * nx, z + side * mitre * nz))
+    return out
+
+
+def track_strip(line):
+    """The track's surface as one mesh: a strip along `line` whose every cross-section is a pair of
+    vertices shared by the quads either side, mitred at the joints, so the bends run on unbroken.
+    The dirt texture runs across the track once and along it every seven metres."""
+    half = TRACK_WIDTH / 2
+    left, right = offset_line(line, -half), offset_line(line, half)
+    positions, uvs, indices = [], [], []
+    along = 0.0
+    for k in range(len(line)):
+        if k:
+            along += math.hypot(line[k][0] - line[k - 1][0], line[k][1] - line[k - 1][1])
+        for u, (x, z) in ((0, left[k]), (1, right[k])):
+            positions += [round(x, 3), TRACK_TOP, round(z, 3)]
+            uvs += [u, round(along / 7, 4)]
+        if k:
+            a, b, c, d = 2 * k - 2, 2 * k - 1, 2 * k, 2 * k + 1  # left, right of the last; left, right
+            indices += [a, c, b, b, c, d]
+    return {"positions": positions, "normals": [0, 1, 0] * (len(positions) // 3), "uvs": uvs, "indices": indices}
+
+
+TRACK_TOP = 0.02  # the track's surface, just over the terrain
 
 
 # Course pieces: the arches and the hurdle's poles span the track; the hay block fills the block.
@@ -268,7 +323,61 @@ FENCE_OFFSET = COURSE_HALF_WIDTH + 1.0
 SCENERY = [("Pine", 0.35), ("Oak", 0.25), ("Bush", 0.25), ("Rock", 0.15)]
 
 
-def scenery(o, root, index, line, ground):
+# How far each piece reaches out at its foot (metres at scale 1), and how deep its foot goes under
+# its origin (make_props.py): it stands at the highest ground under that reach, so no edge of it sinks
+# into a slope, and its foot reaches down to the lowest.
+FOOTPRINT = {"Pine": (0.2, 0.3), "Oak": (0.3, 0.3), "Bush": (1.0, 0.25), "Rock": (1.0, 0.27)}
+
+
+def ground_under(terrain, x, z, reach):
+    """The highest and lowest terrain within `reach` of (x, z)."""
+    heights = [terrain_height(terrain, x, z)]
+    for r in (reach / 2, reach):
+        for k in range(12):
+            a = k * math.pi / 6
+            heights.append(terrain_height(terrain, x + r * math.cos(a), z + r * math.sin(a)))
+    return max(heights), min(heights)
+
+
+def fence_runs(line, side, clearance):
+    """The fence's line `side` metres beside the centre line, as runs of points: inside a bend tighter
+    than the fence's distance the offset line folds back on itself, and the fold (whatever lies nearer
+    the course than `clearance`) is cut out, the runs either side of it joined where they meet."""
+    near = [(x, z) for x, z in line[::2]]
+    runs, run = [], []
+    for x, z in offset_line(line, side):
+        if min((x - px) ** 2 + (z - pz) ** 2 for px, pz in near) >= clearance * clearance:
+            run.append((x, z))
+        elif run:
+            runs.append(run)
+            run = []
+    if run:
+        runs.append(run)
+    joined = [runs[0]] if runs else []
+    for r in runs[1:]:
+        if math.dist(joined[-1][-1], r[0]) < 8:
+            joined[-1] += r  # the two sides of a folded bend: one fence round its corner
+        else:
+            joined.append(r)
+    return joined
+
+
+def fence_sections(run, length=3.0):
+    """(middle, heading, length) of the sections laid end to end along a run, each a chord of it."""
+    out = []
+    start, travelled = run[0], 0.0
+    for a, b in zip(run, run[1:]):
+        travelled += math.dist(a, b)
+        if travelled >= length or b is run[-1]:
+            chord = math.dist(start, b)
+            if chord >= 1.0:
+                heading = math.degrees(math.atan2(b[0] - start[0], b[1] - start[1]))
+                out.append((((start[0] + b[0]) / 2, (start[1] + b[1]) / 2), heading, chord))
+            start, travelled = b, 0.0
+    return out
+
+
+def scenery(o, root, index, line, ground, terrain):
     rng = random.Random(f"gallop-scenery-{index}")
     group = o.add("scenery", name="Scenery", parent=root)
     cx, cz, span = ground
@@ -278,21 +387,19 @@ def scenery(o, root, index, line, ground):
             abs(x - cx) < span / 2 - 2 and abs(z - cz) < span / 2 - 2
 
     n = 0
-    fences = []
-    # Fence sections (3 m each) along both sides, where the line runs on straight.
-    for k in range(0, len(line) - 3, 3):
-        x, z, heading = line[k]
-        rad = math.radians(heading)
-        for sign in (-1, 1):
-            fx, fz = x + sign * FENCE_OFFSET * math.cos(rad), z - sign * FENCE_OFFSET * math.sin(rad)
-            # Inside a bend the sections crowd together: one is enough where another already stands.
-            crowded = any((fx - ox) ** 2 + (fz - oz) ** 2 < 2.8 ** 2 for ox, oz in fences)
-            if clear(fx, fz, FENCE_OFFSET - 0.6) and not crowded:
-                fences.append((fx, fz))
-                o.add(f"fence{n}", name="Fence", parent=group, pos=(fx, 0, fz), rot=(0, heading + 90, 0),
-                      components=[model("Fence")])
+    # Fences along both sides, following the course's line through the bends: 3 m sections end to
+    # end (the last of a run shorter), each along its chord of the line.
+    centre = [(x, z) for x, z, _ in line]
+    for sign in (-1, 1):
+        for run in fence_runs(centre, sign * FENCE_OFFSET, FENCE_OFFSET - 0.6):
+            for (fx, fz), heading, chord in fence_sections(run):
+                if not clear(fx, fz, FENCE_OFFSET - 1.0):
+                    continue
+                high, _ = ground_under(terrain, fx, fz, chord / 2)
+                o.add(f"fence{n}", name="Fence", parent=group, pos=(fx, high, fz), rot=(0, heading + 90, 0),
+                      scale=(round(chord / 3.0, 3), 1, 1), components=[model("Fence")])
                 n += 1
-    # Trees, bushes and rocks, a few every ten metres on each side.
+    # Trees, bushes and rocks, a few every ten metres on each side, each on the ground under it.
     names, weights = [s[0] for s in SCENERY], [s[1] for s in SCENERY]
     for k in range(0, len(line), 10):
         x, z, heading = line[k]
@@ -308,7 +415,10 @@ def scenery(o, root, index, line, ground):
                 turn = rng.uniform(0, 360)
                 if not clear(px, pz, SCENERY_CLEARANCE + 2):
                     continue
-                o.add(f"scenery{n}", name=kind, parent=group, pos=(px, 0, pz), rot=(0, turn, 0),
+                reach, foot = FOOTPRINT[kind]
+                high, low = ground_under(terrain, px, pz, reach * size)
+                assert high - low <= foot * size, f"level {index}: a {kind} at ({px:.0f}, {pz:.0f}) on too steep a slope"
+                o.add(f"scenery{n}", name=kind, parent=group, pos=(px, high, pz), rot=(0, turn, 0),
                       scale=(size, size, size), components=[model(kind)])
                 n += 1
 
@@ -331,26 +441,28 @@ def make_level(index, course):
     line = [(0.0, START_Z - 19, 0.0)] + points[::10] + [points[-1]] + run_out[9::10]
     terrain = f"meshes/terrain/Level{index}.mesh.json"
     TERRAINS[terrain] = make_terrain(terrain_seed(index), [(x, z) for x, z, _ in line])
-    o.add("ground", name="Ground", parent=root, pos=(0, -0.05, 0),
+    o.add("ground", name="Ground", parent=root, pos=(0, GROUND_Y, 0),
           components=[mesh(terrain, GRASS, texture="textures/grass.png", shadows=False)])
 
-    # The track: one flat box per ten metres, turned to the course's heading there.
+    # The track: one strip from the back of the run-up through every bend to the end of the run-out
+    # (its own mesh, track_strip). The parts mark its middle every ten metres for the autopilot.
+    whole = [(0.0, START_Z - 19 + k) for k in range(19)] + [(x, z) for x, z, _ in points] + \
+        [(x, z) for x, z, _ in run_out]
+    surface = f"meshes/track/Level{index}.mesh.json"
+    MESHES[surface] = track_strip(whole)
     track = o.add("track", name="Track", parent=root)
+    o.add("trackSurface", name="Surface", parent=track, components=[
+        mesh(surface, TRACK, texture="textures/track.png", shadows=False)])
     for k, start in enumerate(range(0, length, 10)):
         end = min(start + 10, length)
         a, b = points[start], points[end]
         mx, mz = (a[0] + b[0]) / 2, (a[1] + b[1]) / 2
-        seg = math.hypot(b[0] - a[0], b[1] - a[1]) + 1.2
         heading = math.degrees(math.atan2(b[0] - a[0], b[1] - a[1]))
-        o.add(f"track{k}", name=f"TrackPart{k}", parent=track, pos=(mx, 0.0, mz), rot=(0, heading, 0),
-              scale=(TRACK_WIDTH, 0.04, seg), components=[track_mesh(seg)])
-    # A run-up behind the start line.
-    o.add("runup", name="RunUp", parent=track, pos=(0, 0.0, START_Z - 9), scale=(TRACK_WIDTH, 0.04, 20),
-          components=[track_mesh(20)])
+        o.add(f"track{k}", name=f"TrackPart{k}", parent=track, pos=(mx, 0.0, mz), rot=(0, heading, 0))
+    o.add("runup", name="RunUp", parent=track, pos=(0, 0.0, START_Z - 9))
     # The run-out past the finish, where a finished horse comes to a stop, closed by a fence.
     ex, ez, _ = run_out[-1]
-    o.add("runout", name="RunOut", parent=track, pos=((fx + ex) / 2, 0.0, (fz + ez) / 2), rot=(0, fh, 0),
-          scale=(TRACK_WIDTH, 0.04, RUN_OUT + 1.2), components=[track_mesh(RUN_OUT + 1.2)])
+    o.add("runout", name="RunOut", parent=track, pos=((fx + ex) / 2, 0.0, (fz + ez) / 2), rot=(0, fh, 0))
     fence = o.add("endFence", name="EndFence", parent=root, pos=(ex, 0, ez), rot=(0, fh, 0))
     for k, height in enumerate((0.5, 1.0)):
         o.add(f"endFenceRail{k}", name=f"Rail{k}", parent=fence, pos=(0, height, 0),
@@ -433,7 +545,8 @@ def make_level(index, course):
     o.add("finishStripe", name="FinishStripe", parent=gate, pos=(0, 0.03, 0), scale=(TRACK_WIDTH, 0.02, 0.8),
           components=[mesh("box", FINISH, shadows=False)])
 
-    scenery(o, root, index, [(0.0, START_Z - 19 + k, 0.0) for k in range(19)] + points + run_out, (cx, cz, span))
+    scenery(o, root, index, [(0.0, START_Z - 19 + k, 0.0) for k in range(19)] + points + run_out, (cx, cz, span),
+            TERRAINS[terrain])
 
     # Where the level may be ridden: from the back of the run-up to the fence, a band either side of
     # the centre line, one point every ten metres (and at the bends' ends, so the band follows them).
@@ -551,16 +664,18 @@ def offset(ax, ay, dx, dy, w, h):
     return rect((ax, ay), (ax, ay), (dx - w / 2, dy - h / 2), (dx + w / 2, dy + h / 2))
 
 
-def hud_button(o, oid, name, parent, cx, cy, label, call, color="#2d6cdf", w=360, h=110, place=None, glyph=None):
+def hud_button(o, oid, name, parent, cx, cy, label, call, color="#2d6cdf", w=360, h=110, place=None, glyph=None,
+               size=44):
     # A skinned button, its label bold; an icon at its left end, or alone on a round button (no label).
     round_ = not label
     b = o.add(oid, name=name, parent=parent,
               components=[place or centred(cx, cy, w, h)] +
               button("@hud", "UIController." + call, color, "round_button" if round_ else "button"))
     if label:
-        # beside an icon, the label takes the room right of it
-        label_place = rect((0, 0), (1, 1), (h * 0.8 if glyph else 0, 0), (-h * 0.12 if glyph else 0, 0))
-        o.add(oid + "Label", name="Label", parent=b, components=[label_place, text(label, 44, bold=True)])
+        # beside an icon, the label is centred in the room right of it, a third of the button's height
+        # clear of the icon (tests/menus/ButtonLabelTest.cpp measures them)
+        label_place = rect((0, 0), (1, 1), (h * 1.06 if glyph else 0, 0), (-h * 0.15 if glyph else 0, 0))
+        o.add(oid + "Label", name="Label", parent=b, components=[label_place, text(label, size, bold=True)])
     if glyph:
         side = h * 0.56
         place_icon = rect((0.22, 0.22), (0.78, 0.78)) if round_ else offset(0, 0.5, h * 0.2 + side / 2, 0, side, side)
@@ -613,13 +728,17 @@ def make_scene():
                                for i, h in enumerate(HORSES)],
             "animator": "@player"}}])
 
+    # Close enough behind that horse and rider fill over a quarter of a landscape screen's height, low
+    # in the picture with the course ahead above them. Upright, the view keeps the width it has at
+    # 0.9 (taller than that it widens less than it would at 16:9), and the camera comes nearer so the
+    # horse stays large (FollowCamera's framing).
     o.add("mainCamera", name="mainCamera", tag="MainCamera", pos=(0, 4, -14), rot=(12, 0, 0), components=[
-        {"type": "Camera", "fields": {"fieldOfView": 60, "nearClip": 0.1, "farClip": 600, "fogStart": 80,
-                                      "fogEnd": 400}},
-        {"type": "FollowCamera", "fields": {"target": "@player", "distance": 8, "height": 3.5,
-                                            "lookHeight": 1.5, "smoothing": 6, "turnSmoothing": 4,
+        {"type": "Camera", "fields": {"fieldOfView": 60, "fitAspect": 0.9, "nearClip": 0.1, "farClip": 600,
+                                      "fogStart": 80, "fogEnd": 400}},
+        {"type": "FollowCamera", "fields": {"target": "@player", "distance": 4.6, "height": 3.0,
+                                            "lookHeight": 1.8, "smoothing": 6, "turnSmoothing": 4,
                                             "heightSmoothing": 2, "cutDistance": 6, "fadeOut": 0.15,
-                                            "fadeIn": 0.45}}])
+                                            "fadeIn": 0.45, "portraitFraming": 0.8}}])
 
     # Finish effects: confetti blocks and an orbiting camera round the horse.
     # They ride inside the player, so they show wherever the horse stops.
@@ -707,7 +826,7 @@ def make_scene():
                                              text("00 : 00", 64)])
     # Counters sit a fixed distance from the bar's ends, each number just right of its icon.
     o.add("coinIcon", name="CoinIcon", parent=top, components=[offset(0, 0.5, 75, 0, 76, 76), icon("coin")])
-    o.add("coinTxt", parent=top, components=[offset(0, 0.5, 230, 0, 200, 100), text("0", 60, COIN, 0, bold=True),
+    o.add("coinTxt", parent=top, components=[offset(0, 0.5, 205, 0, 130, 100), text("0", 60, COIN, 0, bold=True),
                                              {"type": "UIPulse", "fields": {"amount": 0.35, "seconds": 0.25}}])
     # Three hearts; a lost one dims with a pop. The count beside them is the health text.
     hearts = o.add("healthIcons", name="healthIcons", parent=top, components=[
@@ -782,53 +901,60 @@ def make_scene():
 
     pause, at = panel(o, "pausePanel", "Paused", "#1b2a3a", 720, 660)
     hud_button(o, "resumeButton", "ResumeButton", pause, 0, 0, "Resume", "OnClickResumeButton", "#2a9d8f",
-               place=at(0.5, 0.58, 360, 110), glyph="play")
+               place=at(0.5, 0.58, 400, 110), glyph="play")
     o.items[-3]["components"].append(dict(pause_key))
     hud_button(o, "pauseRestart", "RestartButton", pause, 0, 0, "Restart", "OnClickRestartButton",
-               place=at(0.5, 0.38, 360, 110), glyph="restart")
+               place=at(0.5, 0.38, 400, 110), glyph="restart")
     hud_button(o, "pauseHome", "HomeButton", pause, 0, 0, "Home", "OnClickHomeButton", "#6c757d",
-               place=at(0.5, 0.18, 360, 110), glyph="home")
+               place=at(0.5, 0.18, 400, 110), glyph="home")
 
-    # Lifted a little so its lowest buttons stay clear of the ad note at the bottom centre.
-    done, at = panel(o, "completePanel", "Level complete!", "#0b3d20", 1040, 740, 0)
+    # Short enough that, a little above the middle, the card and the stars on its top edge fit between
+    # the top bar and the ad note at the bottom centre ("Loading ad...", up to 190 units from the
+    # bottom) on the flattest screen a phone has (20:9, 966 units high).
+    cw, ch, lift = 1000, 560, 12
+    done, at = panel(o, "completePanel", "Level complete!", "#0b3d20", cw, ch, lift)
+
+    def row(y):  # a fraction of the card for `y` units above its middle
+        return 0.5 + y / ch
+    o.items[-1]["components"] = [at(0.5, row(192), cw - 60, 100), text("Level complete!", 76, bold=True)]
     for k, (oid, label) in enumerate([("totalCoinCollectedTxt", "Coins"), ("levelRewardTxt", "Reward"),
                                        ("totalRewardTxt", "Total")]):
-        y = 0.72 - k * 0.11
+        y = row(112 - k * 54)
         o.add(oid + "Caption", name=label + "Caption", parent=done,
-              components=[at(0.36, y, 360, 90), text(label, 52, "#d8f3dc")])
-        o.add(oid, parent=done, components=[at(0.64, y, 300, 90), text("0", 56, COIN, bold=True)])
+              components=[at(0.36, y, 360, 54), text(label, 46, "#d8f3dc")])
+        o.add(oid, parent=done, components=[at(0.64, y, 300, 54), text("0", 50, COIN, bold=True)])
     # Stars over the card's top edge: outlines, and the earned ones popping in after the count.
     for k in range(3):
         o.add(f"starSlot{k}", name=f"StarSlot{k}", parent=done, components=[
-            at(0.38 + 0.12 * k, 1.0, 120, 120), sprite_image("icon_star_outline.png", "#ffffff90")])
+            at(0.38 + 0.12 * k, 1.0, 110, 110), sprite_image("icon_star_outline.png", "#ffffff90")])
     for k in range(3):
         o.add(f"star{k}", name=f"Star{k}", parent=done, active=False, components=[
-            at(0.38 + 0.12 * k, 1.0, 120, 120), sprite_image("star.png", "#ffffff"),
+            at(0.38 + 0.12 * k, 1.0, 110, 110), sprite_image("star.png", "#ffffff"),
             {"type": "UIPulse", "fields": {"amount": 0.5, "seconds": 0.3}}])
     o.items[[e["id"] for e in o.items].index("completePanel")]["components"].append(
         {"type": "CompleteCountUp", "fields": {
             "texts": ["@totalCoinCollectedTxt/Text", "@levelRewardTxt/Text", "@totalRewardTxt/Text"],
             "stars": [f"@star{k}" for k in range(3)], "seconds": 0.8, "starInterval": 0.25}})
     o.add("balanceCaption", name="BalanceCaption", parent=done,
-          components=[at(0.4, 0.39, 400, 70), text("Your coins", 40, "#d8f3dc")])
+          components=[at(0.4, row(-48), 400, 50), text("Your coins", 36, "#d8f3dc")])
     o.add("cointxt", name="Cointxt", parent=done, components=[
-        at(0.62, 0.39, 200, 70), text("0", 40, "#d8f3dc"), {"type": "CoinUpdate", "fields": {"coinText": "@cointxt"}}])
+        at(0.62, row(-48), 200, 50), text("0", 36, "#d8f3dc"), {"type": "CoinUpdate", "fields": {"coinText": "@cointxt"}}])
     hud_button(o, "nextButton", "NextButton", done, 0, 0, "Next", "OnClickNextButton", "#2a9d8f",
-               place=at(0.72, 0.245, 360, 110), glyph="next")
+               place=at(0.72, row(-128), 400, 96), glyph="next", h=96)
     hud_button(o, "doubleButton", "DoubleRewardButton", done, 0, 0, "x2 Reward", "OnClickDoubleRewardButton",
-               "#c8873a", place=at(0.28, 0.245, 360, 110), glyph="video")
+               "#c8873a", place=at(0.28, row(-128), 400, 96), glyph="video", h=96, size=40)
     hud_button(o, "doneRestart", "RestartButton", done, 0, 0, "Restart", "OnClickRestartButton", "#2d6cdf",
-               place=at(0.64, 0.085, 300, 90), glyph="restart")
+               place=at(0.64, row(-222), 320, 80), glyph="restart", h=80, size=38)
     hud_button(o, "doneHome", "HomeButton", done, 0, 0, "Home", "OnClickHomeButton", "#6c757d",
-               place=at(0.34, 0.085, 260, 90), glyph="home")
+               place=at(0.34, row(-222), 280, 80), glyph="home", h=80, size=38)
 
     fail, at = panel(o, "failPanel", "You fell!", "#3d0b0b", 720, 660)
     hud_button(o, "failRestart", "RestartButton", fail, 0, 0, "Restart", "OnClickRestartButton",
-               place=at(0.5, 0.58, 360, 110), glyph="restart")
+               place=at(0.5, 0.58, 400, 110), glyph="restart")
     hud_button(o, "skipButton", "SkipLevelButton", fail, 0, 0, "Skip level", "OnClickSkipLevelButton",
-               "#c8873a", place=at(0.5, 0.38, 360, 110), glyph="video")
+               "#c8873a", place=at(0.5, 0.38, 400, 110), glyph="video")
     hud_button(o, "failHome", "HomeButton", fail, 0, 0, "Home", "OnClickHomeButton", "#6c757d",
-               place=at(0.5, 0.18, 360, 110), glyph="home")
+               place=at(0.5, 0.18, 400, 110), glyph="home")
 
     # Closed to the pointer: a second tap on Next must not reach the panel beneath.
     loading = o.add("loadingWindow", parent="canvas", active=False, components=[
@@ -869,7 +995,7 @@ def write(path, document):
 
 def check_terrains():
     stale = []
-    for path, terrain in TERRAINS.items():
+    for path, terrain in list(TERRAINS.items()) + list(MESHES.items()):
         try:
             with open(os.path.join(ROOT, "assets", path)) as f:
                 same = json.load(f) == json.loads(json.dumps(terrain))
@@ -894,7 +1020,7 @@ def main():
     for i, doc in enumerate(docs):
         write(os.path.join(ROOT, "assets", "templates", f"Level{i}.json"), doc)
     assert lengths == sorted(lengths), lengths
-    for path, terrain in TERRAINS.items():
+    for path, terrain in list(TERRAINS.items()) + list(MESHES.items()):
         os.makedirs(os.path.dirname(os.path.join(ROOT, "assets", path)), exist_ok=True)
         with open(os.path.join(ROOT, "assets", path), "w") as f:
             json.dump(terrain, f, separators=(",", ":"))

@@ -105,12 +105,20 @@ class Scene:
 BTN = "#c8873a"; BTN2 = "#6b4a2b"; PANEL = "#10201acc"; MODAL = "#142a20"; DIM = "#000000b8"; OPAQUE = "#10201a"; BG = "#1f3b2d"; WHITE = "#ffffff"
 GOLD = "#f2c14e"
 
+def icon_and_label(s, id, h, label, size, glyph):
+    # An icon at a button's left end and its label centred in the room right of it, a third of the
+    # button's height clear of the icon (tests/menus/ButtonLabelTest.cpp measures them).
+    side = h * 0.56
+    s.add(id + "Icon", id, name="Icon", comps=[at(0, 0.5, h * 0.2 + side / 2, 0, side, side), icon(glyph)])
+    s.add(id + "Label", id, name="Label", comps=[{"type": "UIRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1],
+        "offsetMin": [h * 0.2 + side + h * 0.3, 0], "offsetMax": [-h * 0.15, 0]}}, text(label, size, bold=True)])
+
 def btn(s, id, parent, label, x, y, w, h, *cs, name=None, color=BTN, size=44, place=None, glyph=None):
-    # A skinned button: its label bold, its icon (if any) at the left end, clear of a centred label.
-    s.add(id, parent, name=name, comps=[place or rect(x, y, w, h), sliced(color, "button"), button(*cs), text(label, size, bold=True)])
+    # A skinned button: its label bold, beside its icon when it has one.
+    s.add(id, parent, name=name, comps=[place or rect(x, y, w, h), sliced(color, "button"), button(*cs)] +
+          ([] if glyph else [text(label, size, bold=True)]))
     if glyph:
-        side = h * 0.56
-        s.add(id + "Icon", id, name="Icon", comps=[at(0, 0.5, h * 0.2 + side / 2, 0, side, side), icon(glyph)])
+        icon_and_label(s, id, h, label, size, glyph)
     return id
 
 def round_btn(s, id, parent, glyph, place, *cs, name=None, color=BTN):
@@ -175,7 +183,7 @@ s.add("menuTitle", "menuPanel", name="titleTxt", comps=[upright(at(0, 0.86, COL,
 M = "QWV_MainMenu."; SS = "SocialSharing."
 # The player's coin balance under the title.
 s.add("menuCoinsIcon", "menuPanel", name="coinsIcon", comps=[upright(at(0, 0.745, COL - 70, 0, 64, 64), at(0.5, 1, -70, -340, 64, 64)), icon("coin")])
-s.add("menuCoins", "menuPanel", name="coinsTxt", comps=[upright(at(0, 0.745, COL + 40, 0, 160, 60), at(0.5, 1, 40, -340, 160, 60)), text("0", 48, GOLD, 0, bold=True),
+s.add("menuCoins", "menuPanel", name="coinsTxt", comps=[upright(at(0, 0.745, COL + 64, 0, 160, 60), at(0.5, 1, 64, -340, 160, 60)), text("0", 48, GOLD, 0, bold=True),
     {"type": "CoinUpdate", "fields": {"coinText": "@menuCoins"}}])
 btn(s, "menuPlay", "menuPanel", "Play", 0.22, 0.64, 520, 130, ("menuPanel", M + "OnClickPlayButton", None), name="PlayButton", size=64, place=upright(at(0, 0.64, COL, 0, 520, 130), at(0.5, 0, 0, 700, 520, 130)), glyph="play")
 btn(s, "menuSettings", "menuPanel", "Settings", 0.22, 0.5, 520, 100, ("menuPanel", M + "OnClickSettingsButton", None), name="SettingsButton", place=upright(at(0, 0.5, COL, 0, 520, 100), at(0.5, 0, 0, 565, 520, 100)), glyph="settings")
@@ -189,7 +197,7 @@ btn(s, "menuYt", "menuPanel", "YouTube", 0.92, 0.18, 220, 90, ("menuPanel", SS +
 
 # --- settings
 place = modal(s, "settingPanel", 1000, 760, [{"type": "Settings", "fields": {"soundSlider": "@soundSlider",
-    "musicLabel": "@settingsMusic", "soundLabel": "@settingsSound", "savedNote": "@savedNote"}}, {"type": "PanelSwitch"}])
+    "musicLabel": "@settingsMusicLabel", "soundLabel": "@settingsSoundLabel", "savedNote": "@savedNote"}}, {"type": "PanelSwitch"}])
 s.add("settingsTitle", "settingPanel", name="titleTxt", comps=[place(0.5, 0.88, 800, 110), text("Settings", 72, GOLD, bold=True)])
 s.add("volumeLabel", "settingPanel", name="volumeTxt", comps=[place(0.5, 0.71, 800, 70), text("Sound volume", 44)])
 s.add("volumeIcon", "settingPanel", name="volumeIcon", comps=[at(0.5, 0.5, -440, (0.6 - 0.5) * 760, 56, 56), icon("sound")])
@@ -216,7 +224,7 @@ s.add("moreGamesPanel", "canvas", active=False, comps=[full(), img(DIM, raycastT
 s.add("moreGamesCard", "moreGamesPanel", name="card", comps=[{"type": "UIRect", "fields": {"anchorMin": [0.03, 0.22], "anchorMax": [0.57, 0.78]}}, panel_img(MODAL)])
 s.add("moreGamesTitle", "moreGamesPanel", name="titleTxt", comps=[at(0.3, 0.7, 0, 0, 520, 100), text("More Games", 64, GOLD, bold=True)])
 s.add("moreGamesTxt", "moreGamesPanel", name="infoTxt", comps=[at(0.3, 0.57, 0, 0, 520, 130), text("More rides from the makers of Gallop.", 34)])
-btn(s, "moreGamesPage", "moreGamesPanel", "All our games", 0.3, 0.43, 400, 90, ("menuPanel", M + "OnClickMoreGamesButton", None), name="DeveloperPageButton", size=38, place=at(0.3, 0.43, 0, 0, 400, 90), glyph="more_games")
+btn(s, "moreGamesPage", "moreGamesPanel", "All our games", 0.3, 0.43, 460, 90, ("menuPanel", M + "OnClickMoreGamesButton", None), name="DeveloperPageButton", size=38, place=at(0.3, 0.43, 0, 0, 460, 90), glyph="more_games")
 btn(s, "moreGamesBack", "moreGamesPanel", "Back", 0.3, 0.3, 300, 90, ("moreGamesPanel", "PanelSwitch.Hide", None), name="BackButton", color=BTN2, size=38, place=at(0.3, 0.3, 0, 0, 300, 90), glyph="back")
 back_key(s)
 
@@ -309,11 +317,11 @@ s.add("levelTitle", "levelSelectionPanel", name="titleTxt", comps=[rect(0.5, 0.9
 s.add("coinIcon", "levelSelectionPanel", name="coinIcon", comps=[at(1, 0.9, -(50 + 200 + 20 + 35), -100, 76, 76), icon("coin")])
 s.add("Cointxt", "levelSelectionPanel", comps=[at(1, 0.9, -(50 + 100), -100, 200, 80), text("0", 52, GOLD, align=0, bold=True)])
 # A rewarded video for coins; the balance beside it follows the save record every frame.
-s.add("freeCoins", "levelSelectionPanel", name="FreeCoinsButton", comps=[at(0, 0.9, 50 + 190, -100, 380, 90), sliced(BTN, "button"), text("   +50 coins", 34, bold=True),
+s.add("freeCoins", "levelSelectionPanel", name="FreeCoinsButton", comps=[at(0, 0.9, 50 + 190, -100, 380, 90), sliced(BTN, "button"),
     button(("freeCoins", "RewardedVideo.ShowVideoAd", None)),
     {"type": "RewardedVideo", "fields": {"onVideoComplete": calls(("freeCoins", "CoinUpdate.GiveCoins", 50))}},
     {"type": "CoinUpdate", "fields": {"coinText": "@Cointxt"}}])
-s.add("freeCoinsIcon", "freeCoins", name="Icon", comps=[at(0, 0.5, 22 + 25, 0, 50, 50), icon("video")])
+icon_and_label(s, "freeCoins", 90, "+50 coins", 36, "video")
 for i in range(8):
     col, r = i % 4, i // 4
     # a grid of fixed spacing round the centre: four columns fit a portrait screen too

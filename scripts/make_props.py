@@ -39,7 +39,9 @@ def jitter(rng, c, amount=0.06):
 
 def pine(rng):
     m = Mesh()
-    m.tube([(0, 0, 0), (0, 1.2, 0), (0, 2.0, 0)], [(0.18, 0.18), (0.14, 0.14), (0.1, 0.1)], lambda i: [(0, 1.0)],
+    # The trunks, bushes and rocks reach a little under their origin: a foot that stays in the ground
+    # when the piece stands on a slope (make_gameplay_scenes.py puts it at the highest ground under it).
+    m.tube([(0, -0.3, 0), (0, 1.2, 0), (0, 2.0, 0)], [(0.18, 0.18), (0.14, 0.14), (0.1, 0.1)], lambda i: [(0, 1.0)],
            lambda i, a, p: jitter(rng, BARK), sides=7, up=(0, 0, 1))
     greens = [(0.12, 0.36, 0.16), (0.15, 0.42, 0.18), (0.19, 0.48, 0.2)]
     for k, (y, r, h) in enumerate(((1.2, 1.5, 2.2), (2.4, 1.15, 1.9), (3.5, 0.8, 1.7))):
@@ -52,7 +54,7 @@ def pine(rng):
 
 def oak(rng):
     m = Mesh()
-    m.tube([(0, 0, 0), (0, 1.5, 0), (0.1, 2.6, 0)], [(0.26, 0.26), (0.2, 0.2), (0.14, 0.14)], lambda i: [(0, 1.0)],
+    m.tube([(0, -0.3, 0), (0, 1.5, 0), (0.1, 2.6, 0)], [(0.26, 0.26), (0.2, 0.2), (0.14, 0.14)], lambda i: [(0, 1.0)],
            lambda i, a, p: jitter(rng, BARK), sides=7, up=(0, 0, 1))
     leaf = (0.28, 0.52, 0.18)
     for cx, cy, cz, r in ((0, 3.4, 0, 1.5), (0.9, 3.0, 0.4, 1.0), (-0.8, 3.1, -0.3, 1.1), (0.2, 4.2, 0.1, 1.0)):
@@ -67,7 +69,7 @@ def oak(rng):
 def rock(rng):
     m = Mesh()
     grey = (0.52, 0.5, 0.47)
-    pts = [(0, -0.1, 0), (0, 0.15, 0), (0, 0.45, 0), (0, 0.7, 0), (0, 0.8, 0)]
+    pts = [(0, -0.3, 0), (0, 0.15, 0), (0, 0.45, 0), (0, 0.7, 0), (0, 0.8, 0)]
     radii = [(0.6, 0.5), (0.85, 0.7), (0.8, 0.65), (0.5, 0.45), (0.1, 0.1)]
     bumps = [rng.uniform(0.85, 1.15) for _ in range(12)]
 
@@ -176,7 +178,7 @@ def bush(rng):
     m = Mesh()
     green = (0.22, 0.45, 0.16)
     for cx, cz, r in ((0, 0, 0.6), (0.5, 0.2, 0.45), (-0.45, -0.1, 0.5)):
-        pts = [(cx, 0, cz), (cx, r * 0.5, cz), (cx, r, cz), (cx, r * 1.5, cz), (cx, r * 1.7, cz)]
+        pts = [(cx, -0.25, cz), (cx, r * 0.5, cz), (cx, r, cz), (cx, r * 1.5, cz), (cx, r * 1.7, cz)]
         m.tube(pts, [(r * 0.6, r * 0.6), (r, r), (r * 1.05, r * 1.05), (r * 0.7, r * 0.7), (0.05, 0.05)],
                lambda i: [(0, 1.0)], lambda i, a, p: jitter(rng, green, 0.15), sides=9, up=(0, 0, 1))
     return m

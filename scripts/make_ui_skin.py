@@ -3,135 +3,22 @@
 
     scripts/make_ui_skin.py                 # writes assets/ui/*.png and assets/ui/skin.json
 
-Every picture is drawn here from signed distance functions (rounded boxes, capsules, circles, arcs,
-polygons) with one pixel of antialiasing at the edge, so nothing is taken from a font or an image
-anywhere. Icons are white on transparent, to be tinted by the widget's colour; the coin, the heart
-and the star carry their own colours. Panels and buttons are nine-slice pictures: skin.json gives
-the border (in pixels) that keeps its size when the picture is stretched. Python's standard library
-only.
+Every picture is drawn here from the signed distance functions of scripts/picturekit.py (rounded
+boxes, capsules, circles, arcs, polygons) with one pixel of antialiasing at the edge, so nothing is
+taken from a font or an image anywhere. Icons are white on transparent, to be tinted by the widget's
+colour; the coin, the heart and the star carry their own colours. Panels and buttons are nine-slice
+pictures: skin.json gives the border (in pixels) that keeps its size when the picture is stretched.
+Python's standard library only.
 """
 
 import json
 import math
 import os
-import struct
-import zlib
+
+from picturekit import Picture, box, capsule, circle, cut, polygon, ring_arc, union
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "assets", "ui")
-
-# ---------------------------------------------------------------------------------------------
-# Distance functions: negative inside, in pixels.
-
-
-def box(px, py, cx, cy, hw, hh, r=0.0):
-    qx = abs(px - cx) - hw + r
-    qy = abs(py - cy) - hh + r
-    return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - r
-
-
-def circle(px, py, cx, cy, r):
-    return math.hypot(px - cx, py - cy) - r
-
-
-def capsule(px, py, ax, ay, bx, by, r):
-    dx, dy = bx - ax, by - ay
-    t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy or 1)))
-    return math.hypot(px - ax - t * dx, py - ay - t * dy) - r
-
-
-def ring_arc(px, py, cx, cy, r, width, a0, a1):
-    """A stroke along a circle from angle a0 to a1 (radians, counter-clockwise on screen: y down)."""
-    a = math.atan2(-(py - cy), px - cx)
-    span = (a1 - a0) % (2 * math.pi)
-    rel = (a - a0) % (2 * math.pi)
-    if rel <= span:
-        return abs(math.hypot(px - cx, py - cy) - r) - width / 2
-    ends = [(cx + r * math.cos(t), cy - r * math.sin(t)) for t in (a0, a1)]
-    return min(math.hypot(px - ex, py - ey) for ex, ey in ends) - width / 2
-
-
-def polygon(px, py, pts):
-    d = float("inf")
-    inside = False
-    n = len(pts)
-    for i in range(n):
-        ax, ay = pts[i]
-        bx, by = pts[(i + 1) % n]
-        dx, dy = bx - ax, by - ay
-        t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy or 1)))
-        d = min(d, math.hypot(px - ax - t * dx, py - ay - t * dy))
-        if (ay > py) != (by > py) and px < ax + (py - ay) * dx / (dy or 1e-9):
-            inside = not inside
-    return -d if inside else d
-
-
-def union(*ds):
-    return min(ds)
-
-
-def cut(a, b):
-    return max(a, -b)
-
-
-def coverage(d):
-    return max(0.0, min(1.0, 0.5 - d))
-
-
-# ---------------------------------------------------------------------------------------------
-# Pictures
-
-
-class Picture:
-    def __init__(self, w, h):
-        self.w, self.h = w, h
-        self.px = [[0.0, 0.0, 0.0, 0.0] for _ in range(w * h)]
-
-    def paint(self, sdf, colour, soft=0.0):
-        """Paints colour (r, g, b, a in 0..1) over the shape; soft > 0 blurs the edge over that many pixels."""
-        for y in range(self.h):
-            for x in range(self.w):
-                d = sdf(x + 0.5, y + 0.5)
-                c = max(0.0, min(1.0, 0.5 - d / soft)) if soft else coverage(d)
-                if c <= 0:
-                    continue
-                self.over(x, y, colour, c)
-
-    def shade(self, sdf, fn):
-        """Paints with a colour that depends on the pixel: fn(x, y) -> rgba."""
-        for y in range(self.h):
-            for x in range(self.w):
-                c = coverage(sdf(x + 0.5, y + 0.5))
-                if c > 0:
-                    self.over(x, y, fn(x + 0.5, y + 0.5), c)
-
-    def over(self, x, y, colour, cover):
-        r, g, b, a = colour
-        a *= cover
-        dst = self.px[y * self.w + x]
-        out_a = a + dst[3] * (1 - a)
-        if out_a <= 0:
-            return
-        for i, v in enumerate((r, g, b)):
-            dst[i] = (v * a + dst[i] * dst[3] * (1 - a)) / out_a
-        dst[3] = out_a
-
-    def save(self, name):
-        rows = []
-        for y in range(self.h):
-            row = bytearray(b"\0")
-            for x in range(self.w):
-                row += bytes(max(0, min(255, round(v * 255))) for v in self.px[y * self.w + x])
-            rows.append(bytes(row))
-
-        def chunk(tag, data):
-            return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-        png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0)) +
-               chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) + chunk(b"IEND", b""))
-        with open(os.path.join(OUT, name + ".png"), "wb") as f:
-            f.write(png)
-
 
 WHITE = (1.0, 1.0, 1.0, 1.0)
 S = 128  # icon size
@@ -141,7 +28,7 @@ C = S / 2
 def icon(name, sdf):
     p = Picture(S, S)
     p.paint(sdf, WHITE)
-    p.save("icon_" + name)
+    p.save(os.path.join(OUT, "icon_" + name + ".png"))
 
 
 def gear(x, y):
@@ -215,7 +102,7 @@ def coloured(name, sdf, top, bottom, rim):
     p.shade(lambda x, y: sdf(x, y) + 5, lambda x, y: (*(t + (b - t) * (y / S) for t, b in zip(top, bottom)), 1.0))
     p.paint(lambda x, y: union(sdf(x, y) + 5, 0) if False else max(sdf(x, y) + 5, y - 50),
             (1, 1, 1, 0.25))  # a highlight on the upper part
-    p.save(name)
+    p.save(os.path.join(OUT, name + ".png"))
 
 
 def coin():
@@ -230,7 +117,7 @@ def coin():
             (0.78, 0.5, 0.06, 1))
     p.paint(lambda x, y: max(circle(x, y, C - 18, C - 22, 30), -circle(x, y, C - 8, C - 12, 30)),
             (1, 1, 1, 0.5))  # glint
-    p.save("coin")
+    p.save(os.path.join(OUT, "coin.png"))
 
 
 # Nine-slice pieces: white, tinted by the widget.
@@ -239,7 +126,7 @@ def coin():
 def nine_slice(name, size, radius, body, extras=None):
     p = Picture(size, size)
     body(p, size, radius)
-    p.save(name)
+    p.save(os.path.join(OUT, name + ".png"))
     return {"border": radius + (extras or 0)}
 
 
@@ -309,7 +196,7 @@ def logo():
     p.shade(lambda x, y: letters(x, y),
             lambda x, y: (1.0, 0.88 - 0.35 * ((y - 30) / 130), 0.25 - 0.15 * ((y - 30) / 130), 1.0))
     p.paint(lambda x, y: max(letters(x, y) + 4, y - 70), (1, 1, 1, 0.35))
-    p.save("logo")
+    p.save(os.path.join(OUT, "logo.png"))
 
 
 def main():

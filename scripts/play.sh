@@ -69,8 +69,12 @@ fi
 errors=$(mktemp)
 trap 'rm -f "$errors"; stop_server' EXIT INT TERM
 status=0
-"$game" "$@" 2> >(trap '' INT TERM; exec tee "$errors" >&2) || status=$?
-wait
+exec 3> >(trap '' INT TERM; exec tee "$errors" >&2)
+tee_pid=$!
+"$game" "$@" 2>&3 3>&- || status=$?
+exec 3>&-
+# The tee alone: a bare wait would also wait for the config server, which never ends by itself.
+wait "$tee_pid"
 if [[ $status -eq 2 ]] && grep -q "no display" "$errors"; then
     echo "play: riding headless with the autopilot instead"
     status=0

@@ -40,11 +40,12 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
      {"remoteconfig", "core", "engine", "engine/io", "engine/media", "engine/platform", "engine/scene",
       "engine/time", "engine/ui", "packages/mediation"}},
     {"remoteconfig",
-     {"core", "engine", "engine/io", "engine/media", "engine/net", "engine/platform", "engine/scene",
-      "engine/time"}},
+     {"core", "engine", "engine/base", "engine/io", "engine/media", "engine/net", "engine/platform",
+      "engine/scene", "engine/time"}},
     {"core", {"engine", "engine/io", "engine/platform", "engine/scene", "engine/time", "engine/ui"}},
-    // The horse reads the rider's input; its camera follows it.
-    {"packages/horse", {"engine/input", "engine/scene", "engine/time", "engine/io"}},
+    // The horse reads the rider's input; its camera follows it, framed for the screen's shape.
+    {"packages/horse",
+     {"engine", "engine/input", "engine/render", "engine/scene", "engine/time", "engine/io"}},
     // The ad SDK adds its state to the engine context and its pump to the frame.
     {"packages/mediation", {"engine", "engine/base", "engine/scene", "engine/time", "engine/platform"}},
     // A backend calls the frame loop and feeds input, draw data and sound to the devices; the
@@ -57,12 +58,12 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
      {"engine/base", "engine/input", "engine/io", "engine/media", "engine/net", "engine/physics",
       "engine/platform", "engine/render", "engine/scene", "engine/time", "engine/ui"}},
     // Particles fly in game time.
-    {"engine/render", {"engine/scene", "engine/time"}},
+    {"engine/render", {"engine/scene", "engine/time", "engine/base"}},
     {"engine/ui", {"engine/scene", "engine/time", "engine/input", "engine/base"}},
     {"engine/physics", {"engine/scene", "engine/io", "engine/base"}},
     {"engine/scene", {"engine/time", "engine/io", "engine/platform", "engine/base"}},
     {"engine/input", {"engine/scene", "engine/base"}},
-    {"engine/net", {"engine/time", "engine/media", "engine/platform"}},
+    {"engine/net", {"engine/time", "engine/media", "engine/platform", "engine/base"}},
     // Pictures, sound and video: the players are components, and a video draws into a raw image.
     {"engine/media",
      {"engine/ui", "engine/scene", "engine/time", "engine/io", "engine/platform", "engine/base"}},

@@ -18,6 +18,7 @@ struct LogState {
     bool echo = true;
     LogLevel echoLevel = LogLevel::Info;
     std::FILE* file = nullptr;
+    LogLevel fileLevel = LogLevel::Info;
     std::vector<LogLine> pending;
     std::vector<LogLine> kept;
 
@@ -34,6 +35,8 @@ LogState& LogSlot() {
 
 const char* LevelName(LogLevel level) {
     switch (level) {
+        case LogLevel::Debug:
+            return "debug";
         case LogLevel::Info:
             return "info";
         case LogLevel::Warning:
@@ -53,7 +56,7 @@ void Write(LogLevel level, std::string_view text) {
     std::lock_guard lock(logMutex);
     if (!ServiceSlot<LogState>::Installed()) return Print(stderr, level, text);
     LogState& s = LogSlot();
-    if (s.file) Print(s.file, level, text);
+    if (s.file && level >= s.fileLevel) Print(s.file, level, text);
     if (!s.enabled && !s.keepLog) return;
     if (s.echo && level >= s.echoLevel) Print(stderr, level, text);
     s.pending.push_back({level, std::string(text)});
@@ -64,6 +67,10 @@ void Write(LogLevel level, std::string_view text) {
 
 std::unique_ptr<ServiceOwner> Log::MakeState() {
     return ServiceSlot<LogState>::Make();
+}
+
+void Log::Debug(std::string_view text) {
+    Write(LogLevel::Debug, text);
 }
 
 void Log::Info(std::string_view text) {
@@ -101,6 +108,11 @@ void Log::SetEcho(bool on) {
 void Log::SetEchoLevel(LogLevel lowest) {
     std::lock_guard lock(logMutex);
     LogSlot().echoLevel = lowest;
+}
+
+void Log::SetFileLevel(LogLevel lowest) {
+    std::lock_guard lock(logMutex);
+    LogSlot().fileLevel = lowest;
 }
 
 bool Log::OpenFile(const std::string& path) {

@@ -1,8 +1,9 @@
 #pragma once
 // The engine log. Lines go to stderr (unless echo is off; only from a level up when the terminal is
-// quiet), to the log file when one is open, and into buffers that the scripted runner and the tests
-// read back. The consent gate switches logging off, as the device build does; the --keep-log flag
-// keeps it on for development. The file takes every line, the switch notwithstanding. The log is a
+// quiet), to the log file when one is open (from a level up too: debug lines only when asked for),
+// and into buffers that the scripted runner and the tests read back, every level. The consent gate
+// switches logging off, as the device build does; the --keep-log flag keeps it on for development.
+// The file takes its lines the switch notwithstanding. The log is a
 // service of the engine context, the first made and the last torn down; a line written while there
 // is no context (static initialisation, process exit) goes to stderr only.
 
@@ -13,7 +14,9 @@
 
 class ServiceOwner;
 
-enum class LogLevel { Info, Warning, Error };
+// Debug: traces for whoever works on the game (whole documents, "got here" lines); Info: what the
+// game did; Warning and Error: what went wrong.
+enum class LogLevel { Debug, Info, Warning, Error };
 
 // One entry of the log; a multi-line text stays one entry.
 struct LogLine {
@@ -23,6 +26,8 @@ struct LogLine {
 
 class Log {
 public:
+    // Writes a debug line.
+    static void Debug(std::string_view text);
     // Writes an information line.
     static void Info(std::string_view text);
     // Writes a warning line.
@@ -43,6 +48,8 @@ public:
     // Writes every line from now on to `path` as "[info] text", the file started afresh; false (and
     // no file) when it cannot be opened. An empty path closes the file.
     static bool OpenFile(const std::string& path);
+    // The lowest level written to the file (Info by default: debug lines stay out).
+    static void SetFileLevel(LogLevel lowest);
 
     // Lines written since the last take; the pending buffer is cleared.
     static std::vector<LogLine> TakeLines();
@@ -50,6 +57,7 @@ public:
     static const std::vector<LogLine>& Lines();
     // Drops both buffers and resets the switch to on and keep-log to off.
     static void Clear();
-    // The log as the engine context holds it: switch on, echo on from Info, no file, no lines.
+    // The log as the engine context holds it: switch on, echo on from Info, no file (from Info
+    // when opened), no lines.
     static std::unique_ptr<ServiceOwner> MakeState();
 };

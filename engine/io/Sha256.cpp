@@ -1,13 +1,6 @@
 #include "engine/io/Sha256.h"
 
 #include <array>
-#include <stdexcept>
-
-// The browser build has no OpenSSL: there HexDigest is our own implementation.
-#if !defined(__EMSCRIPTEN__)
-#define GALLOP_HAVE_OPENSSL 1
-#include <openssl/evp.h>
-#endif
 
 namespace {
 
@@ -70,16 +63,9 @@ std::string Sha256::HexDigest(std::string_view bytes) {
 }
 
 std::string Sha256::HexDigest(std::span<const uint8_t> bytes) {
-#if GALLOP_HAVE_OPENSSL
-    // OpenSSL uses the CPU's SHA extensions where it has them.
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1)
-        throw std::runtime_error("SHA-256 digest failed");
-    return Hex(digest, length);
-#else
+    // Our own, not OpenSSL's: what is hashed is a save of a few kilobytes, and OpenSSL's first
+    // digest costs a millisecond of start-up setting up its providers (and more at exit).
     return PortableHexDigest(bytes);
-#endif
 }
 
 std::string Sha256::PortableHexDigest(std::span<const uint8_t> bytes) {

@@ -13,7 +13,6 @@ public:
     // The digest of raw bytes: 64 lower-case hex digits.
     static std::string HexDigest(std::span<const uint8_t> bytes);
 
-    // Our own implementation of the same digest, for platforms without OpenSSL (the browser build
-    // uses it for HexDigest); built everywhere so the desktop tests can hold it to OpenSSL's.
+    // The implementation HexDigest uses on every platform (the desktop tests hold it to OpenSSL's).
     static std::string PortableHexDigest(std::span<const uint8_t> bytes);
 };

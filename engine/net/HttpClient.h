@@ -5,11 +5,14 @@
 
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/net/HttpLimits.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResult.h"
+
+class ServiceOwner;
 
 class HttpClient {
 public:
@@ -19,7 +22,9 @@ public:
     HttpClient& operator=(const HttpClient&) = delete;
 
     static HttpClient& Instance();  // the process-wide client, created on first use
+    static HttpClient* Existing();  // the process-wide client if one was made, else null
     static void Shutdown();         // ends the process-wide client and its requests (tests, process end)
+    static std::unique_ptr<ServiceOwner> MakeState();  // the slot the engine context holds it in
 
     HttpLimits limits;  // applies to requests started after a change
 
@@ -39,7 +44,10 @@ private:
 
     std::unique_ptr<HttpRequest> Start(std::string url, bool head, bool decodeImage, size_t cap,
                                        const std::vector<std::string>& headers = {});
-    void Release(HttpRequest& request);  // takes a running request off the multi handle
+    void Release(HttpRequest& request);                    // takes a running request off the transport
+    void FailRunning(const std::string& why);              // ends every running request with `why`
+    void CheckWaitable(const HttpRequest& request) const;  // Wait's request is done or ours
 
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<Impl> impl_;                // the transport's side
+    std::unordered_set<HttpRequest*> running_;  // not owned: each request tells us when it goes
 };

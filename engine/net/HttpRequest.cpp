@@ -1,12 +1,10 @@
 #include "engine/net/HttpRequest.h"
 
-#include <curl/curl.h>
-
 #include <cctype>
 #include <chrono>
-#include <span>
 #include <string_view>
 
+#include "engine/net/CurlLibrary.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Application.h"
 
@@ -22,39 +20,27 @@ struct HttpRequest::Transfer {
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 
     ~Transfer() {
-        if (easy) curl_easy_cleanup(easy);
-        curl_slist_free_all(headers);
+        if (easy) CurlLibrary::Get().easyCleanup(easy);
+        CurlLibrary::Get().slistFreeAll(headers);
     }
 };
 
 namespace {
 
-std::string SizeText(size_t bytes) {
-    if (bytes >= (size_t{1} << 20) && bytes % (size_t{1} << 20) == 0)
-        return std::to_string(bytes >> 20) + " MiB";
-    if (bytes >= 1024 && bytes % 1024 == 0) return std::to_string(bytes >> 10) + " KiB";
-    return std::to_string(bytes) + " bytes";
-}
-
-std::string RateText(long bytesPerSecond) {
-    if (bytesPerSecond >= 1024 && bytesPerSecond % 1024 == 0)
-        return std::to_string(bytesPerSecond / 1024) + " KiB/s";
-    return std::to_string(bytesPerSecond) + " B/s";
-}
-
 // Empty when curl would take the address; otherwise why not. Checked up front so that a typo in a
 // setting reads as such instead of as a DNS failure of a guessed "http://" address.
 std::string CheckUrl(const std::string& url) {
-    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), &curl_url_cleanup);
+    const CurlLibrary& curl = CurlLibrary::Get();
+    std::unique_ptr<CURLU, decltype(curl.urlCleanup)> parsed(curl.url(), curl.urlCleanup);
     if (!parsed) return "cannot parse URL (out of memory)";
-    if (CURLUcode rc = curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0); rc != CURLUE_OK)
-        return std::string("malformed URL \"") + url + "\" (" + curl_url_strerror(rc) + ")";
+    if (CURLUcode rc = CurlLibrary::Get().urlSet(parsed.get(), CURLUPART_URL, url.c_str(), 0);
+        rc != CURLUE_OK)
+        return std::string("malformed URL \"") + url + "\" (" + CurlLibrary::Get().urlStrerror(rc) + ")";
     char* scheme = nullptr;
-    curl_url_get(parsed.get(), CURLUPART_SCHEME, &scheme, 0);
+    CurlLibrary::Get().urlGet(parsed.get(), CURLUPART_SCHEME, &scheme, 0);
     std::string protocol = scheme ? scheme : "";
-    curl_free(scheme);
-    if (protocol != "http" && protocol != "https")
-        return "unsupported protocol \"" + protocol + "\" in \"" + url + "\" (only http and https)";
+    CurlLibrary::Get().free(scheme);
+    if (protocol != "http" && protocol != "https") return HttpRules::UnsupportedProtocol(protocol, url);
     return {};
 }
 
@@ -90,18 +76,18 @@ void* HttpRequest::EasyHandle() const {
 
 bool HttpRequest::Start(const HttpLimits& limits, bool head, bool decodeImage, size_t cap,
                         const std::vector<std::string>& headers) {
-    if (std::string why = CheckUrl(url_); !why.empty()) {
-        Fail(std::move(why));
-        return false;
-    }
     // A device without a network cannot send anything: the request fails at once, as a phone's would.
     if (!Application::internetReachable()) {
         Fail(kOfflineError);
         return false;
     }
+    if (std::string why = CheckUrl(url_); !why.empty()) {
+        Fail(std::move(why));
+        return false;
+    }
     transfer_ = std::make_unique<Transfer>();
     Transfer& t = *transfer_;
-    t.easy = curl_easy_init();
+    t.easy = CurlLibrary::Get().easyInit();
     if (!t.easy) {
         Fail("cannot create a transfer (curl_easy_init failed)");
         return false;
@@ -142,7 +128,7 @@ bool HttpRequest::Start(const HttpLimits& limits, bool head, bool decodeImage, s
 
     CURLcode rc = CURLE_OK;
     auto set = [&](CURLoption option, auto value) {
-        if (rc == CURLE_OK) rc = curl_easy_setopt(t.easy, option, value);
+        if (rc == CURLE_OK) rc = CurlLibrary::Get().easySetopt(t.easy, option, value);
     };
     set(CURLOPT_URL, url_.c_str());
     set(CURLOPT_ERRORBUFFER, t.errorBuffer);
@@ -159,7 +145,7 @@ bool HttpRequest::Start(const HttpLimits& limits, bool head, bool decodeImage, s
     set(CURLOPT_HEADERFUNCTION, onHeader);
     set(CURLOPT_HEADERDATA, this);
     for (const std::string& header : headers) {
-        curl_slist* longer = curl_slist_append(t.headers, header.c_str());
+        curl_slist* longer = CurlLibrary::Get().slistAppend(t.headers, header.c_str());
         if (!longer) {
             Fail("cannot set up the transfer: out of memory for its headers");
             return false;
@@ -175,7 +161,7 @@ bool HttpRequest::Start(const HttpLimits& limits, bool head, bool decodeImage, s
         set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(cap));  // refuses a declared length at once
     }
     if (rc != CURLE_OK) {
-        Fail(std::string("cannot set up the transfer: ") + curl_easy_strerror(rc));
+        Fail(std::string("cannot set up the transfer: ") + CurlLibrary::Get().easyStrerror(rc));
         return false;
     }
     return true;
@@ -184,46 +170,36 @@ bool HttpRequest::Start(const HttpLimits& limits, bool head, bool decodeImage, s
 void HttpRequest::Finish(int curlCode) {
     const auto code = static_cast<CURLcode>(curlCode);
     Transfer& t = *transfer_;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &result_.status);
+    CurlLibrary::Get().easyGetinfo(t.easy, CURLINFO_RESPONSE_CODE, &result_.status);
 
     if (code == CURLE_OK && result_.status >= 400) {
-        result_.error =
-            "HTTP error " + std::to_string(result_.status) + (t.reason.empty() ? "" : " " + t.reason);
+        result_.error = HttpRules::StatusError(result_.status, t.reason);
     } else if (code == CURLE_OK) {
         result_.success = true;
     } else {
         result_.body.clear();  // a torn body is no use to anyone
         std::string_view curlSays = t.errorBuffer;
         if (code == CURLE_FILESIZE_EXCEEDED || (code == CURLE_WRITE_ERROR && t.overCap)) {
-            result_.error = "body larger than " + SizeText(t.cap) + " limit";
+            result_.error = HttpRules::TooLarge(t.cap);
         } else if (code == CURLE_OPERATION_TIMEDOUT) {
             // curl reports all three limits with one code; tell them apart for the log.
             curl_off_t connectedAfter = 0;
-            curl_easy_getinfo(t.easy, CURLINFO_CONNECT_TIME_T, &connectedAfter);
+            CurlLibrary::Get().easyGetinfo(t.easy, CURLINFO_CONNECT_TIME_T, &connectedAfter);
             const auto elapsed = std::chrono::steady_clock::now() - t.started;
+            HttpTimeOut which = HttpTimeOut::Total;
             if (curlSays.starts_with("Operation too slow"))
-                result_.error = "transfer stalled (under " + RateText(t.limits.stallBytesPerSecond) +
-                                " for " + std::to_string(t.limits.stallSeconds) + " s)";
+                which = HttpTimeOut::Stall;
             else if (connectedAfter == 0 && elapsed < std::chrono::seconds(t.limits.totalSeconds))
-                result_.error = "connect timed out after " + std::to_string(t.limits.connectSeconds) + " s";
-            else
-                result_.error = "request took longer than " + std::to_string(t.limits.totalSeconds) + " s";
+                which = HttpTimeOut::Connect;
+            result_.error = HttpRules::TimedOut(which, t.limits);
         } else if (code == CURLE_URL_MALFORMAT) {
             result_.error = "malformed URL \"" + url_ + "\"";
         } else {
-            result_.error = curlSays.empty() ? curl_easy_strerror(code) : std::string(curlSays);
+            result_.error = curlSays.empty() ? CurlLibrary::Get().easyStrerror(code) : std::string(curlSays);
         }
     }
 
-    if (result_.success && t.decodeImage) {
-        std::string why;
-        const auto* first = reinterpret_cast<const uint8_t*>(result_.body.data());
-        result_.texture = Texture::Decode(std::span(first, result_.body.size()), &why);
-        if (!result_.texture) {
-            result_.success = false;
-            result_.error = "body is not a usable image: " + why;
-        }
-    }
+    if (t.decodeImage) HttpRules::DecodeImage(result_);
     transfer_.reset();
     done_ = true;
 }

@@ -8,11 +8,9 @@
 
 #include "engine/net/HttpLimits.h"
 #include "engine/net/HttpResult.h"
+#include "engine/net/HttpRules.h"
 
 class HttpClient;
-
-// The error of every request made while the device reports no network.
-inline constexpr const char* kOfflineError = "Couldn't connect to server (the device is offline)";
 
 class HttpRequest {
     struct Key {  // only HttpClient can make requests

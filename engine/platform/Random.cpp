@@ -2,12 +2,20 @@
 
 #include <random>
 
+#include "engine/base/ServiceSlot.h"
+
 namespace {
+struct RandomState {
+    std::mt19937 engine{std::random_device{}()};
+};
 std::mt19937& Generator() {
-    static std::mt19937 engine{std::random_device{}()};
-    return engine;
+    return ServiceSlot<RandomState>::Get().engine;
 }
 }  // namespace
+
+std::unique_ptr<ServiceOwner> Random::MakeState() {
+    return ServiceSlot<RandomState>::Make();
+}
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;

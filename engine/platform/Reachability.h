@@ -3,6 +3,10 @@
 // `--offline` set it; Application::internetReachable follows it.
 
 // The kinds of reachability a phone tells apart.
+#include <memory>
+
+class ServiceOwner;
+
 enum class NetworkReachability {
     NotReachable,
     ReachableViaCarrierDataNetwork,
@@ -17,4 +21,5 @@ public:
     static void Set(NetworkReachability reachability);
     // Reachable by any network.
     static bool IsReachable();
+    static std::unique_ptr<ServiceOwner> MakeState();  // what the engine context holds
 };

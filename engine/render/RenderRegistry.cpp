@@ -1,5 +1,6 @@
 #include "engine/render/RenderRegistry.h"
 
+#include "engine/base/ServiceSlot.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
@@ -11,7 +12,9 @@ struct RenderState {
     std::vector<Camera*> cameras;
     std::vector<DirectionalLight*> lights;
 };
-RenderState state;
+RenderState& RenderSlot() {
+    return ServiceSlot<RenderState>::Get();
+}
 
 }  // namespace
 
@@ -33,31 +36,35 @@ void RenderRegistry::SwapRemove(std::vector<T*>& list, T* item) {
     item->renderSlot_ = -1;
 }
 
+std::unique_ptr<ServiceOwner> RenderRegistry::MakeState() {
+    return ServiceSlot<RenderState>::Make();
+}
+
 const std::vector<MeshRenderer*>& RenderRegistry::meshRenderers() {
-    return state.meshes;
+    return RenderSlot().meshes;
 }
 const std::vector<Camera*>& RenderRegistry::cameras() {
-    return state.cameras;
+    return RenderSlot().cameras;
 }
 const std::vector<DirectionalLight*>& RenderRegistry::lights() {
-    return state.lights;
+    return RenderSlot().lights;
 }
 
 void RenderRegistry::Add(MeshRenderer* m) {
-    AddOnce(state.meshes, m);
+    AddOnce(RenderSlot().meshes, m);
 }
 void RenderRegistry::Remove(MeshRenderer* m) {
-    SwapRemove(state.meshes, m);
+    SwapRemove(RenderSlot().meshes, m);
 }
 void RenderRegistry::Add(Camera* c) {
-    AddOnce(state.cameras, c);
+    AddOnce(RenderSlot().cameras, c);
 }
 void RenderRegistry::Remove(Camera* c) {
-    SwapRemove(state.cameras, c);
+    SwapRemove(RenderSlot().cameras, c);
 }
 void RenderRegistry::Add(DirectionalLight* l) {
-    AddOnce(state.lights, l);
+    AddOnce(RenderSlot().lights, l);
 }
 void RenderRegistry::Remove(DirectionalLight* l) {
-    SwapRemove(state.lights, l);
+    SwapRemove(RenderSlot().lights, l);
 }

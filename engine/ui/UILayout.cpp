@@ -54,6 +54,11 @@ struct UIState {
     Handle<Button> hoveredButton;
     Handle<Slider> draggedSlider;
     std::vector<Handle<OnScreenButton>> heldControls;
+    // Whether `elements` still shows what is on screen: no widget joined or left since the last
+    // layout, made at `resolvedSize`.
+    bool stale = true;
+    Vec2 resolvedSize{-1, -1};
+    uint64_t resolves = 0;
 };
 UIState& LayoutSlot() {
     return ServiceSlot<UIState>::Get();
@@ -72,12 +77,14 @@ bool IsRootCanvas(const Canvas* canvas) {
 
 template <class T>
 void Join(T* Widgets::*slot, T* widget) {
+    LayoutSlot().stale = true;
     T*& shown = LayoutSlot().widgets[widget->gameObject()].*slot;
     if (!shown) shown = widget;
 }
 
 template <class T>
 void Leave(T* Widgets::*slot, T* widget) {
+    LayoutSlot().stale = true;
     auto it = LayoutSlot().widgets.find(widget->gameObject());
     if (it == LayoutSlot().widgets.end() || it->second.*slot != widget) return;
     T*& shown = it->second.*slot;
@@ -170,6 +177,9 @@ float UILayout::ScaleFor(Vec2 screen, Vec2 reference) {
 }
 
 void UILayout::Resolve(Vec2 screenSize) {
+    LayoutSlot().stale = false;
+    LayoutSlot().resolvedSize = screenSize;
+    ++LayoutSlot().resolves;
     LayoutSlot().elements.clear();
     LayoutSlot().sorted.clear();
     for (Canvas* c : LayoutSlot().canvases)
@@ -191,6 +201,10 @@ const std::vector<UIElement>& UILayout::elements() {
     return LayoutSlot().elements;
 }
 
+uint64_t UILayout::ResolveCount() {
+    return LayoutSlot().resolves;
+}
+
 const UIElement* UILayout::Find(const GameObject* object) {
     for (const UIElement& e : LayoutSlot().elements)
         if (e.object == object) return &e;
@@ -207,10 +221,11 @@ const UIElement* UILayout::HitTest(Vec2 pixels) {
 }
 
 void UILayout::HandlePointer(Vec2 screenSize) {
-    // With no mouse or touch (headless runs, the runner's clicks) nothing can be under the pointer:
-    // the frame's one layout is the one made for drawing.
+    // With no mouse or touch (headless runs, the runner's clicks) nothing can be under the pointer.
     if (!Input::HasPointer()) return;
-    Resolve(screenSize);
+    // The pointer meets what the last frame drew: that layout serves, unless the screen changed
+    // size or a widget came or went since (between frames, by a tool or a test), when it is redone.
+    if (LayoutSlot().stale || LayoutSlot().resolvedSize != screenSize) Resolve(screenSize);
     Vec2 at = Input::PointerPosition();
     const UIElement* hit = HitTest(at);
     // Slider and button handlers may load a scene and free the elements: from here on only handles.

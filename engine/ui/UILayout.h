@@ -25,6 +25,7 @@
 // the same button it went down on; a Slider follows the pointer's x while the press that began on it
 // lasts; an on-screen control holds its input while the pointer is held over it.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -51,9 +52,11 @@ public:
     static const std::vector<UIElement>& elements();         // draw order, from the last Resolve
     static const UIElement* Find(const GameObject* object);  // null when not laid out
     static const UIElement* HitTest(Vec2 pixels);            // topmost interactable under a point
+    static uint64_t ResolveCount();                          // layouts made since the reset
 
-    // Frame driver, after Input::NewFrame: lays out at `screenSize`, then hands the pointer to the
-    // control under it (on-screen controls, button hover and press, slider drag).
+    // Frame driver, after Input::NewFrame: hands the pointer to the control under it (on-screen
+    // controls, button hover and press, slider drag) in the layout the last frame drew, laying out
+    // afresh at `screenSize` only when that one no longer matches the screen or its widgets.
     static void HandlePointer(Vec2 screenSize);
 
     static std::unique_ptr<ServiceOwner> MakeState();  // the layout state the engine context holds

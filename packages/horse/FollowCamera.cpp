@@ -5,6 +5,9 @@
 #include <glm/gtc/quaternion.hpp>
 #include <numbers>
 
+#include "engine/Backend.h"
+#include "engine/Engine.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Registry.h"
 #include "engine/time/Time.h"
@@ -39,6 +42,7 @@ void FollowCamera::Register(ClassBinder<FollowCamera>& c) {
     c.Field("fadeIn", &FollowCamera::fadeIn);
     c.Field("shakeSeconds", &FollowCamera::shakeSeconds);
     c.Field("shakeAmplitude", &FollowCamera::shakeAmplitude);
+    c.Field("portraitFraming", &FollowCamera::portraitFraming);
     c.Operation("Shake", &FollowCamera::Shake);
 }
 
@@ -46,11 +50,30 @@ void FollowCamera::Shake() {
     shakeTime_ = 0;
 }
 
-void FollowCamera::Snap(const Vec3& at, float heading) {
+float FollowCamera::FramingScale() const {
+    const Camera* camera = gameObject()->GetComponent<Camera>();
+    if (!camera || !Engine::HasBackend()) return 1;
+    const Vec2 screen = Engine::backend().ScreenSize();
+    if (!(screen.x > 0) || !(screen.y > 0)) return 1;
+    const float aspect = screen.x / screen.y;
+    const float authored = std::tan(camera->VerticalFieldOfView(0) / 2 / kDegrees);
+    const float shown = std::tan(camera->VerticalFieldOfView(aspect) / 2 / kDegrees);
+    float scale = shown > 0 ? authored / shown : 1;
+    if (aspect < 1 && portraitFraming > 0) scale /= portraitFraming;
+    return scale;
+}
+
+Vec3 FollowCamera::Offset(float heading, float scale) const {
+    const float rad = heading / kDegrees;
+    return {-std::sin(rad) * distance * scale, lookHeight + (height - lookHeight) * scale,
+            -std::cos(rad) * distance * scale};
+}
+
+void FollowCamera::Snap(const Vec3& at, float heading, float scale) {
     heading_ = heading;
     groundY_ = at.y;
-    const float rad = heading_ / kDegrees;
-    position_ = {at.x - std::sin(rad) * distance, groundY_ + height, at.z - std::cos(rad) * distance};
+    const Vec3 off = Offset(heading_, scale);
+    position_ = {at.x + off.x, groundY_ + off.y, at.z + off.z};
     placed_ = true;
 }
 
@@ -62,9 +85,10 @@ void FollowCamera::Update() {
     const float heading = HeadingOf(t->transform.Forward());
     const HorseController* horse = t->GetComponent<HorseController>();
     const bool grounded = !horse || horse->grounded();
+    const float scale = FramingScale();
 
     if (!placed_ || smoothing <= 0) {
-        Snap(at, heading);
+        Snap(at, heading, scale);
     } else if (dt > 0) {
         const float moved = std::hypot(at.x - lastTarget_.x, at.y - lastTarget_.y, at.z - lastTarget_.z);
         if (moved > cutDistance && cutTime_ < 0) {
@@ -82,7 +106,7 @@ void FollowCamera::Update() {
             hold = true;  // the view stays where it was while it darkens
         } else {
             if (!cutPlaced_) {
-                Snap(at, heading);  // behind the screen's dark
+                Snap(at, heading, scale);  // behind the screen's dark
                 cutPlaced_ = true;
             }
             const float back = cutTime_ - fadeOut;
@@ -99,9 +123,8 @@ void FollowCamera::Update() {
         float turn = std::remainder(heading - heading_, 360.0f);
         heading_ = std::remainder(heading_ + turn * Follow(turnSmoothing, dt), 360.0f);
         if (grounded) groundY_ += (at.y - groundY_) * Follow(heightSmoothing, dt);
-        const float rad = heading_ / kDegrees;
-        const Vec3 wanted{at.x - std::sin(rad) * distance, groundY_ + height,
-                          at.z - std::cos(rad) * distance};
+        const Vec3 off = Offset(heading_, scale);
+        const Vec3 wanted{at.x + off.x, groundY_ + off.y, at.z + off.z};
         const float k = Follow(smoothing, dt);
         position_ = {position_.x + (wanted.x - position_.x) * k, wanted.y,
                      position_.z + (wanted.z - position_.z) * k};

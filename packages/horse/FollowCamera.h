@@ -8,6 +8,12 @@
 // the camera does not fly after it: it holds still while the screen darkens (fadeAlpha, which the
 // HUD draws as a full-screen picture), moves behind the target while the screen is dark and comes
 // back as it clears. Shake() adds a short, decaying shake.
+//
+// `distance`, `height` and `lookHeight` frame the horse on a landscape screen. On a narrower one
+// the camera of the same object widens its vertical view (Camera::fitAspect), which would shrink the
+// horse: the follow camera comes nearer by as much, so the horse keeps its size on the screen, and on
+// a portrait screen it stays a little further off than that (`portraitFraming` of the landscape
+// size), leaving room above for the course ahead.
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
@@ -27,7 +33,11 @@ public:
     float fadeOut = 0.15f;      // seconds to dark at a cut
     float fadeIn = 0.45f;       // seconds back from dark
     float shakeSeconds = 0.35f;
-    float shakeAmplitude = 0.25f;  // metres at the start of a shake
+    float shakeAmplitude = 0.25f;   // metres at the start of a shake
+    float portraitFraming = 0.75f;  // the horse's height on a portrait screen, against a landscape one
+
+    // How far the camera rides, against `distance` (1 on a landscape screen or with no screen).
+    float FramingScale() const;
 
     void Update() override;
 
@@ -38,7 +48,8 @@ public:
     static void Register(ClassBinder<FollowCamera>& c);
 
 private:
-    void Snap(const Vec3& at, float heading);
+    Vec3 Offset(float heading, float scale) const;  // from the horse's ground place to the camera
+    void Snap(const Vec3& at, float heading, float scale);
 
     bool placed_ = false;
     Vec3 position_;  // where the camera is, without the shake

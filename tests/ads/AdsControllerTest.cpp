@@ -275,6 +275,23 @@ TEST_F(AdsControllerTest, FocusShowsTheAppOpenAdOnlyOnceRequested) {
     EXPECT_FALSE(Net(AdFormat::AppOpen).loaded) << "nothing loads another app-open ad";
 }
 
+// Offline the SDK retries the app-open load every 2 s: the first failure is written, the repeats only
+// as a count.
+TEST_F(AdsControllerTest, AnAppOpenLoadFailingAgainAndAgainOfflineIsWrittenOnceThenCounted) {
+    Reachability::Set(NetworkReachability::NotReachable);
+    MakeController();
+    Seconds(60);
+    const std::string failed =
+        "[SimulatedNetwork] OnAppOpenAdLoadFailedEvent event received with error: code -1009: No internet "
+        "connection";
+    std::vector<std::string> lines;
+    for (const LogLine& l : Log::Lines())
+        if (l.text.find("OnAppOpenAdLoadFailedEvent") != std::string::npos) lines.push_back(l.text);
+    EXPECT_THAT(lines,
+                testing::ElementsAre(failed, failed + " (2 times so far)", failed + " (4 times so far)",
+                                     failed + " (8 times so far)", failed + " (16 times so far)"));
+}
+
 TEST_F(AdsControllerTest, ASecondControllerDestroysItsOwnObjectAndTheFirstKeepsServing) {
     AdsController* first = MakeController();
     GameObject* copy = GameObject::Create("AdsController (copy)");

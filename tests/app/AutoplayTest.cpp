@@ -92,7 +92,8 @@ TEST(AutoplayTest, APlaythroughToTheLastLevelSavesEveryTotalItWasShownOnce) {
 }
 
 // What headless `make play` runs: one level from a first start, then a summary and the end of the
-// run. The terminal has the start line only; the log file has everything, the save's text included.
+// run. The terminal has the start line only; the log file has every line but the debug ones (the
+// save's whole text among them).
 TEST(AutoplayTest, OneLevelEndsTheRunWithASummaryAndAQuietTerminal) {
     TempDir data;
     GallopRun run =
@@ -112,16 +113,21 @@ TEST(AutoplayTest, OneLevelEndsTheRunWithASummaryAndAQuietTerminal) {
     EXPECT_LE(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     std::stringstream log;
     log << std::ifstream(data / "gallop.log").rdbuf();
-    EXPECT_THAT(log.str(), HasSubstr("\"hashOfSaveData\""));
+    EXPECT_THAT(log.str(), HasSubstr("[info] Failed to download main JSON file: "));
+    EXPECT_THAT(log.str(), ::testing::Not(HasSubstr("hashOfSaveData")));
+    EXPECT_THAT(log.str(), ::testing::Not(HasSubstr("Unlock New Level")));
     EXPECT_THAT(run.err, ::testing::Not(HasSubstr("hashOfSaveData")));
 }
 
-TEST(AutoplayTest, VerbosePrintsEveryLineOnTheTerminal) {
+TEST(AutoplayTest, VerbosePrintsEveryLineOnTheTerminalAndPutsTheDebugLinesInTheFile) {
     TempDir data;
     GallopRun run =
         RunGallop({"--headless", "--verbose", "--seconds", "1", "--data-dir", data.path(), "--config-url",
                    "http://127.0.0.1:" + std::to_string(TestHttpServer::UnusedPort()) + "/x.json"});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_THAT(run.err, HasSubstr("[info] {"));
+    EXPECT_THAT(run.err, HasSubstr("[debug] {"));
     EXPECT_THAT(run.err, HasSubstr("\"hashOfSaveData\""));
+    std::stringstream log;
+    log << std::ifstream(data / "gallop.log").rdbuf();
+    EXPECT_THAT(log.str(), HasSubstr("[debug] {"));
 }

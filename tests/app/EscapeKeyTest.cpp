@@ -2,32 +2,12 @@
 // back from a menu panel that has a Back button; never through a panel or overlay above the button.
 #include <gmock/gmock.h>
 
-#include "engine/Engine.h"
-#include "engine/backend/Platform.h"
-#include "engine/backend/headless/HeadlessBackend.h"
-#include "engine/input/Input.h"
 #include "engine/ui/UILayout.h"
-#include "gameplay/GamePlayFixture.h"
+#include "support/HeadlessGamePlayTest.h"
 
 namespace {
 
-class EscapeKeyTest : public GamePlayTest {
-protected:
-    void SetUp() override {
-        GamePlayTest::SetUp();
-        Platform::SetBackend(std::make_unique<HeadlessBackend>(kDt));
-    }
-    void TearDown() override {
-        Platform::SetBackend(nullptr);
-        GamePlayTest::TearDown();
-    }
-    static void PressEscape() {
-        Input::SetButton("Pause", true);
-        Engine::RunFrame();
-        Input::SetButton("Pause", false);
-        Engine::RunFrame();
-    }
-};
+using EscapeKeyTest = HeadlessGamePlayTest;
 
 TEST_F(EscapeKeyTest, EscapePausesTheRideAndResumesItButDoesNothingOverTheCompletePanel) {
     Boot(0);

@@ -32,7 +32,7 @@ std::vector<std::string> Args(const SmallDisk& disk, const std::string& script) 
 }
 
 std::string Scenario(const std::string& name) {
-    return std::string(GALLOP_TESTS_DIR) + "/scenarios/" + name;
+    return GALLOP_TESTS_DIR "/scenarios/" + name;
 }
 
 // A returning player's folder: consent given, and the level entries the level selection saved.

@@ -40,7 +40,8 @@ TEST_F(ObjectPathTest, ATailNamesOneObjectOrSaysWhyNot) {
 TEST_F(ObjectPathTest, TheCacheForgetsWhatASceneLoadOrADestroyTookAway) {
     ObjectPath::Cache cache;
     GameObject* label = GameObject::Create("coinTxt", GameObject::Create("Hud"));
-    label->AddComponent<Text>()->text = "3";
+    // Assigned as a string: GCC 12 at -O3 takes the copy of a literal here for an overflow.
+    label->AddComponent<Text>()->text = std::string("3");
     EXPECT_EQ(cache.TextAt("Hud/coinTxt"), "3");
     EXPECT_TRUE(cache.ActiveAt("coinTxt"));
 

@@ -8,32 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/backend/Platform.h"
-#include "engine/backend/headless/HeadlessBackend.h"
-#include "engine/input/Input.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UILayout.h"
 #include "gameplay/GamePlayController.h"
-#include "gameplay/GamePlayFixture.h"
+#include "support/HeadlessGamePlayTest.h"
 
 namespace {
 
 constexpr Vec2 kScreen{1280, 720};
 
-class OverlayTapTest : public GamePlayTest {
+class OverlayTapTest : public HeadlessGamePlayTest {
 protected:
-    void SetUp() override {
-        GamePlayTest::SetUp();
-        Platform::SetBackend(std::make_unique<HeadlessBackend>(kDt));
-    }
-    void TearDown() override {
-        Platform::SetBackend(nullptr);
-        GamePlayTest::TearDown();
-    }
-
     // The house ads over the scene, as the presenter puts them up (its canvas draws above the
     // scenes' own).
     static void AddHouseAds() {
@@ -163,10 +150,7 @@ TEST_F(OverlayTapTest, ADoubleTapOnNextMovesOnOneLevel) {
     ASSERT_NE(next, nullptr);
     const Vec2 at = next->rect.center();
     for (int tap = 0; tap < 2; ++tap) {
-        Input::SetPointer(at, true);
-        Engine::RunFrame();
-        Input::SetPointer(at, false);
-        Engine::RunFrame();
+        Tap(at);
         Engine::RunFrame();
     }
     EXPECT_TRUE(Active("loadingWindow"));

@@ -195,7 +195,9 @@ TEST(RunnerTest, AnUnknownCommandIsQuotedEscapedAndCut) {
     GallopRun run = Script("fly \x1b[31mred\xff\n", data);
     EXPECT_EQ(run.status, 2);
     EXPECT_THAT(run.err, HasSubstr("script:1: unknown command 'fly \\x1b[31mred\\xff'"));
-    run = Script("fly " + std::string(1 << 20, 'x') + "\n", data);
+    std::string longLine = "fly ";
+    longLine.append(1 << 20, 'x').append("\n");
+    run = Script(longLine, data);
     EXPECT_EQ(run.status, 2);
     EXPECT_THAT(run.err, HasSubstr("script:1: unknown command 'fly xxx"));
     EXPECT_THAT(run.err, HasSubstr("...' (1048580 bytes)"));

@@ -123,7 +123,10 @@ TEST_F(CodePoolTest, ADurationRunFollowsItsTimeline) {
     RunUntil(start + 4.8);
     EXPECT_THAT(Busy(), ElementsAre(false));
     std::vector<std::string> lines;
-    for (auto& l : Log::TakeLines()) lines.push_back(l.text);
+    for (auto& l : Log::TakeLines()) {
+        lines.push_back(l.text);
+        EXPECT_EQ(l.level, LogLevel::Debug) << l.text;
+    }
     EXPECT_THAT(lines, ElementsAre("after duration", "Code pool Set DeActive"));
 }
 

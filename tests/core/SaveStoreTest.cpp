@@ -80,9 +80,10 @@ TEST_F(SaveStoreTest, FirstStartWritesTheDefaultsAndTheNextStartLoadsThem) {
     EXPECT_TRUE(r.LevelDatas.empty());
     EXPECT_TRUE(std::regex_match(r.hashOfSaveData, std::regex("[0-9a-f]{64}"))) << r.hashOfSaveData;
     EXPECT_EQ(ReadFile()["hashOfSaveData"], r.hashOfSaveData);
-    // Only the saved text is logged on a first start.
+    // Only the saved text is logged on a first start, as a debug line: a whole document.
     ASSERT_EQ(Log::Lines().size(), 1u);
     EXPECT_EQ(Log::Lines()[0].text, File::ReadAllText(SavePath()));
+    EXPECT_EQ(Log::Lines()[0].level, LogLevel::Debug);
 
     std::string hash = r.hashOfSaveData;
     Start();

@@ -72,6 +72,14 @@ const char* const kMenuButtons[] = {"menuPanel/PlayButton",      "menuPanel/Sett
 const char* const kHud[] = {"TopBar/CoinIcon",    "TopBar/coinTxt",     "TopBar/timeTxt",
                             "TopBar/healthIcons", "TopBar/PauseButton", "Canvas/courseProgress",
                             "Canvas/controlsHint"};
+// The complete panel as it opens, with the ad note ("Loading ad...") the finish raises over it.
+const char* const kCompletePanel[] = {"completePanel/Card",
+                                      "completePanel/NextButton",
+                                      "completePanel/DoubleRewardButton",
+                                      "completePanel/RestartButton",
+                                      "completePanel/HomeButton",
+                                      "completePanel/StarSlot1",
+                                      "AdsController/interstitialLoadingScreen"};
 const char* const kHorseScreen[] = {"horseSelection/PlayButton", "horseSelection/BackButton",
                                     "NextContainer/NextButton",  "horseSelection/PlayerInfoObject",
                                     "horseSelection/stats",      "horseSelection/PlayerName"};
@@ -89,6 +97,8 @@ TEST_F(WindowSizeTest, AtEverySizeTheButtonsStayOnScreenApartAndTheHorseStaysInV
         "levelSelectionPanel/PlayButton\n"
         "wait 6.5\ntouch Start\nframes 5\n";
     for (const char* path : kHud) script += std::string("print rect ") + path + "\n";
+    script += "touch Finish\nwait 3.4\n";
+    for (const char* path : kCompletePanel) script += std::string("print rect ") + path + "\n";
 
     struct Size {
         const char* flag;
@@ -115,6 +125,20 @@ TEST_F(WindowSizeTest, AtEverySizeTheButtonsStayOnScreenApartAndTheHorseStaysInV
                     EXPECT_FALSE(rects[*a].Overlaps(rects[*b])) << *a << " and " << *b << " overlap";
             }
         }
+        // The note clears the card and its buttons; the stars on the card's edge clear the clock.
+        for (const char* path : kCompletePanel) {
+            ASSERT_TRUE(rects.count(path)) << "no rect for " << path << "\n" << run.out;
+            EXPECT_TRUE(rects[path].Inside(size.width, size.height)) << path << " runs off the screen";
+        }
+        const Box note = rects["AdsController/interstitialLoadingScreen"];
+        for (const char* path : kCompletePanel) {
+            if (std::string(path).rfind("Ads", 0) != 0) {
+                EXPECT_FALSE(note.Overlaps(rects[path])) << "the ad note covers " << path;
+            }
+        }
+        EXPECT_FALSE(rects["completePanel/StarSlot1"].Overlaps(rects["TopBar/timeTxt"]))
+            << "a star covers the clock";
+
         // The horse on its stand, in the middle of the screen: no panel of its screen covers it.
         Box horse{size.width * 0.45f, size.height * 0.32f, size.width * 0.1f, size.height * 0.12f};
         for (const char* path : kHorseScreen)

@@ -16,8 +16,12 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Assets.h"
 #include "engine/platform/Intent.h"
+#include "engine/platform/Random.h"
+#include "engine/platform/Reachability.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/Share.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/RoutineScheduler.h"
@@ -156,10 +160,19 @@ TEST_F(EngineContextTest, ResetBringsEveryServiceBackToItsDefault) {
     Input::SetPointer({5, 5}, true);
     GameObject::Create("Canvas")->AddComponent<Canvas>();
     HttpClient::Instance().limits.documentBytes = 7;
+    Reachability::Set(NetworkReachability::ReachableViaCarrierDataNetwork);
+    Random::Seed(7);
+    std::vector<float> seeded;
+    for (int i = 0; i < 4; ++i) seeded.push_back(Random::Value());
+    Random::Seed(7);
+    GameMetaLoader::Instance().mainJSON = std::make_shared<MainJSONData>();
+    GameObject::Create("Camera")->AddComponent<Camera>();
     Engine::AddInputPhase([] { Input::SetButton("Sprint", true); });
     Frames(1);
     Engine::RunFrame();
     ASSERT_FALSE(UILayout::elements().empty());
+    // Started and never polled, it is still in flight when the reset comes.
+    std::unique_ptr<HttpRequest> pending = HttpClient::Instance().Get("http://127.0.0.1:9/");
 
     Engine::Reset();
 
@@ -201,7 +214,16 @@ TEST_F(EngineContextTest, ResetBringsEveryServiceBackToItsDefault) {
     EXPECT_EQ(Input::GetAxis("Horizontal"), 0.0f);
     EXPECT_FALSE(Input::HasPointer());
     EXPECT_TRUE(UILayout::elements().empty());
+    EXPECT_TRUE(pending->Done());
+    EXPECT_THAT(pending->Result().error, ::testing::HasSubstr("cancelled"));
+    EXPECT_EQ(HttpClient::Existing(), nullptr) << "a fresh start makes no client until one is asked for";
     EXPECT_EQ(HttpClient::Instance().limits.documentBytes, HttpLimits{}.documentBytes);
+    EXPECT_EQ(Reachability::Current(), NetworkReachability::ReachableViaLocalAreaNetwork);
+    std::vector<float> fresh;
+    for (int i = 0; i < 4; ++i) fresh.push_back(Random::Value());
+    EXPECT_NE(fresh, seeded) << "the seed of the old run is gone";
+    EXPECT_EQ(GameMetaLoader::Instance().mainJSON, nullptr);
+    EXPECT_TRUE(RenderRegistry::cameras().empty());
 
     // And the frame runs with no phase of the old run left: the queued load never completes.
     SceneManager::RegisterScene("Fresh", [] {});

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     EmptyFuzzFolder();
     Log::Clear();
     Log::SetEcho(false);
-    GameMetaLoader::ResetForTests();
+    GameMetaLoader::Instance().mainJSON.reset();
     File::WriteAllText(FuzzFolder() + "/SavedGame.json",
                        std::string(reinterpret_cast<const char*>(data), size));
     SaveData::Instance = std::make_shared<SaveData>();

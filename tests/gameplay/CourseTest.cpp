@@ -4,13 +4,11 @@
 
 #include <cmath>
 
-#include "engine/backend/Platform.h"
-#include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/input/Input.h"
 #include "gameplay/CourseBounds.h"
 #include "gameplay/GamePlayController.h"
-#include "gameplay/GamePlayFixture.h"
 #include "packages/horse/HorseController.h"
+#include "support/HeadlessGamePlayTest.h"
 
 namespace {
 
@@ -57,22 +55,8 @@ TEST_F(GamePlayTest,
 }
 
 // Ridden through the input layer: the horse reads its orders each frame from the devices.
-class CourseRideTest : public GamePlayTest {
+class CourseRideTest : public HeadlessGamePlayTest {
 protected:
-    void SetUp() override {
-        GamePlayTest::SetUp();
-        Input::Reset();
-        Platform::SetBackend(std::make_unique<HeadlessBackend>(kDt));
-    }
-    void TearDown() override {
-        Platform::SetBackend(nullptr);
-        Input::Reset();
-        GamePlayTest::TearDown();
-    }
-    static void Ride(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kDt + 0.5); ++i) Engine::RunFrame();
-    }
-    static GameObject* Player() { return Find("Player"); }
     static void MoveSideways(float x) {
         Vec3 p = Player()->transform.worldPosition();
         Player()->transform.SetWorldPosition({x, p.y, p.z});
@@ -87,7 +71,7 @@ TEST_F(CourseRideTest, ASprintFromTheLastCheckpointAfterAHazardNearTheEndStillFi
     Input::SetButton("Sprint", true);
     for (int i = 0; i < 60 * 30 && PlayerBehaviour::playerHealth == 3; ++i) Engine::RunFrame();
     ASSERT_EQ(PlayerBehaviour::playerHealth, 2) << "the block near the end";
-    EXPECT_NEAR(Player()->GetComponent<HorseController>()->speed(), 12, 0.5) << "still at full gallop";
+    EXPECT_NEAR(Horse()->speed(), 12, 0.5) << "still at full gallop";
     // Back at the last checkpoint with the collider off, over to the left lane and on at full speed.
     MoveSideways(-2.5f);
     Ride(12);

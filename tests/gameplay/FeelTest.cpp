@@ -5,10 +5,9 @@
 
 #include <cmath>
 
-#include "engine/backend/Platform.h"
-#include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/input/Input.h"
 #include "engine/io/Prefs.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Particles.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UILayout.h"
@@ -16,39 +15,54 @@
 #include "gameplay/CompleteCountUp.h"
 #include "gameplay/CourseProgress.h"
 #include "gameplay/GamePlayController.h"
-#include "gameplay/GamePlayFixture.h"
 #include "gameplay/UIController.h"
 #include "packages/horse/Animator.h"
 #include "packages/horse/FollowCamera.h"
-#include "packages/horse/HorseController.h"
+#include "support/HeadlessGamePlayTest.h"
 
 namespace {
 
-class FeelTest : public GamePlayTest {
+class FeelTest : public HeadlessGamePlayTest {
 protected:
-    void SetUp() override {
-        GamePlayTest::SetUp();
-        Input::Reset();
-        Platform::SetBackend(std::make_unique<HeadlessBackend>(kDt));
-    }
-    void TearDown() override {
-        Platform::SetBackend(nullptr);
-        Input::Reset();
-        GamePlayTest::TearDown();
-    }
-    static void Ride(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kDt + 0.5); ++i) Engine::RunFrame();
-    }
-    static GameObject* Player() { return Find("Player"); }
-    static HorseController* Horse() { return Player()->GetComponent<HorseController>(); }
     static float Alpha(const std::string& path) { return Find(path)->GetComponent<Image>()->color.a; }
-    static void Tap(Vec2 at) {
-        Input::SetPointer(at, true);
-        Engine::RunFrame();
-        Input::SetPointer(at, false);
-        Engine::RunFrame();
-    }
 };
+
+// The riding camera as the scene sets it up: horse and rider (2.2 m, models/Horse0.glb) fill a quarter
+// to a third of a landscape screen's height and a fifth or more of an upright one, their hooves on the
+// screen and the ground ahead up to the horizon in view above them, on every shape of screen.
+TEST_F(FeelTest, TheRidingCameraShowsTheHorseLargeEnoughToReadWithTheCourseAheadAboveIt) {
+    constexpr float kHorseHeight = 2.2f;
+    struct Case {
+        float width, height, least, most;
+    } cases[] = {{1280, 720, 0.25f, 0.34f}, {2400, 1080, 0.25f, 0.34f}, {720, 1280, 0.2f, 0.3f}};
+    Boot(0);
+    Input::SetAxis("Vertical", 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        dynamic_cast<HeadlessBackend&>(Platform::backend()).SetScreenSize({c.width, c.height});
+        Ride(1.5);
+        GameObject* eyeObject = Find("mainCamera");
+        const Camera* lens = eyeObject->GetComponent<Camera>();
+        const float halfView =
+            std::tan(lens->VerticalFieldOfView(c.width / c.height) / 2 * 3.14159265f / 180);
+        const Vec3 eye = eyeObject->transform.worldPosition(), ahead = eyeObject->transform.Forward();
+        const float flat = std::hypot(ahead.x, ahead.z), pitch = std::atan2(ahead.y, flat);
+        // Where a point shows on the screen, from -1 (bottom) to 1 (top).
+        auto screenY = [&](Vec3 p) {
+            const Vec3 d = p - eye;
+            const float along = (d.x * ahead.x + d.z * ahead.z) / flat;
+            return std::tan(std::atan2(d.y, along) - pitch) / halfView;
+        };
+        const Vec3 hooves = Player()->transform.worldPosition();
+        const float low = screenY(hooves), high = screenY(hooves + Vec3{0, kHorseHeight, 0});
+        EXPECT_GE((high - low) / 2, c.least) << "the horse is too small to read";
+        EXPECT_LE((high - low) / 2, c.most) << "the horse crowds out the course";
+        EXPECT_GT(low, -0.95f) << "the hooves are off the bottom of the screen";
+        const float horizon = std::tan(-pitch) / halfView;
+        EXPECT_GT(horizon, high + 0.1f) << "no course ahead shows above the rider";
+        EXPECT_LT(horizon, 0.9f) << "the horizon is off the top of the screen";
+    }
+}
 
 TEST_F(FeelTest, OffTheTrackTheHorseIsSlowerAndBackOnItRegainsItsPace) {
     Boot(0);

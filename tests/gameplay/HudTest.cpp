@@ -300,6 +300,55 @@ TEST_F(GamePlayTest, RestartAfterAWinPaysNothingMoreAndTheSkipButtonIsSpentOnceG
     EXPECT_EQ(SaveData::Instance->Coins, start + total) << "a skip pays no coins";
 }
 
+// A paid skip from the fail panel: the level it goes to is unlocked, so the level selection shows
+// it open and selected, and it starts with full health again; nothing else is unlocked.
+TEST_F(GamePlayTest, SkipLevelFromTheFailPanelUnlocksTheLevelItGoesToWhichStartsWithFullHealth) {
+    Boot(2, 8, 3);
+    NetworkAdsEverywhereBut({AdPlacement::canShowAdOnFailScreen, AdPlacement::canShowAdOnNextLevelButton,
+                             AdPlacement::canShowAdOnPauseScreen, AdPlacement::canShowAdOnHomeButton});
+    MakeAdsController();
+    Seconds(2);
+    for (int hit = 0; hit < 3; ++hit) {
+        ASSERT_TRUE(Touch("FailTrigger"));
+        Seconds(4.2);
+    }
+    ASSERT_TRUE(Touch("FailTrigger"));
+    ASSERT_TRUE(Active("failPanel"));
+    ASSERT_EQ(PlayerBehaviour::playerHealth, 0);
+
+    Click("failPanel/SkipLevelButton");
+    Seconds(0.2);
+    ASSERT_TRUE(SimulatedNetwork::RewardShowing());
+    Seconds(0.2);
+    const SaveData& save = *SaveData::Instance;
+    EXPECT_EQ(save.LastSelectedLevel, 3);
+    EXPECT_TRUE(save.LevelDatas[3].isUnlocked);
+    EXPECT_FALSE(save.LevelDatas[4].isUnlocked);
+    const auto saved = nlohmann::json::parse(File::ReadAllText(data / "SavedGame.json"));
+    EXPECT_TRUE(saved["LevelDatas"][3]["isUnlocked"].get<bool>()) << "saved with the move";
+    Seconds(3.5);
+    ASSERT_EQ(GamePlayController::Instance()->spawnedLevel()->name, "Level3");
+    EXPECT_EQ(PlayerBehaviour::playerHealth, 3);
+    EXPECT_EQ(TextOf("playerHealthCountTxt"), "3");
+    ASSERT_TRUE(Touch("FailTrigger"));
+    EXPECT_FALSE(Active("failPanel"));
+
+    Click("PauseButton");
+    Click("pausePanel/HomeButton");
+    Seconds(1.5);
+    ASSERT_EQ(SceneManager::GetActiveSceneName(), "MainMenu");
+    Frames(2);
+    Click("menuPanel/PlayButton");
+    Click("horseSelection/PlayButton");
+    Click("modeSelectionPanel/PlayButton");
+    Frames(2);
+    ASSERT_TRUE(Active("levelSelectionPanel"));
+    EXPECT_FALSE(Active("levelSelectionPanel/Level04/lockMarker"));
+    EXPECT_TRUE(Active("levelSelectionPanel/Level04/selectionMarker")) << "the level skipped to";
+    EXPECT_TRUE(Active("levelSelectionPanel/Level05/lockMarker"));
+    EXPECT_EQ(SaveData::Instance->LastSelectedLevel, 3);
+}
+
 // The health text is the rider's health from the first frame: a level started or restarted after
 // a hit shows what is left, not the scene's 3.
 TEST_F(GamePlayTest, TheHealthTextIsTheRidersHealthAtStartAfterEachHitAndAfterRestart) {

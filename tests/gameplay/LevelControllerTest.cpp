@@ -93,7 +93,8 @@ TEST_F(GamePlayTest, LevelCompleteUnlocksALockedSuccessorOnceAndLeavesAnUnlocked
         else
             EXPECT_TRUE(last >= 0 && last < 8) << k.what << ": " << last;
         int unlockLines = 0;
-        for (const LogLine& l : Log::Lines()) unlockLines += l.text == "Unlock New Level ";
+        for (const LogLine& l : Log::Lines())
+            unlockLines += l.text == "Unlock New Level " && l.level == LogLevel::Debug;
         // The HUD's handler writes nothing here; the controller writes its line once, twice on an unlock.
         EXPECT_EQ(unlockLines, k.saves ? 2 : 1) << k.what;
         TearDown();

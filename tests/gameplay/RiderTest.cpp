@@ -25,7 +25,7 @@ TEST_F(GamePlayTest, ACoinDisappearsShowsItsEffectPlaysItsSoundAndCounts) {
     EXPECT_EQ(TextOf("coinTxt"), "1");
 }
 
-TEST_F(GamePlayTest, ThreeHazardsAreSurvivedTheFourthOpensTheFailPanelAndARestartFailsAtOnce) {
+TEST_F(GamePlayTest, ThreeHazardsAreSurvivedTheFourthOpensTheFailPanelAndARestartStartsWithFullHealth) {
     Boot();
     EXPECT_EQ(TextOf("playerHealthCountTxt"), "3") << "the scene's own text before any damage";
     for (int hit = 1; hit <= 3; ++hit) {
@@ -45,8 +45,11 @@ TEST_F(GamePlayTest, ThreeHazardsAreSurvivedTheFourthOpensTheFailPanelAndARestar
     Click("failPanel/RestartButton");
     Seconds(1.2);
     ASSERT_FALSE(Active("failPanel")) << "a fresh scene";
+    EXPECT_EQ(PlayerBehaviour::playerHealth, 3) << "the health spent is full again";
+    EXPECT_EQ(TextOf("playerHealthCountTxt"), "3");
     ASSERT_TRUE(Touch("FailTrigger"));
-    EXPECT_TRUE(Active("failPanel")) << "health is never restored";
+    EXPECT_FALSE(Active("failPanel")) << "the first hazard of the new try is survived";
+    EXPECT_EQ(PlayerBehaviour::playerHealth, 2);
 }
 
 TEST_F(GamePlayTest, AHazardWithinFourSecondsOfTheLastDoesNothingAndTheRiderGoesBackToTheCheckpoint) {

@@ -197,7 +197,10 @@ TEST_F(SceneBehavioursTest, SprintHorseManualLogsAndRelaysTheKeysEdgesOnly) {
     Input::SetButton("Sprint", false);
     frame();
     std::vector<std::string> lines;
-    for (const LogLine& l : Log::TakeLines()) lines.push_back(l.text);
+    for (const LogLine& l : Log::TakeLines()) {
+        lines.push_back(l.text);
+        EXPECT_EQ(l.level, LogLevel::Debug) << l.text;
+    }
     EXPECT_THAT(lines, ::testing::ElementsAre("Down", "UP  "));
     EXPECT_EQ(probe->GetComponent<Probe>()->number, 1);
 }

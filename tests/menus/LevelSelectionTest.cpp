@@ -116,6 +116,7 @@ TEST_F(LevelSelectionTest, ALockedLevelOnlyLogsItsNumberAnUnlockedOneTakesTheSel
     EXPECT_FALSE(Selected(2));
 
     screen->OnClickLevelButton(1);
+    for (const LogLine& l : Log::Lines()) EXPECT_EQ(l.level, LogLevel::Debug) << l.text;
     EXPECT_THAT(LogTexts(), ElementsAre("1", "Unlocked", "Last Selected LEvel 1"));
     EXPECT_EQ(SaveData::Instance->LastSelectedLevel, 1);
     EXPECT_FALSE(Selected(0));

@@ -107,6 +107,12 @@ namespace {
 
 using T = HostileServerTest;
 
+// The games of the long lists: g0, g1, ... (appended, which GCC's -O3 bounds checks read right).
+std::string GameName(int i) {
+    std::string name = "g";
+    return name += std::to_string(i);
+}
+
 std::vector<HostileCase> Cases() {
     return {
         {"RefusedConnection",
@@ -183,8 +189,8 @@ std::vector<HostileCase> Cases() {
              t.ServeCreatives("same", "a video");
              std::vector<json> games;
              for (int i = 0; i < 10000; ++i) {
-                 games.push_back({{"gameName", "g" + std::to_string(i)}});
-                 if (i < 20) games.back().update(t.GameEntry("g" + std::to_string(i), "same"));
+                 games.push_back({{"gameName", GameName(i)}});
+                 if (i < 20) games.back().update(t.GameEntry(GameName(i), "same"));
              }
              t.Document(games);
          },
@@ -209,7 +215,7 @@ TEST_F(RemoteSyncTest, TheGameCapHoldsOnTheVersionCheckToo) {
     PutPrevious(true);
     ServeCreatives("same", "a video");
     std::vector<json> games;
-    for (int i = 0; i < 25; ++i) games.push_back(GameEntry("g" + std::to_string(i), "same"));
+    for (int i = 0; i < 25; ++i) games.push_back(GameEntry(GameName(i), "same"));
     ServeDocument(Remote(6, true, games));
     GameRemoteServer* sync = Launch();
     RunToEnd();

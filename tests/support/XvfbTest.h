@@ -3,7 +3,7 @@
 // its last; every test skips, naming the reason, when there is no display.
 //
 //   class WindowTest : public XvfbTest<> { ... display->name() ... };
-//   class BatchingTest : public XvfbTest<EngineTest> { ... };
+//   class LayoutTest : public XvfbTest<EngineTest> { ... };  (GlWindowTest adds a GL window)
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@ float HeadlessBackend::FrameSeconds() {
 }
 
 void HeadlessBackend::Present() {
-    if (HttpClient::Instance().Running() == 0) return;
+    if (HttpClient* http = HttpClient::Existing(); !http || http->Running() == 0) return;
     auto frame =
         std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(dt_));
     std::this_thread::sleep_until(frameBegin_ + frame);

@@ -1,13 +1,12 @@
 // HttpRequest in the browser: one emscripten_fetch (an XMLHttpRequest underneath). The browser calls
 // back between frames; the callbacks only note what happened, and HttpClient::Poll turns that into the
-// result inside the frame, as on the desktop. The limits and the error texts are the desktop's: the
-// browser has no connect or stall time-out of its own, so Poll measures them.
+// result inside the frame, as on the desktop. The limits and the error texts are the desktop's
+// (HttpRules): the browser has no connect or stall time-out of its own, so Poll measures them.
 #include <emscripten.h>
 #include <emscripten/fetch.h>
 
 #include <cctype>
 #include <cstring>
-#include <span>
 #include <string_view>
 #include <vector>
 
@@ -17,19 +16,6 @@
 #include "engine/platform/Application.h"
 
 namespace {
-
-std::string SizeText(size_t bytes) {
-    if (bytes >= (size_t{1} << 20) && bytes % (size_t{1} << 20) == 0)
-        return std::to_string(bytes >> 20) + " MiB";
-    if (bytes >= 1024 && bytes % 1024 == 0) return std::to_string(bytes >> 10) + " KiB";
-    return std::to_string(bytes) + " bytes";
-}
-
-std::string RateText(long bytesPerSecond) {
-    if (bytesPerSecond >= 1024 && bytesPerSecond % 1024 == 0)
-        return std::to_string(bytesPerSecond / 1024) + " KiB/s";
-    return std::to_string(bytesPerSecond) + " B/s";
-}
 
 // The host part of an absolute http(s) address, for the messages.
 std::string_view HostOf(std::string_view url) {
@@ -45,8 +31,7 @@ std::string CheckUrl(const std::string& url) {
     if (colon == std::string::npos || colon == 0) return "malformed URL \"" + url + "\" (Bad scheme)";
     std::string protocol = url.substr(0, colon);
     for (char& c : protocol) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (protocol != "http" && protocol != "https")
-        return "unsupported protocol \"" + protocol + "\" in \"" + url + "\" (only http and https)";
+    if (protocol != "http" && protocol != "https") return HttpRules::UnsupportedProtocol(protocol, url);
     if (HostOf(url).empty()) return "malformed URL \"" + url + "\" (No host part in the URL)";
     return {};
 }
@@ -149,7 +134,7 @@ bool HttpRequest::Start(const HttpLimits& limits, bool head, bool decodeImage, s
     t.limits = limits;
     t.cap = cap;
     t.decodeImage = decodeImage;
-    t.started = t.windowStart = emscripten_get_now();
+    t.progress.Start(emscripten_get_now());
 
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
@@ -181,15 +166,15 @@ bool HttpRequest::Start(const HttpLimits& limits, bool head, bool decodeImage, s
         HttpRequest* request = RequestOf(fetch);
         if (!request) return;
         FetchTransfer& transfer = *request->transfer_;
-        transfer.headersSeen = true;
+        transfer.progress.headersSeen = true;
         // Loading to memory, the progress tells how far the body is (dataOffset) and what the response
         // declared (totalBytes); either past the cap ends the transfer.
-        transfer.loaded = fetch->dataOffset;
+        transfer.progress.loaded = fetch->dataOffset;
         if (fetch->dataOffset > transfer.cap || fetch->totalBytes > transfer.cap) transfer.overCap = true;
     };
     attr.onreadystatechange = [](emscripten_fetch_t* fetch) {
         if (HttpRequest* request = RequestOf(fetch); request && fetch->readyState >= 2)
-            request->transfer_->headersSeen = true;
+            request->transfer_->progress.headersSeen = true;
     };
     t.fetch = emscripten_fetch(&attr, url_.c_str());
     if (!t.fetch) {
@@ -202,7 +187,7 @@ bool HttpRequest::Start(const HttpLimits& limits, bool head, bool decodeImage, s
 void HttpRequest::Finish(int) {
     Transfer& t = *transfer_;
     emscripten_fetch_t* fetch = t.fetch;
-    const double elapsed = (emscripten_get_now() - t.started) / 1000;
+    const double elapsed = (emscripten_get_now() - t.progress.started) / 1000;
     result_.status = fetch->status;
     if (fetch->readyState >= 2) {
         result_.etag = HeaderOf(fetch, "etag");
@@ -211,17 +196,16 @@ void HttpRequest::Finish(int) {
 
     if (t.overCap || fetch->numBytes > t.cap) {
         result_.status = fetch->status;
-        result_.error = "body larger than " + SizeText(t.cap) + " limit";
-    } else if (t.timedOut == FetchTransfer::TimeOut::Connect) {
+        result_.error = HttpRules::TooLarge(t.cap);
+    } else if (t.timedOut == HttpTimeOut::Connect) {
         result_.status = 0;
-        result_.error = "connect timed out after " + std::to_string(t.limits.connectSeconds) + " s";
-    } else if (t.timedOut == FetchTransfer::TimeOut::Stall) {
-        result_.error = "transfer stalled (under " + RateText(t.limits.stallBytesPerSecond) + " for " +
-                        std::to_string(t.limits.stallSeconds) + " s)";
-    } else if (t.timedOut == FetchTransfer::TimeOut::Total ||
+        result_.error = HttpRules::TimedOut(HttpTimeOut::Connect, t.limits);
+    } else if (t.timedOut == HttpTimeOut::Stall) {
+        result_.error = HttpRules::TimedOut(HttpTimeOut::Stall, t.limits);
+    } else if (t.timedOut == HttpTimeOut::Total ||
                (fetch->status == 0 && elapsed >= static_cast<double>(t.limits.totalSeconds))) {
         result_.status = 0;
-        result_.error = "request took longer than " + std::to_string(t.limits.totalSeconds) + " s";
+        result_.error = HttpRules::TimedOut(HttpTimeOut::Total, t.limits);
     } else if (fetch->status == 0) {
         // A refused connection, an unknown host and a response the page may not read (no CORS
         // headers) all look the same from inside a page.
@@ -229,24 +213,14 @@ void HttpRequest::Finish(int) {
                         " (refused, unreachable, or not readable by this page)";
     } else if (fetch->status >= 400) {
         result_.body.assign(fetch->data ? fetch->data : "", fetch->data ? fetch->numBytes : 0);
-        std::string_view reason = fetch->statusText;
-        result_.error =
-            "HTTP error " + std::to_string(fetch->status) + (reason.empty() ? "" : " " + std::string(reason));
+        result_.error = HttpRules::StatusError(fetch->status, fetch->statusText);
     } else {
         // 2xx; and 304 (Not Modified), which the fetch reports as an error: an empty, successful answer.
         result_.success = true;
         if (fetch->status < 300 && fetch->data) result_.body.assign(fetch->data, fetch->numBytes);
     }
 
-    if (result_.success && t.decodeImage) {
-        std::string why;
-        const auto* first = reinterpret_cast<const uint8_t*>(result_.body.data());
-        result_.texture = Texture::Decode(std::span(first, result_.body.size()), &why);
-        if (!result_.texture) {
-            result_.success = false;
-            result_.error = "body is not a usable image: " + why;
-        }
-    }
+    if (t.decodeImage) HttpRules::DecodeImage(result_);
     transfer_.reset();
     done_ = true;
 }

@@ -15,6 +15,8 @@ protected:
     void TearDown() override {
         Log::Clear();
         Log::SetEcho(true);
+        Log::SetEchoLevel(LogLevel::Info);
+        Log::SetFileLevel(LogLevel::Info);
     }
     static std::vector<std::string> Texts(const std::vector<LogLine>& lines) {
         std::vector<std::string> texts;
@@ -68,7 +70,7 @@ TEST_F(LogTest, EchoesToStderrWithTheLevel) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "[info] hello\n[warning] careful\n[error] broken\n");
 }
 
-// The file takes every line, also those the switch drops; the buffers keep to the switch.
+// The file takes every line from info up, also those the switch drops; the buffers keep to the switch.
 TEST_F(LogTest, TheFileTakesEveryLineAndStartsAfresh) {
     TempDir dir;
     const std::string path = dir / "gallop.log";
@@ -84,4 +86,26 @@ TEST_F(LogTest, TheFileTakesEveryLineAndStartsAfresh) {
     EXPECT_EQ(text.str(), "[info] one\n[warning] dropped from the buffers\n");
     EXPECT_EQ(Texts(Log::Lines()), std::vector<std::string>{"one"});
     EXPECT_FALSE(Log::OpenFile(dir / "no/such/folder/gallop.log"));
+}
+
+// Debug lines are kept for the runner and the tests; the terminal and the file take them only when
+// their level is lowered to debug (--verbose).
+TEST_F(LogTest, DebugLinesAreKeptButReachTheTerminalAndTheFileOnlyWhenAskedFor) {
+    TempDir dir;
+    const std::string path = dir / "gallop.log";
+    ASSERT_TRUE(Log::OpenFile(path));
+    Log::SetEcho(true);
+    testing::internal::CaptureStderr();
+    Log::Debug("trace");
+    Log::Info("news");
+    Log::SetEchoLevel(LogLevel::Debug);
+    Log::SetFileLevel(LogLevel::Debug);
+    Log::Debug("asked for");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[info] news\n[debug] asked for\n");
+    Log::OpenFile("");
+    std::stringstream text;
+    text << std::ifstream(path).rdbuf();
+    EXPECT_EQ(text.str(), "[info] news\n[debug] asked for\n");
+    EXPECT_EQ(Texts(Log::Lines()), (std::vector<std::string>{"trace", "news", "asked for"}));
+    EXPECT_EQ(Log::Lines()[0].level, LogLevel::Debug);
 }

@@ -363,3 +363,39 @@ TEST_F(UILayoutTest, AnElementShowsTheWidgetsThatAreActiveAndEnabledAsTheyChange
     EXPECT_EQ(UILayout::elements().front().object, canvas) << "a canvas inside another is no root";
     EXPECT_NE(UILayout::Find(inner), nullptr);
 }
+
+// A frame lays the UI out once, pointer or not: the pointer meets the layout the last frame drew,
+// made afresh only when the screen changed size or a widget came or went between frames.
+TEST_F(UILayoutTest, AFrameLaysOutOnceAndThePointerMeetsWhatWasDrawn) {
+    GameObject* left = Element("left", canvas, {0, 0}, {0.5f, 1});
+    int clicks = 0;
+    left->AddComponent<Button>()->AddListener([&] { ++clicks; });
+    Engine::RunFrame();
+
+    auto resolvesOver = [](int frames) {
+        const uint64_t before = UILayout::ResolveCount();
+        for (int i = 0; i < frames; ++i) Engine::RunFrame();
+        return UILayout::ResolveCount() - before;
+    };
+    EXPECT_EQ(resolvesOver(3), 3u) << "no pointer";
+    Input::SetPointer({100, 100}, false);
+    EXPECT_EQ(resolvesOver(3), 3u) << "a pointer over a button";
+    Input::SetPointer({100, 100}, true);
+    EXPECT_EQ(resolvesOver(1), 1u) << "a press";
+    Input::SetPointer({100, 100}, false);
+    EXPECT_EQ(resolvesOver(1), 1u) << "its release";
+    EXPECT_EQ(clicks, 1);
+
+    // A button that appears between frames takes the next press, though no frame has drawn it yet.
+    GameObject* right = Element("right", canvas, {0.5f, 0}, {1, 1});
+    int rightClicks = 0;
+    right->AddComponent<Button>()->AddListener([&] { ++rightClicks; });
+    Click({900, 100});
+    EXPECT_EQ(rightClicks, 1);
+
+    // So does the layout of a screen that changed size: at 640 x 360, x 400 is on the right half.
+    screen->SetScreenSize({640, 360});
+    Click({400, 100});
+    EXPECT_EQ(rightClicks, 2);
+    EXPECT_EQ(clicks, 1);
+}

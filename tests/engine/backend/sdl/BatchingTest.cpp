@@ -4,23 +4,10 @@
 // uploaded to. Skipped with a message when Xvfb is not installed.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <set>
-// GCC says __SANITIZE_ADDRESS__, clang answers __has_feature(address_sanitizer).
-#if defined(__SANITIZE_ADDRESS__)
-#define GALLOP_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define GALLOP_ASAN 1
-#endif
-#endif
-#ifdef GALLOP_ASAN
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include "engine/Engine.h"
-#include "engine/backend/Platform.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/media/Texture.h"
 #include "engine/media/VideoPlayer.h"
@@ -35,43 +22,20 @@
 #include "engine/ui/UILayout.h"
 #include "engine/ui/UIRect.h"
 #include "support/EngineFixture.h"
+#include "support/GlWindowTest.h"
 #include "support/RunGallop.h"
-#include "support/XvfbTest.h"
 
 namespace {
 
-class BatchingTest : public XvfbTest<EngineTest> {
+class BatchingTest : public GlWindowTest<EngineTest> {
 protected:
-    void SetUp() override {
-        XvfbTest::SetUp();
-        if (IsSkipped()) return;
-        setenv("DISPLAY", display->name().c_str(), 1);
-#ifdef GALLOP_ASAN
-        // D-Bus and Mesa's shader compiler keep some of what they allocate while a GL context lives
-        // until the process ends; nothing allocated during this test counts as a leak (the headless
-        // tests leak-check our code, the window tests run it under the address checks).
-        __lsan_disable();
-#endif
-        auto backend = std::make_unique<SdlBackend>(SdlBackend::Options{.fixedStep = 1.0f / 30});
-        window = backend.get();
-        Platform::SetBackend(std::move(backend));
-    }
-    void TearDown() override {
-        if (!display->available()) return;
-        XvfbTest::TearDown();
-        Platform::SetBackend(nullptr);
-#ifdef GALLOP_ASAN
-        __lsan_enable();
-#endif
-    }
+    SdlBackend::Options WindowOptions() const override { return {.fixedStep = 1.0f / 30}; }
     GameObject* Box(const std::string& name, Color color, Vec3 at) {
         GameObject* o = GameObject::Create(name);
         o->transform.position = at;
         o->AddComponent<MeshRenderer>()->material.color = color;
         return o;
     }
-
-    SdlBackend* window = nullptr;
 };
 
 TEST_F(BatchingTest, TheCourseIsOneDrawCallPerMaterialAndOnlyWhatMovesIsUploadedAgain) {
