@@ -12,6 +12,7 @@
 
 #include "app/Autopilot.h"
 #include "app/ScriptRunner.h"
+#include "core/SaveData.h"
 #include "engine/backend/web/WebBackend.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
@@ -57,6 +58,27 @@ EMSCRIPTEN_KEEPALIVE double gallop_frame_median(int frames) {
     std::vector<double> last(all.end() - static_cast<long>(n), all.end());
     std::nth_element(last.begin(), last.begin() + static_cast<long>(n / 2), last.end());
     return last[n / 2];
+}
+
+// The ride of level `index` (0 first) at once, for the bench: as the level selection would load it.
+EMSCRIPTEN_KEEPALIVE void gallop_ride(int index) {
+    if (SaveData::Instance) SaveData::Instance->LastSelectedLevel = index;
+    SceneManager::LoadScene("GamePlay");
+}
+
+// The draw calls of the latest frame.
+EMSCRIPTEN_KEEPALIVE int gallop_draw_calls() {
+    return WebBackend::DrawCalls();
+}
+
+// What the game reads from its devices this frame: the axes and the held buttons.
+EMSCRIPTEN_KEEPALIVE const char* gallop_input() {
+    return Reply({{"horizontal", Input::GetAxis("Horizontal")},
+                  {"vertical", Input::GetAxis("Vertical")},
+                  {"jump", Input::GetButton("Jump")},
+                  {"sprint", Input::GetButton("Sprint")},
+                  {"pause", Input::GetButton("Pause")},
+                  {"touches", Input::Touches().size()}});
 }
 
 // How the autopilot would ride this frame; it starts watching the ride at the first call.

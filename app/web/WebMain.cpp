@@ -79,6 +79,7 @@ int RunHeadless(const CommandLine& cl) {
 
 // The page's run: the stored files are in, the canvas gets the game, the browser drives the frames.
 void StartInPage(const CommandLine& cl) {
+    WebBackend::Mark("gallop-storage-read");
     try {
         GameFolders::Prepare(cl);
     } catch (const GameFolders::Error& e) {
@@ -91,7 +92,9 @@ void StartInPage(const CommandLine& cl) {
         if (hidden) WebStorage::Save();
     });
     Platform::SetBackend(std::move(backend));
+    WebBackend::Mark("gallop-backend-ready");
     Engine::Start(Settings::GetString("firstScene"));
+    WebBackend::Mark("gallop-engine-started");
     WebBackend::StartFrames();
 }
 
@@ -116,6 +119,7 @@ int main(int argc, char** argv) {
         StartServices(cl);
         return RunHeadless(cl);
     }
+    WebBackend::Mark("gallop-main");
     if (cl.dataDir.empty()) cl.dataDir = "/data";
     WebStorage::Open(cl.dataDir, [] { StartInPage(cl); });
     return 0;

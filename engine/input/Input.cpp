@@ -42,6 +42,14 @@ struct Axis {
     float pushed = 0;  // on-screen contributions this frame
 };
 
+// A finger as the device last told of it; `seen` once a frame has shown it.
+struct Finger {
+    long id;
+    Vec2 at;
+    bool down;
+    bool seen;
+};
+
 struct NameHash {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
@@ -53,6 +61,8 @@ struct InputState {
     Digital pointer;
     Vec2 pointerPosition;
     bool pointerSeen = false;
+    std::vector<Finger> fingers;
+    std::vector<Vec2> touches;  // this frame's
 
     template <class Map>
     static auto& Slot(Map& map, std::string_view name) {
@@ -107,6 +117,18 @@ void Input::SetPointer(Vec2 pixels, bool pressed) {
     InputSlot().pointer.Feed(pressed);
 }
 
+void Input::SetTouch(long id, Vec2 pixels, bool down) {
+    auto& fingers = InputSlot().fingers;
+    auto it =
+        std::find_if(fingers.begin(), fingers.end(), [id](const Finger& f) { return f.id == id && f.down; });
+    if (it != fingers.end()) {
+        it->at = pixels;
+        it->down = down;
+    } else if (down) {
+        fingers.push_back({id, pixels, true, false});
+    }
+}
+
 void Input::HoldThisFrame(std::string_view name) {
     InputState::Slot(InputSlot().buttons, name).virtualHeld = true;
 }
@@ -132,11 +154,21 @@ bool Input::PointerWentDown() {
 bool Input::PointerWentUp() {
     return InputSlot().pointer.wentUp();
 }
+const std::vector<Vec2>& Input::Touches() {
+    return InputSlot().touches;
+}
 
 void Input::NewFrame() {
     for (auto& [name, button] : InputSlot().buttons) button.Step();
     for (auto& [name, axis] : InputSlot().axes) axis.pushed = 0;
     InputSlot().pointer.Step();
+    // A lifted finger goes once a frame has seen it; the rest are this frame's.
+    std::erase_if(InputSlot().fingers, [](const Finger& f) { return !f.down && f.seen; });
+    InputSlot().touches.clear();
+    for (Finger& f : InputSlot().fingers) {
+        f.seen = true;
+        InputSlot().touches.push_back(f.at);
+    }
 }
 
 std::unique_ptr<ServiceOwner> Input::MakeState() {

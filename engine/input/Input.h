@@ -1,5 +1,6 @@
 #pragma once
-// The input layer the game reads: named buttons and axes, and one pointer (mouse or first touch).
+// The input layer the game reads: named buttons and axes, one pointer (mouse or first touch), and
+// the fingers on a touch screen (the on-screen controls follow each one).
 // Devices (the backend's events, the runner's `key down|up`, the on-screen controls) feed it between
 // frames; the frame driver calls NewFrame once at the start of every frame, and the game reads the
 // state of that frame:
@@ -14,6 +15,7 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "engine/scene/Vector.h"
 
@@ -31,6 +33,10 @@ public:
     static void SetButton(std::string_view name, bool down);
     static void SetAxis(std::string_view name, float value);  // held in -1..1
     static void SetPointer(Vec2 pixels, bool pressed);
+    // A finger on a touch screen, by the id the device gives it: down (or moved) at `pixels`, or
+    // lifted. The first finger also drives the pointer, as the backend feeds it there too. A finger
+    // put down and lifted between two frames is still seen for one frame.
+    static void SetTouch(long id, Vec2 pixels, bool down);
 
     // On-screen controls: hold a button, or push an axis, for the current frame only (called after
     // NewFrame, before the game's Update). Seen at once; added to what the devices feed.
@@ -42,6 +48,7 @@ public:
     static bool PointerHeld();      // pressed this frame
     static bool PointerWentDown();
     static bool PointerWentUp();
+    static const std::vector<Vec2>& Touches();  // the fingers on the screen this frame, pixels
 
     static void NewFrame();  // frame driver: turns what was fed into this frame's state
     static void Reset();     // forgets every button, axis and the pointer

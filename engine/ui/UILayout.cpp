@@ -238,10 +238,18 @@ void UILayout::HandlePointer(Vec2 screenSize) {
     for (auto& held : LayoutSlot().heldControls)
         if (OnScreenButton* c = held.Get()) c->SetHeld(false);
     LayoutSlot().heldControls.clear();
-    if (OnScreenButton* c = hitControl.Get(); c && Input::PointerHeld()) {
+    auto hold = [](Handle<OnScreenButton> control) {
+        OnScreenButton* c = control.Get();
+        if (!c || std::find(LayoutSlot().heldControls.begin(), LayoutSlot().heldControls.end(), control) !=
+                      LayoutSlot().heldControls.end())
+            return;
         c->SetHeld(true);
-        LayoutSlot().heldControls.push_back(hitControl);
-    }
+        LayoutSlot().heldControls.push_back(control);
+    };
+    if (Input::PointerHeld()) hold(hitControl);
+    // Every finger holds the control under it, so Gas stays held while another finger steers.
+    for (Vec2 finger : Input::Touches())
+        if (const UIElement* e = HitTest(finger)) hold(Handle<OnScreenButton>(e->onScreenButton));
 
     if (Input::PointerWentDown()) {
         LayoutSlot().pressedButton = hitInteractable ? hovered : Handle<Button>();

@@ -9,46 +9,30 @@
 // Exit status 0 when every step passed; the first failing step is named on stderr.
 'use strict';
 const fs = require('fs');
-const http = require('http');
-const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
-const puppeteer = require(path.join(__dirname, 'node_modules', 'puppeteer-core'));
+const { VIEWPORT, sleep, fail, serve, deadPort, launch, player } = require('./page.js');
 
 const [webDir, outDir] = process.argv.slice(2);
-const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
-const VIEWPORT = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+const consentWaitMs = 2000;  // the consent screen's wait between the tap and the menu, as the rules fix it
 
-function fail(step, why) {
-  console.error(`browser test: ${step}: ${why}`);
-  process.exit(1);
+// Before the page's own scripts: full screen requests are noted with the event that asked (a
+// headless browser has no screen to give), and the gamepads are the ones the test sets.
+function stubPage() {
+  window.gallopFullscreen = [];
+  Element.prototype.requestFullscreen = function () {
+    window.gallopFullscreen.push((window.event && window.event.type) || 'no event');
+    return Promise.resolve();
+  };
+  window.gallopPads = [];
+  navigator.getGamepads = () => window.gallopPads;
 }
 
-// The page's files over loopback on a free port.
-function serve(root) {
-  const server = http.createServer((req, res) => {
-    const name = path.normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^\/+/, '');
-    const file = path.join(root, name || 'index.html');
-    if (!file.startsWith(root) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      res.writeHead(404).end();
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+// A pad in the browser's standard layout: `axes` and the indices of the `pressed` buttons.
+function pad(axes, pressed) {
+  const buttons = Array.from({ length: 17 }, (_, i) => ({ pressed: pressed.includes(i), touched: false, value: pressed.includes(i) ? 1 : 0 }));
+  return { id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: performance.now(), axes, buttons };
 }
-
-// A port nothing listens on: the game's remote configuration fails as it does offline.
-function deadPort() {
-  return new Promise((resolve) => {
-    const s = http.createServer();
-    s.listen(0, '127.0.0.1', () => { const p = s.address().port; s.close(() => resolve(p)); });
-  });
-}
-
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 async function main() {
   const root = path.resolve(webDir);
@@ -57,12 +41,7 @@ async function main() {
   const base = `http://127.0.0.1:${server.address().port}`;
   const deadBase = `http://127.0.0.1:${await deadPort()}/`;
   const url = `${base}/index.html?config=${encodeURIComponent(`${deadBase}gameMeta.json`)}`;
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'gallop-browser-'));
-  const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run',
-    '--no-default-browser-check', '--disable-gpu-sandbox'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: true, args, userDataDir: profile,
-    protocolTimeout: 120000 });
+  const { browser, close } = await launch();
   const errors = [];
   try {
     const page = await browser.newPage();
@@ -76,14 +55,11 @@ async function main() {
     });
     page.on('pageerror', (e) => errors.push(`page error: ${e.message}`));
     await page.setViewport(VIEWPORT);
+    await page.evaluateOnNewDocument(stubPage);
     const cdp = await page.createCDPSession();
 
     const shot = async (name) => page.screenshot({ path: path.join(outDir, `${name}.png`) });
-    const touch = (type, at) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: at ? [{ x: at.x, y: at.y, id: 1 }] : [] });
-    const call = async (fn, ...a) => JSON.parse(await page.evaluate((f, args) =>
-      Module.ccall(f, 'string', args.map(() => 'string'), args), fn, a));
-    const scene = async () => (await call('gallop_scene')).scene;
-    const rectOf = async (p) => (await call('gallop_rect', p)).rect;
+    let p = null;
     // A full-screen ad is the page's own layer over the canvas: closed by touch on its button.
     let adsClosed = 0;
     const closeAd = async () => {
@@ -95,40 +71,17 @@ async function main() {
       });
       if (!at) return false;
       if (!adsClosed) await shot('ad');
-      await touch('touchStart', at);
+      await p.down(at, 98);
       await sleep(60);
-      await touch('touchEnd');
+      await p.up(98);
       ++adsClosed;
       await sleep(200);
       return true;
     };
-    const waitFor = async (what, test, seconds) => {
-      const until = Date.now() + seconds * 1000;
-      for (;;) {
-        await closeAd();
-        const got = await test().catch(() => null);
-        if (got) return got;
-        if (Date.now() > until) { fail(what, `not within ${seconds} s`); }
-        await sleep(50);
-      }
-    };
-    // Touches in CSS pixels; the game's rectangles are canvas pixels (CSS x device scale).
-    const centre = (r) => ({ x: (r[0] + r[2] / 2) / VIEWPORT.deviceScaleFactor, y: (r[1] + r[3] / 2) / VIEWPORT.deviceScaleFactor });
-    const tap = async (p) => {
-      // Panels slide in: wait until the element stands still.
-      let r = await waitFor(`${p} on screen`, () => rectOf(p), 20);
-      for (let i = 0; i < 40; ++i) {
-        await sleep(100);
-        const again = await rectOf(p);
-        if (again && JSON.stringify(again) === JSON.stringify(r)) break;
-        r = again || r;
-      }
-      const at = centre(r);
-      await touch('touchStart', at);
-      await sleep(80);
-      await touch('touchEnd');
-      await sleep(150);
-    };
+    p = player(page, cdp, closeAd);
+    const { waitFor, tap, scene, rectOf } = p;
+    const call = p.call;
+    const centre = (r) => p.centre(r);
 
     // Load to the consent screen, then the first menu frame.
     const started = Date.now();
@@ -136,9 +89,14 @@ async function main() {
     await waitFor('the consent screen', async () => (await scene()) === 'Consent' && rectOf('ConsentPanel/AcceptButton'), 90);
     const toConsent = Date.now() - started;
     await shot('1-consent');
-    await tap('ConsentPanel/AcceptButton');
+    // The first tap on the page asks for full screen, from the tap's own handler.
+    if ((await page.evaluate(() => window.gallopFullscreen.length)) !== 0) fail('full screen', 'asked before any tap');
+    const tapped = await tap('ConsentPanel/AcceptButton');
     await waitFor('the main menu', async () => (await scene()) === 'MainMenu' && rectOf('menuPanel/PlayButton'), 90);
     const toMenu = Date.now() - started;
+    const tapToMenu = Date.now() - tapped;
+    const fullscreen = await page.evaluate(() => window.gallopFullscreen);
+    if (fullscreen.join() !== 'touchend') fail('full screen', `asked from [${fullscreen.join(', ')}], not once from the first tap's end`);
     await sleep(300);
     await shot('2-main-menu');
 
@@ -153,20 +111,77 @@ async function main() {
     await tap('levelSelectionPanel/Level01');
     await shot('4-level-selection');
     await tap('levelSelectionPanel/PlayButton');
-    // The on-screen controls show once the player touches the game.
-    await waitFor('the ride', async () => {
+    // The on-screen controls show once the player touches the game (and hide when a key or a pad is used).
+    const touchGame = async () => {
+      await p.down({ x: VIEWPORT.width / 2, y: VIEWPORT.height * 0.45 });
+      await sleep(80);
+      await p.up();
+      await sleep(300);
+    };
+    const showControls = () => waitFor('the on-screen controls', async () => {
       if ((await scene()) !== 'GamePlay') return false;
       if (await rectOf('GasButton')) return true;
-      await touch('touchStart', { x: VIEWPORT.width / 2, y: VIEWPORT.height * 0.45 });
-      await sleep(80);
-      await touch('touchEnd');
-      await sleep(300);
+      await touchGame();
       return false;
     }, 90);
+    await showControls();
+    if ((await page.evaluate(() => window.gallopFullscreen.length)) !== 1) fail('full screen', 'asked again after the first tap');
 
-    // The ride: one finger on the on-screen controls, where the autopilot says a player would put it.
-    let held = null;
-    let heldAt = {};
+    // What the game reads from its devices, waited for until it is as wanted.
+    const input = () => call('gallop_input');
+    let lastInput = null;
+    const inputIs = (what, want) => waitFor(() => `${what} (want ${JSON.stringify(want)}, the game read ${JSON.stringify(lastInput)})`, async () => {
+      const got = lastInput = await input();
+      return Object.entries(want).every(([k, v]) => got[k] === v) && got;
+    }, 10);
+    // A gamepad in the browser's standard layout, mapped as the desktop maps a controller: the
+    // left stick and the d-pad steer and drive, A jumps, B and the right trigger sprint, Start pauses.
+    const setPad = (axes, pressed) => page.evaluate((state) => { window.gallopPads = [state]; }, pad(axes, pressed));
+    const padCases = [
+      { name: 'the stick forward and to the left', axes: [-1, -1, 0, 0], pressed: [], want: { horizontal: -1, vertical: 1, jump: false } },
+      { name: 'the stick inside its dead zone', axes: [0.1, -0.15, 0, 0], pressed: [], want: { horizontal: 0, vertical: 0 } },
+      { name: 'the d-pad right and down', axes: [0, 0, 0, 0], pressed: [15, 13], want: { horizontal: 1, vertical: -1 } },
+      { name: 'A', axes: [0, 0, 0, 0], pressed: [0], want: { jump: true, sprint: false, vertical: 0 } },
+      { name: 'B', axes: [0, 0, 0, 0], pressed: [1], want: { sprint: true, jump: false } },
+    ];
+    for (const c of padCases) {
+      await setPad(c.axes, c.pressed);
+      await inputIs(`the gamepad: ${c.name}`, c.want);
+    }
+    await page.evaluate(() => { window.gallopPads = []; });
+    await inputIs('the gamepad gone', { horizontal: 0, vertical: 0, jump: false, sprint: false });
+
+    // Several fingers at once: Gas held while another finger steers, each control following its own
+    // finger, so lifting one lets go of that control only.
+    await showControls();
+    const gasAt = await centre(await rectOf('GasButton'));
+    const leftAt = await centre(await rectOf('LeftButton'));
+    const rightAt = await centre(await rectOf('RightButton'));
+    await p.down(gasAt, 1);
+    await inputIs('Gas held by one finger', { vertical: 1, horizontal: 0, touches: 1 });
+    await p.down(leftAt, 2);
+    await inputIs('Gas and Left held by two fingers', { vertical: 1, horizontal: -1, touches: 2 });
+    await p.move(rightAt, 2);
+    await inputIs('the second finger slid to Right', { vertical: 1, horizontal: 1 });
+    await p.up(2);
+    await inputIs('Gas still held after the steering finger lifted', { vertical: 1, horizontal: 0, touches: 1 });
+    await p.down(leftAt, 2);
+    await p.up(1);
+    await inputIs('Left still held after the Gas finger lifted', { vertical: 0, horizontal: -1, touches: 1 });
+    await p.up(2);
+    await inputIs('nothing held with no finger down', { vertical: 0, horizontal: 0, touches: 0 });
+
+    // The ride as a player rides it: one finger keeps Gas held, another steers and jumps where the
+    // autopilot says a player would.
+    let gas = false;
+    let steer = null;
+    let steerAt = {};
+    const liftAll = async () => {
+      if (steer) await p.up(2);
+      if (gas) await p.up(1);
+      gas = false;
+      steer = null;
+    };
     let shotRide = false;
     const rideStart = Date.now();
     while (!(await rectOf('completePanel'))) {
@@ -175,22 +190,35 @@ async function main() {
         await shot('5-ride-unfinished');
         fail('the ride', `no finish within 240 s (frame time median ${ms.toFixed(1)} ms)`);
       }
-      if (await closeAd()) held = null;  // the ad's layer took the finger
+      if (await closeAd()) await liftAll();  // the ad's layer took the game's fingers
       const advice = await call('gallop_advice');
-      if (process.env.VERBOSE && Math.random() < 0.02) console.log('advice', JSON.stringify(advice), held);
-      const want = advice.jump ? 'JumpButton' : advice.steer < -0.5 ? 'LeftButton' : advice.steer > 0.5 ? 'RightButton' : 'GasButton';
+      if (process.env.VERBOSE && Math.random() < 0.02) console.log('advice', JSON.stringify(advice), gas, steer);
+      const want = advice.jump ? 'JumpButton' : advice.steer < -0.5 ? 'LeftButton' : advice.steer > 0.5 ? 'RightButton' : null;
       // The controls are looked up each time: the HUD may still be settling when the ride starts.
-      const r = await rectOf(want);
-      const at = r && centre(r);
-      if (at && (want !== held || at.x !== heldAt.x || at.y !== heldAt.y)) {
-        await touch(held ? 'touchMove' : 'touchStart', at);
-        held = want;
-        heldAt = at;
+      const gasRect = await rectOf('GasButton');
+      if (!gasRect) {  // hidden (or the ride just ended: the loop's test tells)
+        await liftAll();
+        await touchGame();
+        continue;
+      }
+      if (!gas) {
+        await p.down(await centre(gasRect), 1);
+        gas = true;
+      }
+      const r = want && (await rectOf(want));
+      const at = r && (await centre(r));
+      if (at && (want !== steer || at.x !== steerAt.x || at.y !== steerAt.y)) {
+        await (steer ? p.move(at, 2) : p.down(at, 2));
+        steer = want;
+        steerAt = at;
+      } else if (!want && steer) {
+        await p.up(2);
+        steer = null;
       }
       if (!shotRide && Date.now() - rideStart > 6000) { shotRide = true; await shot('5-ride'); }
       await sleep(want === 'JumpButton' ? 120 : 30);
     }
-    if (held) await touch('touchEnd');
+    await liftAll();
     const frameMedian = await page.evaluate(() => Module.ccall('gallop_frame_median', 'number', ['number'], [300]));
     // The whole frame as the page sees it (the game's frame, drawing and compositing): the median
     // time between animation frames over two seconds on the complete screen.
@@ -254,15 +282,14 @@ async function main() {
     console.log(`browser budget: wasm ${(size('gallop.wasm') / 1048576).toFixed(2)} MB, download ${(total / 1048576).toFixed(2)} MB gzipped ` +
       `(js ${(gz('gallop.js') / 1024).toFixed(0)} KB, wasm ${(gz('gallop.wasm') / 1024).toFixed(0)} KB, data ${(gz('gallop.data') / 1024).toFixed(0)} KB)`);
     console.log(`browser budget: load to consent ${(toConsent / 1000).toFixed(2)} s, to the first menu frame ${(toMenu / 1000).toFixed(2)} s ` +
-      `(the consent screen waits for its tap)`);
+      `(${((toMenu - consentWaitMs) / 1000).toFixed(2)} s without the consent screen's fixed ${consentWaitMs / 1000} s wait; the tap's end to the menu ${(tapToMenu / 1000).toFixed(2)} s)`);
     console.log(`browser budget: frame time at 390x844 x3, median of the ride's last 300 frames ${frameMedian.toFixed(2)} ms ` +
       `in the game's frame function, ${pageFrame.toFixed(1)} ms between the page's animation frames (SwiftShader)`);
     console.log(`browser test: sound ${audio} after the first touches`);
     console.log(`browser test: passed (coins ${after.Coins}, ${unlocked(after)} levels unlocked, ${adsClosed} ads closed); screenshots in ${outDir}`);
   } finally {
-    await browser.close();
+    await close();
     server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
   }
 }
 

@@ -22,7 +22,19 @@ namespace {
 
 constexpr float maxFrameSeconds = 0.1f;
 
+// The drawing buffer's pixels per CSS pixel at most: a phone at 3 would have the GPU (or a software
+// GL) fill nine pixels for each one the player can tell apart from its neighbours; the browser
+// scales the canvas up to its box.
+constexpr double maxPixelRatio = 1.5;
+
+// The page may ask for another cap (?ratio=N) and for no multisampling (?msaa=0).
+// clang-format off
+EM_JS(double, PagePixelRatio, (), { return Module['maxPixelRatio'] || 0; });
+EM_JS(int, PageMultisample, (), { return Module['multisample'] === false ? 0 : 1; });
+// clang-format on
+
 std::vector<double> frameMilliseconds;  // what the latest frames took, oldest first
+int drawCalls = 0;                      // of the latest frame, the world's and the UI's
 
 // A new tab for the address (no opener, so the game's page stays its own).
 // clang-format off
@@ -54,6 +66,10 @@ EM_JS(void, ResumeAudio, (), {
 
 }  // namespace
 
+// clang-format off
+EM_JS(void, MarkPageTime, (const char* name), { performance.mark(UTF8ToString(name)); });
+// clang-format on
+
 struct WebBackend::Impl {
     std::string canvas;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
@@ -75,7 +91,8 @@ struct WebBackend::Impl {
 void WebBackend::Impl::Fit() {
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size(canvas.c_str(), &cssWidth, &cssHeight);
-    const double dpr = emscripten_get_device_pixel_ratio();
+    const double cap = PagePixelRatio() > 0 ? PagePixelRatio() : maxPixelRatio;
+    const double dpr = std::min(emscripten_get_device_pixel_ratio(), cap);
     width = std::max(1, static_cast<int>(std::lround(cssWidth * dpr)));
     height = std::max(1, static_cast<int>(std::lround(cssHeight * dpr)));
     pixelsPerCss = cssWidth > 0 ? static_cast<float>(width / cssWidth) : 1.0f;
@@ -159,7 +176,7 @@ WebBackend::WebBackend(std::string canvas) : impl_(std::make_unique<Impl>()) {
     attributes.majorVersion = 2;
     attributes.minorVersion = 0;
     attributes.alpha = EM_FALSE;
-    attributes.antialias = EM_TRUE;
+    attributes.antialias = PageMultisample() ? EM_TRUE : EM_FALSE;
     attributes.depth = EM_TRUE;
     attributes.preserveDrawingBuffer = EM_FALSE;
     impl.context = emscripten_webgl_create_context(impl.canvas.c_str(), &attributes);
@@ -242,6 +259,7 @@ Vec2 WebBackend::ScreenSize() const {
 void WebBackend::Present() {
     emscripten_webgl_make_context_current(impl_->context);
     impl_->renderer->Draw(impl_->width, impl_->height);
+    drawCalls = impl_->renderer->worldDrawCalls() + impl_->renderer->uiDrawCalls();
 }
 
 AudioOut& WebBackend::Audio() {
@@ -257,9 +275,18 @@ void WebBackend::StartFrames() {
         [] {
             const double start = emscripten_get_now();
             Engine::RunFrame();
+            if (frameMilliseconds.empty()) MarkPageTime("gallop-first-frame");
             if (frameMilliseconds.size() >= 3600)
                 frameMilliseconds.erase(frameMilliseconds.begin(), frameMilliseconds.begin() + 600);
             frameMilliseconds.push_back(emscripten_get_now() - start);
         },
         0, EM_FALSE);
+}
+
+int WebBackend::DrawCalls() {
+    return drawCalls;
+}
+
+void WebBackend::Mark(const char* name) {
+    MarkPageTime(name);
 }

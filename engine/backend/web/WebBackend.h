@@ -36,6 +36,10 @@ public:
     // What the latest frames took to run (ms, oldest first; up to an hour's worth is kept).
     static const std::vector<double>& FrameMilliseconds();
 
+    static int DrawCalls();  // of the latest frame, the world's and the UI's
+    // A named point in the page's performance timeline (performance.mark), for the load's figures.
+    static void Mark(const char* name);
+
     struct Impl;  // the page's side: canvas, context, input (its event callbacks reach it)
 
 private:

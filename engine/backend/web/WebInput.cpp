@@ -1,6 +1,41 @@
 #include "engine/backend/web/WebInput.h"
 
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
 #include "engine/input/Input.h"
+
+namespace {
+
+constexpr float stickDeadZone = 0.2f;
+
+// The browser's standard gamepad layout.
+enum PadButton {
+    padA = 0,
+    padB = 1,
+    padRightTrigger = 7,
+    padStart = 9,
+    padUp = 12,
+    padDown,
+    padLeft,
+    padRight
+};
+enum PadAxis { padLeftX = 0, padLeftY = 1 };
+
+float Stick(double value) {
+    float v = static_cast<float>(value);
+    if (!(std::abs(v) >= stickDeadZone)) return 0;  // NaN too
+    return std::clamp((v - std::copysign(stickDeadZone, v)) / (1 - stickDeadZone), -1.0f, 1.0f);
+}
+
+float Stronger(float a, float b) {
+    return std::abs(a) >= std::abs(b) ? a : b;
+}
+
+}  // namespace
 
 void WebInput::Key(const std::string& code, bool down) {
     if (down)
@@ -19,9 +54,17 @@ void WebInput::MouseMove(Vec2 css, float pixelsPerCss) {
 }
 
 void WebInput::Touch(long id, Vec2 css, bool down, float pixelsPerCss) {
-    if (fingerId_ != -1 && id != fingerId_) return;  // one finger drives the pointer
-    fingerId_ = down ? id : -1;
-    Route({css.x * pixelsPerCss, css.y * pixelsPerCss}, down);
+    const Vec2 pixels{css.x * pixelsPerCss, css.y * pixelsPerCss};
+    const bool drivesPointer = fingerId_ == -1 || id == fingerId_;  // the first finger
+    if (drivesPointer) fingerId_ = down ? id : -1;
+    if (capture_ && capture_(pixels, down)) return;
+    // Every finger holds the on-screen control under it.
+    Input::SetTouch(id, pixels, down);
+    if (down)
+        fingers_.insert(id);
+    else
+        fingers_.erase(id);
+    if (drivesPointer) Input::SetPointer(pixels, down);
 }
 
 void WebInput::ReleaseAll() {
@@ -37,11 +80,35 @@ void WebInput::SetPointerCapture(std::function<bool(Vec2, bool)> capture) {
 
 void WebInput::ReleaseGamePointer() {
     Input::SetPointer({-1, -1}, false);
+    for (long id : fingers_) Input::SetTouch(id, {-1, -1}, false);
+    fingers_.clear();
 }
 
 void WebInput::Route(Vec2 pixels, bool down) {
     if (capture_ && capture_(pixels, down)) return;
     Input::SetPointer(pixels, down);
+}
+
+void WebInput::AddPads(Held& held) {
+    // The browser hands out the pads' state only when asked, once a frame.
+    if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
+    for (int i = 0, n = emscripten_get_num_gamepads(); i < n; ++i) {
+        EmscriptenGamepadEvent pad;
+        if (emscripten_get_gamepad_status(i, &pad) != EMSCRIPTEN_RESULT_SUCCESS || !pad.connected) continue;
+        // Another layout's buttons mean something else on every pad: only the standard one is read.
+        if (std::string_view(pad.mapping) != "standard") continue;
+        auto button = [&](int b) { return b < pad.numButtons && pad.digitalButton[b]; };
+        auto axis = [&](int a) { return a < pad.numAxes ? Stick(pad.axis[a]) : 0.0f; };
+        float padX = static_cast<float>(button(padRight) - button(padLeft));
+        float padY = static_cast<float>(button(padUp) - button(padDown));
+        // The stick's y grows downwards; forward is up.
+        held.horizontal = Stronger(held.horizontal, Stronger(padX, axis(padLeftX)));
+        held.vertical = Stronger(held.vertical, Stronger(padY, -axis(padLeftY)));
+        held.jump = held.jump || button(padA);
+        held.sprint = held.sprint || button(padB) ||
+                      (padRightTrigger < pad.numButtons && pad.analogButton[padRightTrigger] > 0.5);
+        held.pause = held.pause || button(padStart);
+    }
 }
 
 void WebInput::Feed(bool toGame) {
@@ -54,6 +121,7 @@ void WebInput::Feed(bool toGame) {
         now.jump = HeldKey("Space");
         now.sprint = HeldKey("ShiftLeft") || HeldKey("ShiftRight");
         now.pause = HeldKey("Escape");
+        AddPads(now);
     }
     // Only changes are fed, as on the desktop.
     if (now.horizontal != fed_.horizontal) Input::SetAxis("Horizontal", now.horizontal);

@@ -1,12 +1,18 @@
 #pragma once
-// The page's keyboard, mouse and touch onto the input layer's names, as the desktop maps them:
+// The page's keyboard, gamepads, mouse and touch onto the input layer's names, as the desktop maps
+// them:
 //
-//   arrows / WASD -> axes "Horizontal" (+1 right) and "Vertical" (+1 forward)
-//   space -> "Jump", shift -> "Sprint", Esc -> "Pause"
+//   arrows / WASD, left stick, d-pad      -> axes "Horizontal" (+1 right) and "Vertical" (+1 forward)
+//   space, pad A                          -> "Jump"
+//   shift, pad B, right trigger           -> "Sprint"
+//   Esc, pad Start                        -> "Pause"
 //   mouse, first finger -> the pointer (canvas backing pixels, top-left origin)
+//   every finger        -> the input layer's touches (each holds the on-screen control under it)
 //
 // The browser's events arrive between frames; keys are kept as held state and fed once a frame, so
-// a press and release inside one frame still count (the input layer latches the press).
+// a press and release inside one frame still count (the input layer latches the press). Gamepads
+// (in the browser's standard layout) are sampled once a frame and combined with the keys, the
+// stronger axis winning.
 
 #include <functional>
 #include <set>
@@ -40,11 +46,13 @@ private:
         bool jump = false, sprint = false, pause = false;
     };
     bool HeldKey(const char* code) const { return keys_.count(code) != 0; }
+    static void AddPads(Held& held);
     void Route(Vec2 pixels, bool down);
 
     std::set<std::string> keys_;  // codes held now
     Held fed_;
     std::function<bool(Vec2, bool)> capture_;
     bool mouseDown_ = false;
-    long fingerId_ = -1;  // the touch that drives the pointer
+    long fingerId_ = -1;      // the touch that drives the pointer
+    std::set<long> fingers_;  // the touches the game holds
 };

@@ -102,3 +102,30 @@ TEST_F(InputTest, ThePointerHasEdgesAndTheLatestPosition) {
     EXPECT_TRUE(Input::PointerWentUp());
     EXPECT_FALSE(Input::PointerHeld());
 }
+
+TEST_F(InputTest, EachFingerIsSeenFromTheFrameAfterItWentDownUntilTheFrameAfterItLifted) {
+    auto frame = [] {
+        Input::NewFrame();
+        std::string s;
+        for (Vec2 at : Input::Touches()) s += std::to_string(static_cast<int>(at.x)) + " ";
+        return s;
+    };
+    Input::SetTouch(1, {10, 0}, true);
+    EXPECT_TRUE(Input::Touches().empty());  // fed, not yet this frame
+    EXPECT_EQ(frame(), "10 ");
+    Input::SetTouch(2, {20, 0}, true);
+    Input::SetTouch(1, {11, 0}, true);  // moved
+    EXPECT_EQ(frame(), "11 20 ");
+    Input::SetTouch(1, {11, 0}, false);  // the first lifts, the second stays
+    EXPECT_EQ(frame(), "20 ");
+    Input::SetTouch(3, {30, 0}, true);  // a tap inside one frame still shows for one
+    Input::SetTouch(3, {30, 0}, false);
+    EXPECT_EQ(frame(), "20 30 ");
+    EXPECT_EQ(frame(), "20 ");
+    Input::SetTouch(7, {70, 0}, false);  // a lift of a finger never seen down is nothing
+    Input::SetTouch(2, {20, 0}, false);
+    Input::SetTouch(2, {25, 0}, true);  // the same id down again: the new finger, not the old one
+    EXPECT_EQ(frame(), "25 ");
+    Input::SetTouch(2, {25, 0}, false);
+    EXPECT_EQ(frame(), "");
+}

@@ -318,6 +318,51 @@ TEST_F(UILayoutTest, OnScreenControlsHoldTheirInputWhileThePointerHoldsThem) {
     EXPECT_FALSE(Input::GetButton("Jump"));
 }
 
+TEST_F(UILayoutTest, EachFingerHoldsTheControlUnderItSoGasStaysHeldWhileSteering) {
+    GameObject* controls = Element("playerControls", canvas, {0, 0}, {1, 0.3f});
+    auto control = [&](const char* name, float x0, float x1, const char* axis, float value) {
+        auto* c = Element(name, controls, {x0, 0}, {x1, 1})->AddComponent<OnScreenButton>();
+        c->axis = axis;
+        c->axisValue = value;
+        return c;
+    };
+    OnScreenButton* left = control("LeftButton", 0, 0.2f, "Horizontal", -1);
+    OnScreenButton* right = control("RightButton", 0.2f, 0.4f, "Horizontal", 1);
+    OnScreenButton* gas = control("GasButton", 0.8f, 1, "Vertical", 1);
+    Engine::RunFrame();
+    // The backend feeds the first finger to the pointer as well, and every finger to the touches.
+    auto finger = [](long id, Vec2 at, bool down) {
+        if (id == 1) Input::SetPointer(at, down);
+        Input::SetTouch(id, at, down);
+    };
+
+    finger(1, {1200, 700}, true);  // gas
+    Engine::RunFrame();
+    finger(2, {100, 700}, true);  // and steering left with another finger
+    Engine::RunFrame();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 1);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), -1);  // held once, not once per way of feeding it
+    EXPECT_TRUE(gas->held() && left->held());
+
+    finger(2, {400, 700}, true);  // slid over to the right
+    Engine::RunFrame();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 1);
+    EXPECT_FALSE(left->held());
+
+    finger(2, {400, 700}, false);  // steering lets go: gas stays held
+    Engine::RunFrame();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 1);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0);
+    EXPECT_FALSE(right->held());
+
+    finger(2, {100, 700}, true);
+    finger(1, {1200, 700}, false);  // gas lets go: steering stays held
+    Engine::RunFrame();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), -1);
+    EXPECT_FALSE(gas->held());
+}
+
 TEST_F(UILayoutTest, AnElementShowsTheWidgetsThatAreActiveAndEnabledAsTheyChange) {
     GameObject* panel = Element("panel", canvas, {0.25f, 0.25f}, {0.75f, 0.75f});
     auto* back = panel->AddComponent<Image>();
