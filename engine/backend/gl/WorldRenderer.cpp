@@ -31,7 +31,7 @@ constexpr int settleFrames = 30;
 constexpr int instanceCopies = 4;
 constexpr size_t instanceVertices = 100;
 
-uint64_t Mix(uint64_t h, uint64_t v) {
+uint64_t MixKey(uint64_t h, uint64_t v) {
     h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
     return h;
 }
@@ -41,7 +41,7 @@ uint64_t HashBytes(uint64_t h, const void* data, size_t size) {
     for (size_t i = 0; i < size; i += 8) {
         uint64_t v = 0;
         std::memcpy(&v, p + i, std::min<size_t>(8, size - i));
-        h = Mix(h, v);
+        h = MixKey(h, v);
     }
     return h;
 }
@@ -49,10 +49,10 @@ uint64_t HashBytes(uint64_t h, const void* data, size_t size) {
 // Draws that share a material but not the scrolling offset (which changes every frame).
 uint64_t BaseKey(const WorldItem& it, bool moving) {
     uint64_t h = HashBytes(0, &it.color, sizeof it.color);
-    h = Mix(h, reinterpret_cast<uintptr_t>(it.texture));
+    h = MixKey(h, reinterpret_cast<uintptr_t>(it.texture));
     h = HashBytes(h, &it.gloss, sizeof it.gloss);
-    h = Mix(h, it.castsShadow ? 3 : 4);
-    return Mix(h, moving ? 1 : 2);
+    h = MixKey(h, it.castsShadow ? 3 : 4);
+    return MixKey(h, moving ? 1 : 2);
 }
 
 // Draws with the same uniforms: colour, texture, tiling and offset.
@@ -192,11 +192,11 @@ void WorldRenderer::QueueBatches(const std::vector<WorldItem>& items, const Worl
         // A material keeps its buffers from frame to frame (the offset may scroll, a horse may move);
         // they are refilled only when what they hold changed: the meshes or where they stand.
         uint64_t base = bases_[order_[first]];
-        uint64_t slotKey = Mix(base, static_cast<uint64_t>(slotUses_[base]++));
+        uint64_t slotKey = MixKey(base, static_cast<uint64_t>(slotUses_[base]++));
         uint64_t signature = base;
         for (size_t k = first; k < last; ++k) {
             const WorldItem& it = items[order_[k]];
-            signature = Mix(signature, reinterpret_cast<uintptr_t>(it.mesh));
+            signature = MixKey(signature, reinterpret_cast<uintptr_t>(it.mesh));
             signature = HashBytes(signature, &it.world, sizeof it.world);
         }
         auto& slot = batches_[slotKey];
@@ -222,7 +222,7 @@ void WorldRenderer::QueueBatches(const std::vector<WorldItem>& items, const Worl
 
 void WorldRenderer::QueueInstanced(const std::vector<WorldItem>& items, const WorldView& view) {
     for (auto& [key, group] : instanceGroups_) group.placements.clear();
-    auto keyOf = [&](size_t i) { return Mix(keys_[i], reinterpret_cast<uintptr_t>(items[i].mesh)); };
+    auto keyOf = [&](size_t i) { return MixKey(keys_[i], reinterpret_cast<uintptr_t>(items[i].mesh)); };
     auto candidate = [&](size_t i) {
         const WorldItem& it = items[i];
         return !moving_[i] && it.color.a >= 1 && it.mesh->vertices.size() >= instanceVertices &&
