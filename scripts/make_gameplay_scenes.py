@@ -312,6 +312,9 @@ TRACK_TOP = 0.02  # the track's surface, just over the terrain
 # Course pieces: the arches and the hurdle's poles span the track; the hay block fills the block.
 ARCH_HALF = 3.5  # the arch models' posts stand this far either side of their middle
 ARCH_SCALE = (TRACK_WIDTH / 2 + 0.4) / ARCH_HALF
+# The start gate stands wider, its posts well out on the grass: the riding camera passes through it
+# right after the start, and its posts should slide out of the view's sides, not fill them.
+START_GATE_SCALE = (TRACK_WIDTH / 2 + 2.5) / ARCH_HALF
 HURDLE_SCALE = (TRACK_WIDTH + 0.2) / 6.2
 HAY_BLOCK_BOUNDS = ((-1.68, -0.01, -0.52), (1.74, 2.41, 0.52))  # HayBlock.glb's box, metres
 
@@ -476,7 +479,8 @@ def make_level(index, course):
           components=[collider((TRACK_WIDTH + 4, 3, 1), (0, 1.5, 0))])
     o.add("startStripe", name="StartStripe", parent="start", pos=(0, 0.03, 0), scale=(TRACK_WIDTH, 0.02, 0.6),
           components=[mesh("box", START, shadows=False)])
-    o.add("startGate", name="StartGate", parent="start", scale=(ARCH_SCALE, 1, 1), components=[model("StartGate")])
+    o.add("startGate", name="StartGate", parent="start", scale=(START_GATE_SCALE, 1, 1),
+          components=[model("StartGate")])
 
     # Coins: rows of upright yellow discs at riding height.
     coins = o.add("coins", name="Coins", parent=root)
@@ -484,11 +488,11 @@ def make_level(index, course):
     for start, side, count in course["coins"]:
         for k in range(count):
             x, z, heading = at(points, start + k * COIN_SPACING, side)
-            cid = o.add(f"coin{n}", name="Coin", parent=coins, tag="Coin", pos=(x, 1.2, z), rot=(90, heading, 0),
-                        scale=(0.7, 0.08, 0.7), components=[collider((1.5, 10, 1.5))])
-            # The model undoes the coin's tilt and squash: upright, its face towards the rider.
-            o.add(f"coin{n}Model", name="Model", parent=cid, rot=(-90, 0, 0), scale=(1 / 0.7, 1 / 0.7, 1 / 0.08),
-                  components=[mesh("models/Coin.glb", "#ffffff", gloss=1),
+            # Unscaled and untilted, so the spinning model under it keeps its shape (a turning child of a
+            # squashed parent shears into a spindle).
+            cid = o.add(f"coin{n}", name="Coin", parent=coins, tag="Coin", pos=(x, 1.2, z), rot=(0, heading, 0),
+                        components=[collider((1.05, 1.05, 0.8))])
+            o.add(f"coin{n}Model", name="Model", parent=cid, components=[mesh("models/Coin.glb", "#ffffff", gloss=0.5),
                               {"type": "Spin", "fields": {"degreesPerSecond": 150}}])
             n += 1
     assert n >= 10, f"level {index} has {n} coins"

@@ -11,7 +11,9 @@ docs/SCENES.md). The three horses match the gameplay scene's horses 0 to 2 (make
 """
 
 import json
+import math
 import os
+import random
 import sys
 
 from modelkit import read_skeleton
@@ -342,8 +344,17 @@ loading_overlay(s, "loadingPanel", "loadingPanel", "canvas", "Get ready...")
 loading_overlay(s, "LoadingScreens", "LoadingScreens", "canvas", "Loading...")
 
 # --- the display stand, circled by the camera
-def mesh(kind, color):
-    return {"type": "MeshRenderer", "fields": {"mesh": kind, "material": {"color": color}}}
+def mesh(kind, color, texture=None, texture_scale=None):
+    material = {"color": color}
+    if texture:
+        material["texture"] = texture
+    if texture_scale:
+        material["textureScale"] = list(texture_scale)
+    return {"type": "MeshRenderer", "fields": {"mesh": kind, "material": material}}
+
+def model(name):
+    # A generated piece of assets/models/ (scripts/make_props.py), in its own colours.
+    return mesh(f"models/{name}.glb", "#ffffff")
 
 def tf(pos=(0, 0, 0), rot=(0, 0, 0), scale=(1, 1, 1)):
     return {"position": [round(v, 3) for v in pos], "rotation": [round(v, 3) for v in rot],
@@ -357,7 +368,77 @@ def horse_model(i, name, look):
     for joint, up, pos in read_skeleton(os.path.join(ROOT, "assets", "models", f"Horse{i}.glb")):
         ids[joint] = s.add(hid + joint, ids[up] if up else hid, name=joint, transform=tf(pos))
 
-s.add("ground", name="Ground", transform=tf(scale=(80, 1, 80)), comps=[mesh("plane", "#4f7a3a")])
+def backdrop(seed="gallop-menu-backdrop"):
+    # A little of the riding world round the stand, as a title screen shows it: grass and a stretch of
+    # track, a hurdle and a hay block beside it, a fence, trees, bushes and rocks, hills in the fog.
+    # Nothing stands nearer than 12 m, outside the camera's circle round the stand, so no piece ever
+    # comes between the camera and the horse.
+    rng = random.Random(seed)
+    world = s.add("backdrop", name="Backdrop")
+    # Ground and track are meshes of many small cells (menu_ground, menu_track), not one big quad: the
+    # fog is worked out at the corners of each cell.
+    s.add("ground", "backdrop", name="Ground", transform=tf((0, -0.05, 0)),
+          comps=[mesh(GROUND_MESH, "#6f9a4a", texture="textures/grass.png")])
+    s.add("track", "backdrop", name="Track", transform=tf((14, 0, 0), (0, 8, 0)),
+          comps=[mesh(TRACK_MESH, "#b08a5a", texture="textures/track.png")])
+    s.add("hurdle", "backdrop", name="Hurdle", transform=tf((14.5, 0.02, 12), (0, 8, 0), (1.3, 1, 1)), comps=[model("Hurdle")])
+    s.add("hayBlock", "backdrop", name="HayBlock", transform=tf((13, 0.02, -13), (0, 8, 0)), comps=[model("HayBlock")])
+    n = 0
+    for k in range(-12, 13):  # the fence along the far side of the track
+        z = k * 3.0
+        s.add(f"fence{n}", "backdrop", name="Fence", transform=tf((19.5 + z * math.tan(math.radians(8)), 0, z), (0, 98, 0)),
+              comps=[model("Fence")])
+        n += 1
+    kinds = [("Pine", 0.4), ("Oak", 0.3), ("Bush", 0.2), ("Rock", 0.1)]
+    for k in range(70):
+        angle = rng.uniform(0, 2 * math.pi)
+        radius = rng.uniform(12, 60)  # on the flat, short of the hills
+        x, z = radius * math.cos(angle), radius * math.sin(angle)
+        if 7 < x < 24:  # the track and its fence stay clear
+            continue
+        kind = rng.choices([k_ for k_, _ in kinds], [w for _, w in kinds])[0]
+        size = rng.uniform(0.8, 1.4)
+        s.add(f"scenery{k}", "backdrop", name=kind, transform=tf((x, 0, z), (0, rng.uniform(0, 360), 0), (size, size, size)),
+              comps=[model(kind)])
+    return world
+
+
+GROUND_MESH = "meshes/menu/Ground.mesh.json"
+TRACK_MESH = "meshes/menu/Track.mesh.json"
+
+
+def menu_ground():
+    # A heightfield 400 m square in 8 m cells: flat round the stand, hills rising far out into the fog.
+    cell, n = 8.0, 51
+    origin = -cell * (n - 1) / 2
+    heights = []
+    for j in range(n):
+        for i in range(n):
+            x, z = origin + i * cell, origin + j * cell
+            d = math.hypot(x, z)
+            rise = min(max((d - 60) / 80, 0), 1)
+            rise = rise * rise * (3 - 2 * rise)
+            wave = 0.5 + 0.25 * math.sin(x / 37 + 1.3) + 0.25 * math.sin(z / 29 + 0.4 * math.cos(x / 51))
+            heights.append(round(rise * 22 * wave, 1))
+    return {"heightfield": {"origin": [origin, origin], "cell": cell, "columns": n, "rows": n, "uvMetres": 6,
+                            "heights": heights}}
+
+
+def menu_track(half=4.0, length=300.0, step=5.0):
+    # The stretch of track beside the stand: a strip along Z, a pair of corners every 5 m.
+    positions, uvs, indices = [], [], []
+    rows = int(length / step) + 1
+    for k in range(rows):
+        z = -length / 2 + k * step
+        positions += [-half, 0.02, z, half, 0.02, z]
+        uvs += [0, round(z / 7, 4), 1, round(z / 7, 4)]
+        if k:
+            a, b, c, d = 2 * k - 2, 2 * k - 1, 2 * k, 2 * k + 1
+            indices += [a, c, b, b, c, d]
+    return {"positions": positions, "normals": [0, 1, 0] * rows * 2, "uvs": uvs, "indices": indices}
+
+
+backdrop()
 s.add("stand", name="HorseStand", transform=tf((0, 0, 0)))
 s.add("standBase", "stand", name="StandBase", transform=tf((0, 0.15, 0), scale=(3.4, 0.3, 3.4)), comps=[mesh("cylinder", "#d9c9a3")])
 for i, (name, desc, stats, look) in enumerate(horses):
@@ -365,7 +446,7 @@ for i, (name, desc, stats, look) in enumerate(horses):
 s.add("light", name="DirectionalLight", transform=tf(rot=(50, -30, 0)),
       comps=[{"type": "DirectionalLight", "fields": {"color": "#fff4e0", "intensity": 1.0}}])
 s.add("mainCamera", name="MainCamera", tag="MainCamera", transform=tf((0, 2.6, -7.5)),
-      comps=[{"type": "Camera", "fields": {"fieldOfView": 45, "fog": False}},
+      comps=[{"type": "Camera", "fields": {"fieldOfView": 45, "fogStart": 40, "fogEnd": 190, "farClip": 400}},
              {"type": "camorbit", "fields": {"target": "@standTarget", "speedMod": 0.9}}])
 s.add("standTarget", "stand", name="lookAt", transform=tf((0, 1.4, 0)))
 
@@ -420,6 +501,11 @@ c.add("crossAdsController", "gameRemoteServer", name="QuarrowAds", active=False,
                                       "interstitialTemplate": "HouseInterstitial", "videoTemplate": "HouseVideo"}}])
 
 def main():
+    for path, document in ((GROUND_MESH, menu_ground()), (TRACK_MESH, menu_track())):
+        os.makedirs(os.path.dirname(os.path.join(ROOT, "assets", path)), exist_ok=True)
+        with open(os.path.join(ROOT, "assets", path), "w") as f:
+            json.dump(document, f, separators=(",", ":"))
+            f.write("\n")
     s.dump(os.path.join(ROOT, "assets", "scenes", "MainMenu.scene.json"))
     c.dump(os.path.join(ROOT, "assets", "scenes", "Consent.scene.json"))
 

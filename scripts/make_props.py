@@ -128,15 +128,49 @@ def hay_block(rng):
     return m
 
 
+def lathe(m, profile, colour, sides, back=False):
+    """A band of a surface turned about Z: profile is (radius, z) from one edge to the other, colour(angle)."""
+    base = len(m.positions)
+    rings = []
+    for q, z in profile:
+        ring = []
+        for k in range(1 if q == 0 else sides):
+            a = 2 * math.pi * k / sides
+            ring.append(m._vertex((q * math.cos(a), q * math.sin(a), z), [(0, 1.0)], colour(a)))
+        rings.append(ring)
+    faces = []
+    for one, two in zip(rings, rings[1:]):
+        for k in range(sides):
+            a, b = one[k % len(one)], one[(k + 1) % len(one)]
+            c, d = two[k % len(two)], two[(k + 1) % len(two)]
+            faces += [tri for tri in ((a, c, b), (b, c, d)) if len(set(tri)) == 3]
+    m._faces(faces, base, [(0, 0, 1.0 if back else -1.0)])
+
+
 def coin(rng):
-    """Upright gold disc, 0.7 m across, its face along Z, with a raised rim."""
+    """Upright gold coin, 0.48 m across (a hand's reach in the saddle, not a shield), its faces along Z:
+    a domed boss in a dark groove, a field sloping down to a raised rim, a milled dark edge. The sun's
+    glint runs over it as a spot and an arc, never lighting the whole face at once."""
     m = Mesh()
-    r = 0.35
-    m.tube([(0, 0.0, -0.05), (0, 0.0, -0.045), (0, 0.0, 0.045), (0, 0.0, 0.05)],
-           [(r * 0.85, r * 0.85), (r, r), (r, r), (r * 0.85, r * 0.85)], lambda i: [(0, 1.0)],
-           lambda i, a, p: mix_colour(GOLD, GOLD_DARK, 0.5 + 0.5 * math.sin(a)), sides=20, up=(0, 1, 0))
-    m.tube([(0, 0.0, -0.052), (0, 0.0, 0.052)], [(r * 0.55, r * 0.55), (r * 0.55, r * 0.55)], lambda i: [(0, 1.0)],
-           lambda i, a, p: (1.0, 0.9, 0.4), sides=16, up=(0, 1, 0))
+    r = 0.24
+    boss = 0.12
+    sphere = boss / math.sin(math.radians(30))  # the boss meets the groove at 30 degrees
+    top = 0.045 + sphere - math.sqrt(sphere ** 2 - boss ** 2)
+
+    def dome(q):
+        return top - sphere + math.sqrt(sphere ** 2 - q ** 2)
+
+    bright, field, dark = (1.0, 0.86, 0.3), mix_colour(GOLD, GOLD_DARK, 0.3), GOLD_DARK
+    for sign in (1, -1):
+        def band(profile, colour, sides=20):
+            lathe(m, [(q, sign * z) for q, z in profile], colour, sides, back=sign < 0)
+        band([(boss * k / 4, dome(boss * k / 4)) for k in range(5)], lambda a: bright)
+        band([(boss, 0.045), (boss, 0.038), (boss + 0.015, 0.038), (boss + 0.015, 0.042)], lambda a: dark)
+        band([(boss + 0.015, 0.042), (0.2, 0.028)], lambda a: field)
+        band([(0.2, 0.028), (0.205, 0.046), (r - 0.005, 0.046), (r, 0.04)],
+             lambda a: mix_colour(dark, (0.55, 0.35, 0.03), 0.5 + 0.5 * math.sin(10 * a)))
+    lathe(m, [(r, 0.04), (r, -0.04)], lambda a: mix_colour(dark, (0.55, 0.35, 0.03), 0.5 + 0.5 * math.sin(16 * a)),
+          32)
     return m
 
 
@@ -163,7 +197,8 @@ def arch(rng, colour, flag, width=7.0, height=4.2, banner=None):
 
 
 def start_gate(rng):
-    return arch(rng, (0.9, 0.9, 0.9), (0.15, 0.6, 0.25))
+    # Tall: the riding camera (3 m up) passes under its banner with room, never through it.
+    return arch(rng, (0.9, 0.9, 0.9), (0.15, 0.6, 0.25), height=6.2)
 
 
 def checkpoint(rng):

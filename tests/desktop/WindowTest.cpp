@@ -423,7 +423,7 @@ TEST_F(WindowTest, TheNetworksAdsShowTheirTestCreativesOnlyTheCloseButtonEndsOne
     auto share = Picture("share.png"), gone = Picture("share-gone.png");
     ASSERT_TRUE(share && gone);
     Rect note = RectOf(ShareNote().RectFor(1280, 720));
-    EXPECT_LT(Measure(*share, note).Luma(), 40) << "no dark note";
+    EXPECT_LT(Measure(*share, note).Luma(), 48) << "no dark note";  // over the menu's sunlit backdrop
     EXPECT_GT(BrightInk(*share, note), 0.03) << "the note has no text";
     EXPECT_GT(ColourDistance(Measure(*share, note), Measure(*gone, note)), 30) << "the note stays up";
 
