@@ -7,7 +7,7 @@ packages=(
     nlohmann-json3-dev libssl-dev libcurl4-openssl-dev libstb-dev
     libglm-dev libsdl2-dev libepoxy-dev libopenal-dev libtinygltf-dev
     libgl1-mesa-dri libglx-mesa0
-    libavformat-dev libavcodec-dev libswscale-dev
+    libavformat-dev libavcodec-dev libswscale-dev libswresample-dev
     fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
     ffmpeg xvfb xauth ca-certificates clang-format

@@ -15,6 +15,7 @@ public:
 
 SilentAudioOut silent;
 AudioOut* current = nullptr;
+int nextSource = 1;
 
 }  // namespace
 
@@ -28,4 +29,8 @@ bool AudioOut::HasCurrent() {
 
 void AudioOut::SetCurrent(AudioOut* out) {
     current = out;
+}
+
+int AudioOut::NewSource() {
+    return nextSource++;
 }

@@ -4,6 +4,8 @@
 // which output is current whenever the backend changes, so sound never reaches up to the backend. Sources are
 // small integers the caller picks (one per playing sound); clips are asset paths under assets/.
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "engine/scene/Vector.h"
@@ -31,6 +33,19 @@ public:
     virtual void SetIgnoresPause(int /*source*/, bool /*ignores*/) {}
     // Once a frame on the main thread: refills the music's queued buffers, lets ended sounds go.
     virtual void Update() {}
+
+    // Sound the caller feeds as it decodes it (a video's sound track). OpenFed makes `source` play
+    // `channels` (1 or 2) interleaved 16-bit frames at `rate`, in the order Feed queues them; Stop
+    // ends it. False where the output plays no fed sound (silent, recording): the caller goes without.
+    virtual bool OpenFed(int /*source*/, int /*channels*/, int /*rate*/, float /*volume*/) { return false; }
+    virtual void Feed(int /*source*/, const int16_t* /*frames*/, size_t /*count*/) {}
+    // Seconds of a fed source heard so far (its clock), and queued but not yet heard.
+    virtual double FedHeard(int /*source*/) const { return 0; }
+    virtual double FedAhead(int /*source*/) const { return 0; }
+    // The rate the output mixes at: fed sound made at this rate is not resampled again.
+    virtual int mixRate() const { return 44100; }
+
+    static int NewSource();  // a source number nobody else uses
 
     static AudioOut& Current();             // the current backend's output; a silent one before any
     static bool HasCurrent();               // a backend's output is set

@@ -17,13 +17,9 @@ void AudioSource::Register(ClassBinder<AudioSource>& c) {
     c.Operation("Stop", &AudioSource::Stop);
 }
 
-namespace {
-int nextOutputId = 1;
-}
-
 void AudioSource::Play() {
     ++playCount_;
-    if (outputId_ == 0) outputId_ = nextOutputId++;
+    if (outputId_ == 0) outputId_ = AudioOut::NewSource();
     playing_ = true;
     AudioOut& out = AudioOut::Current();
     out.SetIgnoresPause(outputId_, ignorePause);

@@ -13,6 +13,7 @@ struct VideoDecoder::Impl {
     GallopVideoInfo info{};
     int width = 0;  // of the pictures made
     int height = 0;
+    int soundChannels = 0;  // of the samples NextSound gives; 0 until the track is opened
 
     ~Impl() {
         if (video) api->close(video);
@@ -91,4 +92,32 @@ void VideoDecoder::CopyFrame(std::shared_ptr<Texture>& into) {
 
 bool VideoDecoder::Rewind() {
     return impl_ && impl_->api->rewind(impl_->video) == 1;
+}
+
+bool VideoDecoder::hasSound() const {
+    return impl_ && impl_->info.soundChannels > 0;
+}
+
+bool VideoDecoder::OpenSound(int channels, int rate, std::string* error) {
+    if (!impl_) return false;
+    char why[kErrorSize] = {};
+    if (impl_->api->openSound(impl_->video, channels, rate, why, sizeof why) == 1) {
+        impl_->soundChannels = channels;
+        return true;
+    }
+    if (error) *error = why;
+    return false;
+}
+
+bool VideoDecoder::NextSound(std::vector<int16_t>* samples, double* pts, std::string* error) {
+    if (error) error->clear();
+    if (!impl_ || impl_->soundChannels == 0) return false;
+    char why[kErrorSize] = {};
+    const int16_t* piece = nullptr;
+    int frames = 0;
+    const int rc = impl_->api->nextSound(impl_->video, &piece, &frames, pts, why, sizeof why);
+    if (rc < 0 && error) *error = why;
+    if (rc <= 0) return false;
+    samples->insert(samples->end(), piece, piece + static_cast<size_t>(frames) * impl_->soundChannels);
+    return true;
 }

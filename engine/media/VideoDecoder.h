@@ -1,10 +1,12 @@
 #pragma once
-// Decodes the video stream of a file frame by frame to RGBA pictures. The decoding itself is in the
-// video plug-in (engine/media/VideoPlugin.h), loaded when the first video opens.
+// Decodes the video stream of a file frame by frame to RGBA pictures, and its sound track (when asked
+// for) piece by piece to 16-bit samples. The decoding itself is in the video plug-in
+// (engine/media/VideoPlugin.h), loaded when the first video opens.
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class Texture;
 
@@ -39,8 +41,17 @@ public:
     // Converts the last decoded frame into `into` (made anew only when missing or of another size, so
     // one picture carries every frame of a video) and marks it changed.
     void CopyFrame(std::shared_ptr<Texture>& into);
-    // Back to the first frame.
+    // Back to the first frame, and the sound track to its start.
     bool Rewind();
+
+    // Whether the file has a sound track (told by its header).
+    bool hasSound() const;
+    // Decodes the sound track from now on as `channels` (1 or 2) interleaved 16-bit samples at `rate`;
+    // false and the reason in *error when there is none or it cannot be decoded.
+    bool OpenSound(int channels, int rate, std::string* error);
+    // Appends the track's next piece to *samples, its time (seconds) in *pts. False at the end of the
+    // track or on a decoding error (then *error says which; an end sets it empty).
+    bool NextSound(std::vector<int16_t>* samples, double* pts, std::string* error);
 
 private:
     struct Impl;

@@ -1,6 +1,10 @@
 #include "engine/media/VideoPlayer.h"
 
+#include <algorithm>
+
 #include "engine/io/Log.h"
+#include "engine/media/Audio.h"
+#include "engine/media/AudioOut.h"
 #include "engine/media/VideoDecoder.h"
 #include "engine/scene/Registry.h"
 #include "engine/time/Time.h"
@@ -11,10 +15,17 @@ std::string LocalPath(const std::string& url) {
     const std::string scheme = "file://";
     return url.rfind(scheme, 0) == 0 ? url.substr(scheme.size()) : url;
 }
+
+constexpr double kSoundAhead = 1.0;   // seconds decoded ahead of what is heard: a slow frame's worth
+constexpr double kSoundPiece = 0.05;  // seconds in each buffer queued
+constexpr int kSoundChannels = 2;     // a mono track is heard on both sides
+
 }  // namespace
 
 VideoPlayer::VideoPlayer() = default;
-VideoPlayer::~VideoPlayer() = default;
+VideoPlayer::~VideoPlayer() {
+    CloseSound();
+}
 
 void VideoPlayer::Register(ClassBinder<VideoPlayer>& c) {
     c.Field("source", &VideoPlayer::source);
@@ -22,6 +33,7 @@ void VideoPlayer::Register(ClassBinder<VideoPlayer>& c) {
     c.Field("targetImage", &VideoPlayer::targetImage);
     c.Field("isLooping", &VideoPlayer::isLooping);
     c.Field("realTime", &VideoPlayer::realTime);
+    c.Field("volume", &VideoPlayer::volume);
     c.Operation("Play", &VideoPlayer::Play);
     c.Operation("Stop", &VideoPlayer::Stop);
 }
@@ -45,9 +57,11 @@ void VideoPlayer::Play() {
     }
     decoder_ = std::move(decoder);
     playing_ = true;
+    OpenSound();
 }
 
 void VideoPlayer::Stop() {
+    CloseSound();
     decoder_.reset();
     playing_ = false;
     clock_ = 0;
@@ -66,7 +80,11 @@ void VideoPlayer::OnDisable() {
 
 void VideoPlayer::Update() {
     if (!playing_ || !decoder_) return;
-    clock_ += realTime ? Time::unscaledDeltaTime() : Time::deltaTime();
+    FeedSound();
+    if (SoundClocks())
+        clock_ = soundStart_ + AudioOut::Current().FedHeard(soundSource_);
+    else
+        clock_ += realTime ? Time::unscaledDeltaTime() : Time::deltaTime();
     // Decode one frame ahead; show it once the clock reaches its time.
     for (;;) {
         if (!pendingFrame_) {
@@ -93,9 +111,11 @@ void VideoPlayer::Update() {
 
 void VideoPlayer::Finish() {
     ended_ = false;
+    CloseSound();
     if (isLooping && decoder_ && decoder_->Rewind()) {
         clock_ = 0;
         pendingFrame_ = false;
+        OpenSound();
     } else {
         playing_ = false;
     }
@@ -108,4 +128,69 @@ void VideoPlayer::Fail(const std::string& error) {
     Stop();
     // Last: a handler may start another video on this player.
     errorReceived.Raise();
+}
+
+float VideoPlayer::SoundShare() const {
+    return Audio::soundOn() ? std::clamp(volume == volume ? volume : 0.0f, 0.0f, 1.0f) : 0.0f;
+}
+
+void VideoPlayer::OpenSound() {
+    if (!decoder_ || !decoder_->hasSound()) return;
+    AudioOut& out = AudioOut::Current();
+    if (soundSource_ == 0) soundSource_ = AudioOut::NewSource();
+    const int rate = out.mixRate();
+    out.SetIgnoresPause(soundSource_, true);
+    if (!out.OpenFed(soundSource_, kSoundChannels, rate, SoundShare())) return;  // an output without sound
+    std::string error;
+    if (!decoder_->OpenSound(kSoundChannels, rate, &error)) {
+        out.Stop(soundSource_);
+        Log::Warning("VideoPlayer: \"" + url + "\" plays without its sound: " + error);
+        return;
+    }
+    sound_ = true;
+    soundEnded_ = false;
+    soundStarted_ = false;
+    soundStart_ = 0;
+    soundRate_ = rate;
+    soundPiece_.clear();
+    soundVolume_ = SoundShare();
+}
+
+void VideoPlayer::FeedSound() {
+    if (!sound_) return;
+    AudioOut& out = AudioOut::Current();
+    if (const float share = SoundShare(); share != soundVolume_) {
+        soundVolume_ = share;
+        out.SetSourceVolume(soundSource_, share);
+    }
+    const size_t pieceSamples = static_cast<size_t>(kSoundPiece * soundRate_) * kSoundChannels;
+    auto pending = [&] { return static_cast<double>(soundPiece_.size() / kSoundChannels) / soundRate_; };
+    while (!soundEnded_ && out.FedAhead(soundSource_) + pending() < kSoundAhead) {
+        const bool first = !soundStarted_ && soundPiece_.empty();
+        double pts = 0;
+        std::string error;
+        if (!decoder_->NextSound(&soundPiece_, &pts, &error)) {
+            // A track that breaks off leaves the picture to play on by its own clock.
+            if (!error.empty()) Log::Warning("VideoPlayer: the sound of \"" + url + "\" stops: " + error);
+            soundEnded_ = true;
+        } else if (first) {
+            soundStart_ = pts;
+            soundStarted_ = true;
+        }
+        if (soundPiece_.size() >= pieceSamples || (soundEnded_ && !soundPiece_.empty())) {
+            out.Feed(soundSource_, soundPiece_.data(), soundPiece_.size() / kSoundChannels);
+            soundPiece_.clear();
+        }
+    }
+}
+
+bool VideoPlayer::SoundClocks() const {
+    return sound_ && !(soundEnded_ && AudioOut::Current().FedAhead(soundSource_) <= 0);
+}
+
+void VideoPlayer::CloseSound() {
+    if (!sound_) return;
+    AudioOut::Current().Stop(soundSource_);
+    sound_ = false;
+    soundPiece_.clear();
 }

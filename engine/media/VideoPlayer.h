@@ -3,9 +3,16 @@
 // (also headless), paced by game time or, if asked, real time; loopPointReached is raised when the
 // file's video stream really ends. A file that does not open or decode is logged, stops the player and
 // raises errorReceived instead (no end event); without the video plug-in every video fails so.
+//
+// A sound track plays through the backend's output where it takes fed sound (not headless, nor with
+// no sound device): decoded a second ahead of what is heard, it plays through the global pause
+// (a video holds the game's sounds, not its own), under the master volume and the settings' sound
+// switch, and the picture follows what has been heard of it. Once the track has been heard to its
+// end (or without one), the picture goes on by the clock it was asked for.
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Event.h"
@@ -25,6 +32,7 @@ public:
     Handle<RawImage> targetImage;           // shows the decoded frames, if set
     bool isLooping = false;                 // start again at the end (the end event is still raised)
     bool realTime = false;                  // pace by real time instead of game time
+    float volume = 1;                       // of its sound track, 0..1 (under the master volume)
     Event loopPointReached;                 // the video reached its end
     Event errorReceived;                    // the video could not be opened or decoded; it has stopped
 
@@ -42,10 +50,24 @@ public:
     double time() const { return clock_; }  // seconds played
     double length() const;                  // the stream's duration; 0 when nothing is open
     int framesShown() const { return framesShown_; }
+    bool soundPlaying() const { return sound_; }  // the sound track is going to the output
 
 private:
     void Finish();
     void Fail(const std::string& error);
+    void OpenSound();          // the track to the output, if both the file and the output have it
+    void FeedSound();          // decodes the track to a second ahead of what is heard
+    void CloseSound();         // stops it and lets the output's source go
+    bool SoundClocks() const;  // the picture follows the track now
+    float SoundShare() const;  // what the output plays it at: its volume, 0 with the sound switch off
+    int soundSource_ = 0;      // the output's source number for the track; picked at the first
+    bool sound_ = false;
+    bool soundEnded_ = false;          // the whole track has been decoded
+    bool soundStarted_ = false;        // soundStart_ is known
+    double soundStart_ = 0;            // the track's time at its first sample
+    int soundRate_ = 0;                // frames a second the track is made at
+    std::vector<int16_t> soundPiece_;  // decoded, not yet queued
+    float soundVolume_ = -1;           // what the output was last told
     std::unique_ptr<VideoDecoder> decoder_;
     bool playing_ = false;
     double clock_ = 0;

@@ -16,7 +16,9 @@ typedef void (*GallopVideoLogFn)(int level, const char* line);
 struct GallopVideoInfo {
     int width;
     int height;
-    double duration;  // seconds; 0 when the file does not say
+    double duration;    // seconds; 0 when the file does not say
+    int soundChannels;  // the sound track's channels; 0 when the file has none
+    int soundRate;      // its samples a second
 };
 
 struct GallopVideoApi {
@@ -34,14 +36,23 @@ struct GallopVideoApi {
     int (*next)(void* video, double* pts, char* error, size_t errorSize);
     // Converts the last decoded frame into width x height RGBA rows (scaled as needed); 1 when done.
     int (*copyFrame)(void* video, uint8_t* rgba, int width, int height);
-    // Back to the first frame; 1 when done.
+    // Back to the first frame (and the sound track to its start); 1 when done.
     int (*rewind)(void* video);
+    // Decodes the file's sound track from now on, converted to `channels` (1 or 2) interleaved signed
+    // 16-bit samples at `rate`. 1 when it will; 0 and the reason in error when the file has none or
+    // it cannot be decoded (the picture plays on).
+    int (*openSound)(void* video, int channels, int rate, char* error, size_t errorSize);
+    // The sound track's next piece: 1 with *samples pointing at *frames interleaved frames (valid until
+    // the next call into the plug-in for this video) and the piece's time in *pts (seconds); 0 at the
+    // end of the track; -1 on a decoding error (the reason in error).
+    int (*nextSound)(void* video, const int16_t** samples, int* frames, double* pts, char* error,
+                     size_t errorSize);
 };
 
 // The plug-in's one exported symbol.
 typedef const GallopVideoApi* (*GallopVideoEntryFn)(void);
 }
 
-constexpr int kGallopVideoApiVersion = 1;
+constexpr int kGallopVideoApiVersion = 2;
 constexpr const char* kGallopVideoEntry = "gallop_video_api";
 constexpr const char* kGallopVideoPluginFile = "gallop-video.so";

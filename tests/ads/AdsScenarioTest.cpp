@@ -95,8 +95,9 @@ TEST(AdsScenarioTest, HouseAdsRotateThroughTheDownloadedGames) {
         for (const char* key : {"iconUrl", "featureUrl", "videoUrl"}) {
             const std::string url = g[key];
             const std::string path = url.substr(server.Url("/").size() - 1);
-            if (std::string(key) == "videoUrl")
-                server.Reply(path, 200, File::ReadAllText((root / path.substr(1)).string()), "video/mp4");
+            if (std::string(key) ==
+                "videoUrl")  // the 3-second test video: its end comes sooner than a promo's
+                server.Reply(path, 200, File::ReadAllText(GALLOP_TEST_VIDEO), "video/mp4");
             else
                 server.Reply(path, 200, SmallPng(), "image/png");
         }
@@ -144,7 +145,7 @@ TEST(AdsScenarioTest, HouseAdsRotateThroughTheDownloadedGames) {
     game.Send("click MoreGamesButton");
     game.Send("frames 1");
     EXPECT_EQ(print("ads")["house"]["video"]["game"], names[0]);
-    game.Send("wait 3.2");  // the sample videos run 3 s
+    game.Send("wait 3.2");  // the videos served run 3 s
     EXPECT_EQ(print("ads")["house"]["video"]["game"], names[1]);
     game.Send("quit");
     EXPECT_EQ(game.Finish(), 0);

@@ -2,14 +2,20 @@
 // "wave" backend, which mixes in real time into a file instead of a speaker. The scripted ride
 // pauses and resumes (two clicks, silence between), then rides level 1: hooves, coins, a checkpoint,
 // a hazard, the finish. Each sound the log says started must be in the recording at that time, and
-// the pause must be silent. Skipped with a message without Xvfb or OpenAL Soft.
+// the pause must be silent. The house video's sound track is recorded the same way. Skipped with a
+// message without Xvfb or OpenAL Soft.
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
+#include <thread>
 
+#include "engine/media/Texture.h"
 #include "support/RunGallop.h"
 #include "support/SoundRecording.h"
 #include "support/TestHttpServer.h"
@@ -107,4 +113,166 @@ TEST(SoundRecordingTest, ARideSoundsInTheRecordingWhereTheLogSaysAndIsSilentWhil
     for (double t = resumed[0] + 0.1; t + 0.25 < neigh; t += 0.25)
         EXPECT_GT(heard.LevelDb(t, t + 0.25), -40) << "silence in the ride at " << t << " s";
     EXPECT_GT(heard.LevelDb(fanfare, fanfare + 1), -30) << "the fanfare is faint";
+}
+
+namespace {
+
+// The next JSON answer of a session, null when the game ended.
+nlohmann::json Ask(GallopSession& game, const std::string& command) {
+    game.Send(command);
+    for (std::string line;;) {
+        line = game.ReadLine();
+        if (line.empty()) return nlohmann::json();
+        if (line.rfind("{\"", 0) == 0) return nlohmann::json::parse(line);
+    }
+}
+
+// How far each screenshot's picture differs from the other's inside `r`: the share of pixels changed.
+double ChangedShare(const Texture& a, const Texture& b, const nlohmann::json& printedRect) {
+    const auto r = printedRect["rect"];
+    const int x0 = r[0], y0 = static_cast<int>(float(r[1]) + float(r[3]) * 0.2f), x1 = x0 + int(r[2]),
+              y1 = int(float(r[1]) + float(r[3]));
+    double changed = 0, pixels = 0;
+    for (int y = std::max(0, y0); y < std::min(y1, a.height()); ++y)
+        for (int x = std::max(0, x0); x < std::min(x1, a.width()); ++x, ++pixels) {
+            const uint8_t* p = &a.pixels()[(static_cast<size_t>(y) * a.width() + x) * 4];
+            const uint8_t* q = &b.pixels()[(static_cast<size_t>(y) * b.width() + x) * 4];
+            changed += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 24;
+        }
+    return pixels ? changed / pixels : 0;
+}
+
+}  // namespace
+
+// The house video's own sound: two promoted games, each video two seconds of a moving test picture
+// over a steady 1 kHz tone. While a video plays the recording holds the tone and nothing else (the
+// menu's music is held by the video); its end hands over to the next game's video, still heard;
+// once its close button stops it the tone is gone and the menu's music is back.
+TEST(SoundRecordingTest, TheHouseVideosTrackIsHeardWhileItPlaysAloneAndNotOnceItIsClosed) {
+    XvfbDisplay display;
+    if (!display.available()) GTEST_SKIP() << "sound recording skipped: " << display.reason();
+    std::ifstream file(GALLOP_TEST_VIDEO_TONE, std::ios::binary);
+    if (!file) GTEST_SKIP() << "no test video (ffmpeg could not make it)";
+    const std::string video{std::istreambuf_iterator<char>(file), {}};
+    TempDir dir;
+    const std::string wav = dir / "heard.wav";
+    TestHttpServer server;
+    const std::vector<uint8_t> png = Texture(8, 8).EncodePNG();
+    nlohmann::json games = nlohmann::json::array();
+    for (std::string name : {"Alpha", "Beta"}) {
+        server.Reply("/" + name + "/video.mp4", 200, video, "video/mp4");
+        server.Reply("/" + name + "/icon.png", 200, std::string(png.begin(), png.end()), "image/png");
+        server.Reply("/" + name + "/feature.png", 200, std::string(png.begin(), png.end()), "image/png");
+        games.push_back({{"gameName", name},
+                         {"gameNameOnVideo", name},
+                         {"gameUrl", "https://example.com/" + name},
+                         {"iconUrl", server.Url("/" + name + "/icon.png")},
+                         {"featureUrl", server.Url("/" + name + "/feature.png")},
+                         {"videoUrl", server.Url("/" + name + "/video.mp4")}});
+    }
+    server.Reply("/gameMeta.json", 200,
+                 nlohmann::json{{"version", 3}, {"enableCrossPromotion", true}, {"games", games}}.dump(),
+                 "application/json");
+    nlohmann::json first, picture, closeButton, next, closed;
+    {
+        GallopSession game({"--data-dir", dir / "data", "--keep-log", "--config-url",
+                            server.Url("/gameMeta.json"), "--dt", "0.05", "--script", "-"},
+                           {{"DISPLAY", display.name()},
+                            {"LIBGL_ALWAYS_SOFTWARE", "1"},
+                            {"ASAN_OPTIONS", "detect_leaks=0"},
+                            {"ALSOFT_CONF", WriteRecordingConfig(dir / "alsoft.conf", wav)}});
+        game.Send("frames 3");
+        game.Send("click ConsentPanel/AcceptButton");
+        game.Send("wait 2.5");
+        bool downloaded = false;
+        for (int i = 0; i < 200 && !downloaded; ++i) {
+            game.Send("wait 0.2");
+            nlohmann::json save = Ask(game, "print save");
+            downloaded = save.contains("mainJSON") && save["mainJSON"].value("isAllAdsDownloaded", false);
+        }
+        ASSERT_TRUE(downloaded) << "the house ads were not downloaded";
+        game.Send("wait 1");  // the ad objects come on 3 s after the start
+        game.Send("click menuPanel/MoreGamesButton");
+        game.Send("frames 3");
+        first = Ask(game, "print ads");
+        picture = Ask(game, "print rect HouseVideo/Ad/videoTexture");
+        closeButton = Ask(game, "print rect HouseVideo/Ad/closeButton");
+        game.Send("screenshot " + dir / "video.png");
+        game.Send("wait 0.5");
+        game.Send("screenshot " + dir / "video-later.png");
+        // Into the second game's video: the first one ends when its sound has been heard to the end,
+        // which a slow frame (a screenshot) can put off a little.
+        for (int i = 0; i < 50 && next.dump().find("\"Beta\"") == std::string::npos; ++i) {
+            game.Send("wait 0.2");
+            next = Ask(game, "print ads");
+        }
+        game.Send("wait 0.5");
+        ASSERT_TRUE(closeButton.contains("rect")) << closeButton;
+        for (const char* step : {" down", " up"}) {
+            game.Send(
+                "pointer " +
+                std::to_string(float(closeButton["rect"][0]) + float(closeButton["rect"][2]) / 2) + " " +
+                std::to_string(float(closeButton["rect"][1]) + float(closeButton["rect"][3]) / 2) + step);
+            game.Send("frames 1");
+        }
+        game.Send("wait 0.5");
+        closed = Ask(game, "print ads");
+        // The output records on in real time while the game waits for its next line: the menu's
+        // music queued, then nothing.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        game.Send("quit");
+        ASSERT_EQ(game.Finish(), 0);
+    }
+
+    std::ifstream logFile(dir / "data/gallop.log");
+    const std::string logText((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+    if (logText.find("the game plays silent") != std::string::npos)
+        GTEST_SKIP() << "sound recording skipped: OpenAL Soft's wave backend did not open";
+    EXPECT_EQ(first["house"]["video"], (nlohmann::json{{"up", true}, {"game", "Alpha"}}));
+    EXPECT_EQ(next["house"]["video"], (nlohmann::json{{"up", true}, {"game", "Beta"}}))
+        << "the end of a video hands over to the next game's";
+    EXPECT_EQ(closed["house"]["video"]["up"], false);
+
+    // "[info] Sound: fed sound opens at 9.402 s", "... stops at 11.410 s".
+    std::vector<double> opens, stops;
+    static const std::regex fedLine(R"(Sound: fed sound (opens|stops) at ([0-9.]+) s)");
+    for (auto m = std::sregex_iterator(logText.begin(), logText.end(), fedLine); m != std::sregex_iterator();
+         ++m)
+        ((*m)[1] == "opens" ? opens : stops).push_back(std::stod((*m)[2]));
+    ASSERT_EQ(opens.size(), 2u) << logText;
+    ASSERT_EQ(stops.size(), 2u) << logText;
+    // The tone is -12 dBFS at its peak, -3 dB on each side, and the house video's player plays it at
+    // 0.6: -22.4 dB. A frame slower than the second fed ahead (a loaded machine) leaves a gap and
+    // puts the end off, so the windows are counted rather than each required.
+    SoundRecording heard(wav);
+    struct Played {
+        int windows = 0, toned = 0;
+    };
+    auto playedBetween = [&](double from, double to) {
+        Played p;
+        for (double at = from + 0.1; at + 0.3 < to; at += 0.2, ++p.windows) {
+            SoundRecording::Tone tone = heard.ToneOf(1000, at, at + 0.2);
+            if (std::abs(tone.levelDb + 22.4) > 2) continue;  // a gap, or its edge
+            ++p.toned;
+            EXPECT_LT(tone.restDb, -50) << "something else heard with the video at " << at << " s";
+        }
+        return p;
+    };
+    EXPECT_GE(stops[0] - opens[0], 1.95) << "the first video ended before its sound";
+    const Played firstVideo = playedBetween(opens[0], stops[0]),
+                 secondVideo = playedBetween(opens[1], stops[1]);
+    // (The two screenshots' frames fall in the first video, and may outlast what was fed ahead.)
+    EXPECT_GE(firstVideo.toned * 0.2, 1.4) << "the first video's two seconds of tone were not heard";
+    EXPECT_GE(secondVideo.toned, secondVideo.windows * 0.7) << "the next game's video came and went";
+    const double after = stops[1] + 0.2;
+    ASSERT_GT(heard.seconds(), after + 0.9) << "the recording ends too soon";
+    EXPECT_LT(heard.ToneOf(1000, after, after + 0.9).levelDb, -60) << "the track sounds on after the close";
+    EXPECT_GT(heard.LevelDb(after, after + 0.4), -40) << "the menu's music did not come back";
+
+    std::string error;
+    auto a = Texture::LoadFile(dir / "video.png", &error),
+         b = Texture::LoadFile(dir / "video-later.png", &error);
+    ASSERT_TRUE(a && b) << error;
+    ASSERT_TRUE(picture.contains("rect")) << picture;
+    EXPECT_GT(ChangedShare(*a, *b, picture), 0.002) << "the picture did not move with the sound";
 }

@@ -80,3 +80,26 @@ std::vector<float> SoundRecording::Clip(const std::string& name) {
     auto s = SoundStream::Open(Assets::PathOf("sounds/" + name));
     return Mono(*s);
 }
+
+SoundRecording::Tone SoundRecording::ToneOf(double hz, double from, double to) const {
+    size_t a = std::min(mono_.size(), static_cast<size_t>(std::max(0.0, from) * rate_));
+    size_t b = std::min(mono_.size(), static_cast<size_t>(std::max(0.0, to) * rate_));
+    if (b <= a) return {};
+    // Least squares of s*sin + c*cos over whole samples: near-orthogonal over many cycles.
+    const double w = 2 * M_PI * hz / rate_;
+    double ss = 0, cc = 0, sc = 0, ys = 0, yc = 0;
+    for (size_t i = a; i < b; ++i) {
+        const double si = std::sin(w * i), ci = std::cos(w * i);
+        ss += si * si, cc += ci * ci, sc += si * ci, ys += mono_[i] * si, yc += mono_[i] * ci;
+    }
+    const double det = ss * cc - sc * sc;
+    const double s = det ? (ys * cc - yc * sc) / det : 0, c = det ? (yc * ss - ys * sc) / det : 0;
+    double tone = 0, rest = 0;
+    for (size_t i = a; i < b; ++i) {
+        const double fit = s * std::sin(w * i) + c * std::cos(w * i);
+        tone += fit * fit;
+        rest += (mono_[i] - fit) * (mono_[i] - fit);
+    }
+    auto db = [&](double energy) { return energy > 0 ? 10 * std::log10(energy / (b - a)) : -200.0; };
+    return {db(tone), db(rest)};
+}

@@ -21,6 +21,12 @@ public:
     // correlation of the recording with the clip, starting anywhere within [at - early, at + late].
     // 1: the clip alone, louder or softer; near 0: not there.
     double Presence(const std::vector<float>& clip, double at, double early = 0.06, double late = 0.2) const;
+    // A steady tone of `hz` over [from, to) seconds: the level (dB, as LevelDb) of the sine that fits
+    // the recording best there, and of what is left once it is taken out (everything else heard).
+    struct Tone {
+        double levelDb = -200, restDb = -200;
+    };
+    Tone ToneOf(double hz, double from, double to) const;
 
     // A clip of the game's set as mono samples in -1..1.
     static std::vector<float> Clip(const std::string& name);

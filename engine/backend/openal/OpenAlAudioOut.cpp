@@ -7,6 +7,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -57,6 +58,14 @@ struct Voice {
     std::array<ALuint, kStreamBuffers> buffers{};
     bool streamEnded = false;
     std::vector<int16_t> scratch;
+    // A fed source: its buffers in queue order with their frames, spare ones, and the frames of
+    // those already played through and taken off the queue.
+    bool fed = false;
+    int fedChannels = 0;
+    int fedRate = 0;
+    std::deque<std::pair<ALuint, size_t>> fedQueue;
+    std::vector<ALuint> fedSpare;
+    size_t fedHeard = 0;
 };
 
 }  // namespace
@@ -65,6 +74,7 @@ struct OpenAlAudioOut::Impl {
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
     std::string deviceName;
+    int rate = 44100;  // the device's mixing rate
     Clock::time_point opened;
     std::map<std::string, Clip> clips;
     std::unordered_map<int, Voice> voices;
@@ -77,6 +87,9 @@ struct OpenAlAudioOut::Impl {
     void Release(int id);
     bool Fill(Voice& v, ALuint buffer);  // false: the stream has nothing more
     bool Ignores(int id) const { return ignoresPause.count(id) > 0; }
+    ALuint NewSource(const std::string& what);  // 0 when none is left
+    void Reclaim(Voice& v);                     // a fed source's played buffers off its queue
+    double Heard(const Voice& v) const;         // frames of a fed source heard
 };
 
 std::unique_ptr<OpenAlAudioOut> OpenAlAudioOut::Open(std::string* why) {
@@ -96,6 +109,9 @@ std::unique_ptr<OpenAlAudioOut> OpenAlAudioOut::Open(std::string* why) {
     impl->opened = Clock::now();
     const ALCchar* name = alcGetString(impl->device, ALC_DEVICE_SPECIFIER);
     impl->deviceName = name ? name : "";
+    ALCint rate = 0;
+    alcGetIntegerv(impl->device, ALC_FREQUENCY, 1, &rate);
+    if (rate >= 8000 && rate <= 192000) impl->rate = rate;
     alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
     return std::unique_ptr<OpenAlAudioOut>(new OpenAlAudioOut(std::move(impl)));
 }
@@ -168,11 +184,35 @@ void OpenAlAudioOut::Impl::Release(int id) {
     auto it = voices.find(id);
     if (it == voices.end()) return;
     Voice& v = it->second;
+    if (v.fed) Log::Info("Sound: fed sound stops at " + Seconds(Now()) + " s");
     alSourceStop(v.source);
     alSourcei(v.source, AL_BUFFER, 0);  // unqueues whatever a stream had queued
     if (v.stream) alDeleteBuffers(kStreamBuffers, v.buffers.data());
+    for (auto& [buffer, frames] : v.fedQueue) alDeleteBuffers(1, &buffer);
+    if (!v.fedSpare.empty()) alDeleteBuffers(static_cast<ALsizei>(v.fedSpare.size()), v.fedSpare.data());
     spareSources.push_back(v.source);
     voices.erase(it);
+}
+
+ALuint OpenAlAudioOut::Impl::NewSource(const std::string& what) {
+    ALuint s = 0;
+    alGetError();
+    if (!spareSources.empty()) {
+        s = spareSources.back();
+        spareSources.pop_back();
+    } else {
+        alGenSources(1, &s);
+        if (alGetError() != AL_NO_ERROR) {
+            Log::Warning("Sound: no OpenAL source left for " + what);
+            return 0;
+        }
+    }
+    alSourcef(s, AL_PITCH, 1);
+    alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);  // at the listener until placed
+    alSource3f(s, AL_POSITION, 0, 0, 0);
+    alSourcef(s, AL_REFERENCE_DISTANCE, kReferenceDistance);
+    alSourcef(s, AL_MAX_DISTANCE, kMaxDistance);
+    return s;
 }
 
 void OpenAlAudioOut::Play(int source, const std::string& clip, bool loop, float volume) {
@@ -183,24 +223,10 @@ void OpenAlAudioOut::Play(int source, const std::string& clip, bool loop, float 
     Voice v;
     v.clip = clip;
     v.loop = loop;
-    alGetError();
-    if (!m.spareSources.empty()) {
-        v.source = m.spareSources.back();
-        m.spareSources.pop_back();
-    } else {
-        alGenSources(1, &v.source);
-        if (alGetError() != AL_NO_ERROR) {
-            Log::Warning("Sound: no OpenAL source left for " + clip);
-            return;
-        }
-    }
+    v.source = m.NewSource(clip);
+    if (!v.source) return;
     ALuint s = v.source;
     alSourcef(s, AL_GAIN, Volume(volume));
-    alSourcef(s, AL_PITCH, 1);
-    alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);  // at the listener until placed
-    alSource3f(s, AL_POSITION, 0, 0, 0);
-    alSourcef(s, AL_REFERENCE_DISTANCE, kReferenceDistance);
-    alSourcef(s, AL_MAX_DISTANCE, kMaxDistance);
     if (c.streamed) {
         try {
             v.stream = SoundStream::FromBytes(c.bytes, clip);
@@ -241,6 +267,7 @@ void OpenAlAudioOut::SetPaused(bool paused) {
     if (m.paused == paused) return;
     m.paused = paused;
     for (auto& [id, v] : m.voices) {
+        if (v.fed) m.Reclaim(v);  // what was played through is not played again on resuming
         if (paused && !v.held && !m.Ignores(id)) {
             alSourcePause(v.source);
             v.held = true;
@@ -256,7 +283,7 @@ bool OpenAlAudioOut::IsPlaying(int source) const {
     auto it = impl_->voices.find(source);
     if (it == impl_->voices.end()) return false;
     const Voice& v = it->second;
-    if (v.held || (v.stream && !v.streamEnded)) return true;
+    if (v.held || v.fed || (v.stream && !v.streamEnded)) return true;
     ALint state = AL_STOPPED;
     alGetSourcei(v.source, AL_SOURCE_STATE, &state);
     return state != AL_STOPPED;
@@ -291,6 +318,13 @@ void OpenAlAudioOut::Update() {
     std::vector<int> ended;
     for (auto& [id, v] : m.voices) {
         ALint state = AL_STOPPED;
+        if (v.fed) {
+            m.Reclaim(v);
+            alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+            // Drained by a long frame: plays on once the caller has fed it again.
+            if (state == AL_STOPPED && !v.held && !v.fedQueue.empty()) alSourcePlay(v.source);
+            continue;
+        }
         if (v.stream) {
             ALint processed = 0;
             alGetSourcei(v.source, AL_BUFFERS_PROCESSED, &processed);
@@ -316,6 +350,97 @@ void OpenAlAudioOut::Update() {
         if (state == AL_STOPPED && !v.held) ended.push_back(id);
     }
     for (int id : ended) m.Release(id);
+}
+
+bool OpenAlAudioOut::OpenFed(int source, int channels, int rate, float volume) {
+    Impl& m = *impl_;
+    m.Release(source);
+    if ((channels != 1 && channels != 2) || rate <= 0) return false;
+    Voice v;
+    v.clip = "fed sound";
+    v.fed = true;
+    v.fedChannels = channels;
+    v.fedRate = rate;
+    v.source = m.NewSource(v.clip);
+    if (!v.source) return false;
+    alSourcef(v.source, AL_GAIN, Volume(volume));
+    alSourcei(v.source, AL_LOOPING, AL_FALSE);
+    v.held = m.paused && !m.Ignores(source);
+    Log::Info("Sound: fed sound opens at " + Seconds(m.Now()) + " s" + (v.held ? ", held" : ""));
+    m.voices.emplace(source, std::move(v));
+    return true;
+}
+
+void OpenAlAudioOut::Feed(int source, const int16_t* frames, size_t count) {
+    Impl& m = *impl_;
+    auto it = m.voices.find(source);
+    if (it == m.voices.end() || !it->second.fed || count == 0) return;
+    Voice& v = it->second;
+    m.Reclaim(v);
+    ALuint buffer = 0;
+    alGetError();
+    if (!v.fedSpare.empty()) {
+        buffer = v.fedSpare.back();
+        v.fedSpare.pop_back();
+    } else {
+        alGenBuffers(1, &buffer);
+        if (alGetError() != AL_NO_ERROR) return;
+    }
+    alBufferData(buffer, FormatOf(v.fedChannels), frames,
+                 static_cast<ALsizei>(count * v.fedChannels * sizeof(int16_t)), v.fedRate);
+    alSourceQueueBuffers(v.source, 1, &buffer);
+    if (alGetError() != AL_NO_ERROR) {
+        v.fedSpare.push_back(buffer);
+        return;
+    }
+    v.fedQueue.emplace_back(buffer, count);
+    ALint state = AL_STOPPED;
+    alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+    if ((state == AL_INITIAL || state == AL_STOPPED) && !v.held) alSourcePlay(v.source);
+}
+
+void OpenAlAudioOut::Impl::Reclaim(Voice& v) {
+    ALint processed = 0;
+    alGetSourcei(v.source, AL_BUFFERS_PROCESSED, &processed);
+    for (; processed > 0 && !v.fedQueue.empty(); --processed) {
+        ALuint b = 0;
+        alSourceUnqueueBuffers(v.source, 1, &b);
+        v.fedHeard += v.fedQueue.front().second;
+        v.fedQueue.pop_front();
+        v.fedSpare.push_back(b);
+    }
+}
+
+double OpenAlAudioOut::Impl::Heard(const Voice& v) const {
+    ALint state = AL_STOPPED, offset = 0;
+    alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+    if (state == AL_STOPPED) {  // played through all it was given
+        size_t all = v.fedHeard;
+        for (const auto& [buffer, frames] : v.fedQueue) all += frames;
+        return static_cast<double>(all);
+    }
+    // The offset counts from the first buffer still queued, played through or not.
+    alGetSourcei(v.source, AL_SAMPLE_OFFSET, &offset);
+    return static_cast<double>(v.fedHeard) + std::max(0, offset);
+}
+
+double OpenAlAudioOut::FedHeard(int source) const {
+    auto it = impl_->voices.find(source);
+    if (it == impl_->voices.end() || !it->second.fed) return 0;
+    return impl_->Heard(it->second) / it->second.fedRate;
+}
+
+double OpenAlAudioOut::FedAhead(int source) const {
+    auto it = impl_->voices.find(source);
+    if (it == impl_->voices.end() || !it->second.fed) return 0;
+    const Voice& v = it->second;
+    double all = static_cast<double>(v.fedHeard);
+    for (const auto& [buffer, frames] : v.fedQueue) all += static_cast<double>(frames);
+    return std::max(0.0, all - impl_->Heard(v)) / v.fedRate;
+}
+
+int OpenAlAudioOut::mixRate() const {
+    return impl_->rate;
 }
 
 std::string OpenAlAudioOut::deviceName() const {

@@ -6,6 +6,8 @@
 // Clips are files under assets/sounds/. Short ones (effects) are decoded whole into one buffer the
 // first time they are asked for and kept; long ones (music) are streamed: each playing source reads
 // its own decoder a piece at a time into a few queued buffers, topped up by Update once a frame.
+// Fed sources (a video's sound track) queue a buffer per piece the caller gives, and count what has
+// been heard from the buffers played through and the source's offset into the rest.
 // World positions are the engine's (left-handed, +Z ahead); OpenAL's are right-handed, so z changes
 // sign on the way in. No AL type appears here.
 
@@ -34,6 +36,11 @@ public:
     void PlaceListener(Vec3 position, Vec3 forward, Vec3 up) override;
     void SetIgnoresPause(int source, bool ignores) override;
     void Update() override;
+    bool OpenFed(int source, int channels, int rate, float volume) override;
+    void Feed(int source, const int16_t* frames, size_t count) override;
+    double FedHeard(int source) const override;
+    double FedAhead(int source) const override;
+    int mixRate() const override;
 
     std::string deviceName() const;
     double clock() const;        // seconds since the device opened: where a recording of it has got to

@@ -2,7 +2,13 @@
 // that does not decode, the pixel caps, FFmpeg's messages in the log and a missing video plug-in.
 #include <gmock/gmock.h>
 
+#include <cmath>
+#include <functional>
+#include <map>
+
 #include "engine/io/File.h"
+#include "engine/media/Audio.h"
+#include "engine/media/AudioOut.h"
 #include "engine/media/Texture.h"
 #include "engine/media/VideoDecoder.h"
 #include "engine/media/VideoPlayer.h"
@@ -191,4 +197,155 @@ TEST_F(VideoPlayerTest, ALoopingPlayerStartsAgainAfterEachEnd) {
     Frames(125, 0.05f);
     EXPECT_EQ(counter->ends, 2);
     EXPECT_TRUE(player->isPlaying());
+}
+
+namespace {
+
+// An output that takes fed sound: keeps every frame fed per source, and hears as far as the test says.
+class FedAudioOut : public AudioOut {
+public:
+    std::map<int, std::vector<int16_t>> fed;  // open sources and what they were given
+    std::map<int, float> volumes;
+    std::map<int, bool> ignoresPause;
+    std::vector<int> stopped;
+    int channels = 0, rate = 0;
+    double heard = 0;  // seconds every fed source has played
+
+    void Play(int, const std::string&, bool, float) override {}
+    void Stop(int source) override {
+        if (fed.erase(source)) stopped.push_back(source);
+    }
+    void SetSourceVolume(int source, float volume) override { volumes[source] = volume; }
+    void SetMasterVolume(float) override {}
+    void SetPaused(bool) override {}
+    bool IsPlaying(int source) const override { return fed.count(source) > 0; }
+    void SetIgnoresPause(int source, bool ignores) override { ignoresPause[source] = ignores; }
+    bool OpenFed(int source, int c, int r, float volume) override {
+        fed[source].clear();
+        channels = c, rate = r, volumes[source] = volume;
+        return true;
+    }
+    void Feed(int source, const int16_t* frames, size_t count) override {
+        if (fed.count(source)) fed[source].insert(fed[source].end(), frames, frames + count * channels);
+    }
+    double Given(int source) const {
+        auto it = fed.find(source);
+        return it == fed.end() ? 0 : static_cast<double>(it->second.size() / channels) / rate;
+    }
+    double FedHeard(int source) const override { return std::min(heard, Given(source)); }
+    double FedAhead(int source) const override { return Given(source) - FedHeard(source); }
+    int mixRate() const override { return 48000; }
+};
+
+class VideoSoundTest : public VideoPlayerTest {
+protected:
+    void SetUp() override {
+        VideoPlayerTest::SetUp();
+        if (IsSkipped()) return;
+        AudioOut::SetCurrent(&out);
+        player->url = GALLOP_TEST_VIDEO_TONE;  // 2 s of testsrc over a steady 1 kHz tone at -12 dBFS
+        player->realTime = true;
+    }
+    void TearDown() override {
+        AudioOut::SetCurrent(nullptr);
+        VideoPlayerTest::TearDown();
+    }
+    int Source() const { return out.fed.empty() ? 0 : out.fed.begin()->first; }
+    FedAudioOut out;
+};
+
+}  // namespace
+
+TEST_F(VideoSoundTest, TheTrackIsFedAheadOfWhatIsHeardAtTheOutputsRateAndThePictureFollowsIt) {
+    player->Play();
+    Frames(1, 0.05f);
+    ASSERT_TRUE(player->soundPlaying());
+    ASSERT_EQ(out.fed.size(), 1u);
+    const int source = Source();
+    EXPECT_EQ(out.channels, 2);
+    EXPECT_EQ(out.rate, 48000) << "converted to the output's own rate";
+    EXPECT_TRUE(out.ignoresPause[source]) << "the video holds the game's sounds, not its own";
+    EXPECT_GE(out.FedAhead(source), 0.9);
+    EXPECT_LT(out.FedAhead(source), 1.2) << "decoded as it is needed, not whole";
+    EXPECT_DOUBLE_EQ(player->time(), 0) << "nothing heard yet: the picture waits for the sound";
+
+    // The picture goes where the sound is, whatever the frame's time step says.
+    for (double heard : {0.3, 0.8}) {
+        out.heard = heard;
+        Frames(1, 0.05f);
+        EXPECT_NEAR(player->time(), heard, 1e-6);
+        EXPECT_NEAR(player->framesShown(), heard * 30 + 1, 1.01);
+        EXPECT_GE(out.FedAhead(source), 0.9) << "kept topped up";
+    }
+    // What was fed is the file's tone: 1 kHz (two zero crossings a millisecond), its mono peak of a
+    // quarter of full scale on both sides at -3 dB each.
+    const std::vector<int16_t>& pcm = out.fed[source];
+    const size_t frames = pcm.size() / 2, from = 4800;  // past the encoder's lead-in
+    ASSERT_GT(frames, from + 48000);
+    int crossings = 0;
+    double sum = 0;
+    for (size_t i = from; i < from + 48000; ++i) {
+        crossings += (pcm[2 * i] < 0) != (pcm[2 * i + 2] < 0);
+        sum += double(pcm[2 * i]) * pcm[2 * i];
+        ASSERT_EQ(pcm[2 * i], pcm[2 * i + 1]) << "frame " << i;
+    }
+    EXPECT_NEAR(crossings, 2000, 4);
+    EXPECT_NEAR(std::sqrt(sum / 48000) / 32768, 0.25 / 2, 0.01);
+}
+
+TEST_F(VideoSoundTest, ItsVolumeAndTheSoundSwitchReachTheTrackAndItsSourceGoesAtTheEndOnStopAndWhenHidden) {
+    player->Play();
+    Frames(1, 0.05f);
+    const int source = Source();
+    EXPECT_FLOAT_EQ(out.volumes[source], 1);
+    Audio::SetSoundOn(false);
+    Frames(1, 0.05f);
+    EXPECT_FLOAT_EQ(out.volumes[source], 0) << "the settings' Sound switch holds the video too";
+    Audio::SetSoundOn(true);
+    Frames(1, 0.05f);
+    EXPECT_FLOAT_EQ(out.volumes[source], 1);
+    player->volume = 0.6f;
+    Frames(1, 0.05f);
+    EXPECT_FLOAT_EQ(out.volumes[source], 0.6f) << "the player's own volume";
+
+    // Heard to its end: the picture runs out by its own clock and the track's source is let go.
+    for (int i = 0; i < 40 && counter->ends == 0; ++i) {
+        out.heard += 0.1;
+        Frames(1, 0.05f);
+    }
+    EXPECT_EQ(counter->ends, 1);
+    EXPECT_EQ(player->framesShown(), 60);
+    EXPECT_FALSE(player->soundPlaying());
+    EXPECT_THAT(out.stopped, ::testing::ElementsAre(source));
+
+    struct Case {
+        const char* what;
+        std::function<void()> close;
+    };
+    const Case cases[] = {{"Stop", [&] { player->Stop(); }},
+                          {"its object hidden", [&] { player->gameObject()->SetActive(false); }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        player->gameObject()->SetActive(true);
+        out.stopped.clear();
+        out.heard = 0;
+        player->Play();
+        Frames(2, 0.05f);
+        ASSERT_TRUE(player->soundPlaying());
+        c.close();
+        EXPECT_FALSE(player->soundPlaying());
+        EXPECT_EQ(out.stopped.size(), 1u);
+        EXPECT_TRUE(out.fed.empty()) << "nothing left open at the output";
+    }
+}
+
+TEST_F(VideoPlayerTest, WithoutAnOutputForFedSoundAVideoWithATrackPlaysSilentByItsClock) {
+    player->url = GALLOP_TEST_VIDEO_TONE;
+    player->Play();
+    Frames(39, 0.05f);
+    EXPECT_FALSE(player->soundPlaying()) << "the silent output takes no fed sound";
+    EXPECT_EQ(counter->ends, 0);
+    Frames(2, 0.05f);
+    EXPECT_EQ(counter->ends, 1) << "ended at 2 s of game time, as a silent video does";
+    EXPECT_EQ(player->framesShown(), 60);
 }
