@@ -5,7 +5,7 @@
 
 namespace {
 // A fresh start forgets the last interstitial, as the game's other singletons forget their state.
-[[maybe_unused]] const bool registered = (Engine::OnReset(&InterstitialPacing::Reset), true);
+[[maybe_unused]] const bool forgetsPacingOnReset = (Engine::OnReset(&InterstitialPacing::Reset), true);
 }  // namespace
 
 void InterstitialPacing::Shown() {

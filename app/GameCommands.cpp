@@ -6,16 +6,14 @@
 
 #include "app/ScriptRunner.h"
 #include "core/SaveData.h"
-#include "packages/horse/Animator.h"
-#include "packages/horse/HorseController.h"
 #include "engine/input/Input.h"
 #include "engine/io/Json.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/World.h"
 #include "gameplay/PlayerBehaviour.h"
-
-using json = nlohmann::json;
+#include "packages/horse/Animator.h"
+#include "packages/horse/HorseController.h"
 
 namespace {
 
@@ -65,7 +63,7 @@ void AddGameCommands(ScriptRunner& runner) {
             if (!horse) horse = o->GetComponent<HorseController>();
         }
         auto rounded = [](float v) { return std::round(static_cast<double>(v) * 1000) / 1000; };
-        json line = json::object();
+        nlohmann::json line = nlohmann::json::object();
         if (horse) {
             line["speed"] = rounded(horse->speed());
             line["grounded"] = horse->grounded();
@@ -78,7 +76,7 @@ void AddGameCommands(ScriptRunner& runner) {
             line["gait"] = std::string(HorseGaitName(g.gait()));
             line["jump"] = kJump[static_cast<int>(g.jumpPhase())];
             line["lean"] = rounded(g.lean());
-            json legs = json::object();
+            nlohmann::json legs = nlohmann::json::object();
             for (int leg = 0; leg < GaitModel::kLegs; ++leg) {
                 const auto l = static_cast<GaitModel::Leg>(leg);
                 legs[std::string(GaitModel::LegName(l))] = {{"phase", rounded(g.legPhase(l))},

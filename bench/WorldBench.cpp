@@ -1,7 +1,8 @@
 // The window's budgets, on whatever GL the display offers (llvmpipe under Xvfb in CI): frame time
 // and draw calls riding each level (`--bench-frames`, the autopilot riding), the level's load, the
 // peak memory, exec to the first menu frame, and the size of the generated assets. Run it under a
-// display: `xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/WorldBench`.
+// display: `xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/WorldBench`. Where a ride's
+// frame goes, pass by pass: `GALLOP_PASS_TIMES=1 gallop --bench-frames N` (engine/backend/gl/PassTimer.h).
 //
 // GALLOP_BENCH_BEFORE names an older build of the game (and GALLOP_BENCH_BEFORE_ASSETS its assets
 // folder) to measure beside this one; the figures are printed as one table, before and after.
@@ -10,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -79,11 +81,11 @@ struct TablePrinter {
     ~TablePrinter() {
         if (RowOrder().empty()) return;
         std::vector<Build> builds = Builds();
-        std::printf("\n%-44s", "figure");
+        std::printf("\n%-54s", "figure");
         for (const Build& b : builds) std::printf("%12s", b.label.c_str());
         std::printf("\n");
         for (const std::string& row : RowOrder()) {
-            std::printf("%-44s", row.c_str());
+            std::printf("%-54s", row.c_str());
             for (const Build& b : builds) {
                 auto cell = Table()[row].find(b.label);
                 std::printf("%12s", cell == Table()[row].end() ? "-" : cell->second.c_str());
@@ -97,7 +99,7 @@ struct TablePrinter {
 // Runs `args` with `environment` added; its standard output (and whether it exited 0).
 std::optional<std::string> Run(const std::string& binary, const std::vector<std::string>& args,
                                const std::vector<std::string>& environment, const std::string& input = "",
-                               double* toFirstLine = nullptr) {
+                               double* toFirstLine = nullptr, double* processorSeconds = nullptr) {
     int toChild[2], fromChild[2];
     if (pipe(toChild) != 0 || pipe(fromChild) != 0) return std::nullopt;
     posix_spawn_file_actions_t actions;
@@ -142,7 +144,11 @@ std::optional<std::string> Run(const std::string& binary, const std::vector<std:
     }
     close(fromChild[0]);
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    if (processorSeconds)  // every thread's, the driver's that rasterise included
+        *processorSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
     return out;
 }
@@ -178,10 +184,11 @@ void RideLevel(benchmark::State& state, int level, long frames, bool fullRow) {
             fs::path assets = AssetsRidingLevel(b.assets, level, b.label);
             fs::path data = fs::temp_directory_path() / ("gallop-world-bench-data-" + b.label);
             fs::remove_all(data);
+            double processor = 0;
             auto out =
                 Run(b.binary,
                     {"--bench-frames", std::to_string(frames), "--offline", "--data-dir", data.string()},
-                    {"GALLOP_ASSET_DIR=" + assets.string()});
+                    {"GALLOP_ASSET_DIR=" + assets.string()}, "", nullptr, &processor);
             fs::remove_all(assets);
             fs::remove_all(data);
             if (!out) return state.SkipWithError((b.label + " build did not ride the level").c_str());
@@ -194,6 +201,8 @@ void RideLevel(benchmark::State& state, int level, long frames, bool fullRow) {
             if (fullRow) {
                 Put(level_ + ": frame time median, ms", b.label, Figure(line, "median"));
                 Put(level_ + ": frame time p99, ms", b.label, Figure(line, "p99"));
+                // What a busy machine sways least: the processor time the ride took, start-up included.
+                Put(level_ + ": processor time of the ride, s (all threads)", b.label, processor);
                 Put(level_ + ": peak memory, MB", b.label, Figure(line, "peak memory"), 0);
                 if (double load = Figure(line, "first frame"); load >= 0)
                     Put(level_ + ": load to first ride frame, ms", b.label, load);

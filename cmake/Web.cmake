@@ -20,6 +20,10 @@ function(gallop_strict target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
 endfunction()
 
+# The single-header libraries' implementations stay out of the batches (see the top-level file).
+set_source_files_properties(engine/media/StbImage.cpp engine/media/StbImageWrite.cpp engine/media/StbVorbis.cpp
+    engine/backend/gl/StbTruetype.cpp engine/render/ModelFile.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+
 file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS engine/*.cpp)
 list(FILTER ENGINE_SOURCES EXCLUDE REGEX "/engine/backend/sdl/")
 list(FILTER ENGINE_SOURCES EXCLUDE REGEX "/engine/net/(Http(Client|Request)|CurlLibrary)\\.cpp$|/engine/media/ffmpeg/")

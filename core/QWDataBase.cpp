@@ -22,7 +22,7 @@ constexpr size_t kMaxListEntries = 4096;
 
 // The player has been told that the game cannot save: set by a failed save, cleared by a good one.
 bool playerTold = false;
-[[maybe_unused]] const bool registered = (Engine::OnReset([] { playerTold = false; }), true);
+[[maybe_unused]] const bool forgetsTellingOnReset = (Engine::OnReset([] { playerTold = false; }), true);
 
 SaveData& Record() {
     if (!SaveData::Instance) throw std::logic_error("SaveData::Instance is not set");

@@ -8,7 +8,7 @@ std::shared_ptr<SaveData> SaveData::Instance;
 
 namespace {
 // A fresh process has no record yet: start-up makes it.
-[[maybe_unused]] const bool registered = (Engine::OnReset([] { SaveData::Instance.reset(); }), true);
+[[maybe_unused]] const bool dropsRecordOnReset = (Engine::OnReset([] { SaveData::Instance.reset(); }), true);
 }  // namespace
 
 SaveData::SaveData(std::shared_ptr<MainJSONData> mainJSONData, int32_t cash, bool isOnMusic, bool isOnSound,

@@ -36,10 +36,10 @@ void SocialSharing::Register(ClassBinder<SocialSharing>& c) {
 
 void SocialSharing::RateUS() {
     switch (platform) {
-        case Platform::Apple:
+        case AppStore::Apple:
             Application::OpenURL(AppleStoreLink());
             break;
-        case Platform::Google:
+        case AppStore::Google:
             Application::OpenURL(AndroidStoreLink());
             break;
         default:

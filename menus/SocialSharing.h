@@ -7,11 +7,11 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/RegistryFwd.h"
-#include "menus/Platform.h"
+#include "menus/AppStore.h"
 
 class SocialSharing : public Component {
 public:
-    Platform platform = Platform::Apple;  // which store RateUS opens
+    AppStore platform = AppStore::Apple;  // which store RateUS opens
     std::string appleRateUsId;            // the game's numeric id in the Apple store
     std::string instagramUrl;
     std::string youTubeUrl;

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build pkg-config g++ make
+    cmake ninja-build pkg-config g++ make lld
     nlohmann-json3-dev libssl-dev libcurl4-openssl-dev libstb-dev
     libglm-dev libsdl2-dev libepoxy-dev libopenal-dev libtinygltf-dev
     libgl1-mesa-dri libglx-mesa0

@@ -75,50 +75,50 @@ struct InputState {
         return it == buttons.end() ? nullptr : &it->second;
     }
 };
-InputState& S() {
+InputState& InputSlot() {
     return ServiceSlot<InputState>::Get();
 }
 
 }  // namespace
 
 bool Input::GetButton(std::string_view name) {
-    const Digital* b = S().FindButton(name);
+    const Digital* b = InputSlot().FindButton(name);
     return b && b->held();
 }
 
 bool Input::GetButtonDown(std::string_view name) {
-    const Digital* b = S().FindButton(name);
+    const Digital* b = InputSlot().FindButton(name);
     return b && b->wentDown();
 }
 
 bool Input::GetButtonUp(std::string_view name) {
-    const Digital* b = S().FindButton(name);
+    const Digital* b = InputSlot().FindButton(name);
     return b && b->wentUp();
 }
 
 float Input::GetAxis(std::string_view name) {
-    auto it = S().axes.find(name);
-    if (it == S().axes.end()) return 0;
+    auto it = InputSlot().axes.find(name);
+    if (it == InputSlot().axes.end()) return 0;
     return std::clamp(it->second.fed + it->second.pushed, -1.0f, 1.0f);
 }
 
 void Input::SetButton(std::string_view name, bool down) {
-    InputState::Slot(S().buttons, name).Feed(down);
+    InputState::Slot(InputSlot().buttons, name).Feed(down);
 }
 
 void Input::SetAxis(std::string_view name, float value) {
     if (!(value == value)) value = 0;  // NaN from a broken device reads as centred
-    InputState::Slot(S().axes, name).fed = std::clamp(value, -1.0f, 1.0f);
+    InputState::Slot(InputSlot().axes, name).fed = std::clamp(value, -1.0f, 1.0f);
 }
 
 void Input::SetPointer(Vec2 pixels, bool pressed) {
-    S().pointerPosition = pixels;
-    S().pointerSeen = true;
-    S().pointer.Feed(pressed);
+    InputSlot().pointerPosition = pixels;
+    InputSlot().pointerSeen = true;
+    InputSlot().pointer.Feed(pressed);
 }
 
 void Input::SetTouch(long id, Vec2 pixels, bool down) {
-    auto& fingers = S().fingers;
+    auto& fingers = InputSlot().fingers;
     auto it =
         std::find_if(fingers.begin(), fingers.end(), [id](const Finger& f) { return f.id == id && f.down; });
     if (it != fingers.end()) {
@@ -130,44 +130,44 @@ void Input::SetTouch(long id, Vec2 pixels, bool down) {
 }
 
 void Input::HoldThisFrame(std::string_view name) {
-    InputState::Slot(S().buttons, name).virtualHeld = true;
+    InputState::Slot(InputSlot().buttons, name).virtualHeld = true;
 }
 
 void Input::PushAxisThisFrame(std::string_view name, float value) {
     if (!(value == value)) return;
-    InputState::Slot(S().axes, name).pushed += value;
+    InputState::Slot(InputSlot().axes, name).pushed += value;
 }
 
 bool Input::HasPointer() {
-    return S().pointerSeen;
+    return InputSlot().pointerSeen;
 }
 
 Vec2 Input::PointerPosition() {
-    return S().pointerPosition;
+    return InputSlot().pointerPosition;
 }
 bool Input::PointerHeld() {
-    return S().pointer.held();
+    return InputSlot().pointer.held();
 }
 bool Input::PointerWentDown() {
-    return S().pointer.wentDown();
+    return InputSlot().pointer.wentDown();
 }
 bool Input::PointerWentUp() {
-    return S().pointer.wentUp();
+    return InputSlot().pointer.wentUp();
 }
 const std::vector<Vec2>& Input::Touches() {
-    return S().touches;
+    return InputSlot().touches;
 }
 
 void Input::NewFrame() {
-    for (auto& [name, button] : S().buttons) button.Step();
-    for (auto& [name, axis] : S().axes) axis.pushed = 0;
-    S().pointer.Step();
+    for (auto& [name, button] : InputSlot().buttons) button.Step();
+    for (auto& [name, axis] : InputSlot().axes) axis.pushed = 0;
+    InputSlot().pointer.Step();
     // A lifted finger goes once a frame has seen it; the rest are this frame's.
-    std::erase_if(S().fingers, [](const Finger& f) { return !f.down && f.seen; });
-    S().touches.clear();
-    for (Finger& f : S().fingers) {
+    std::erase_if(InputSlot().fingers, [](const Finger& f) { return !f.down && f.seen; });
+    InputSlot().touches.clear();
+    for (Finger& f : InputSlot().fingers) {
         f.seen = true;
-        S().touches.push_back(f.at);
+        InputSlot().touches.push_back(f.at);
     }
 }
 
@@ -176,5 +176,5 @@ std::unique_ptr<ServiceOwner> Input::MakeState() {
 }
 
 void Input::Reset() {
-    S() = InputState{};
+    InputSlot() = InputState{};
 }

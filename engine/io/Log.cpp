@@ -29,7 +29,7 @@ struct LogState {
         if (file) std::fclose(file);
     }
 };
-LogState& S() {
+LogState& LogSlot() {
     return ServiceSlot<LogState>::Get();
 }
 
@@ -55,7 +55,7 @@ void Print(std::FILE* to, LogLevel level, std::string_view text) {
 void Write(LogLevel level, std::string_view text) {
     std::lock_guard lock(logMutex);
     if (!ServiceSlot<LogState>::Installed()) return Print(stderr, level, text);
-    LogState& s = S();
+    LogState& s = LogSlot();
     if (s.file && level >= s.fileLevel) Print(s.file, level, text);
     if (!s.enabled && !s.keepLog) return;
     if (s.echo && level >= s.echoLevel) Print(stderr, level, text);
@@ -87,37 +87,37 @@ void Log::Error(std::string_view text) {
 
 void Log::SetEnabled(bool on) {
     std::lock_guard lock(logMutex);
-    S().enabled = on;
+    LogSlot().enabled = on;
 }
 
 bool Log::IsEnabled() {
     std::lock_guard lock(logMutex);
-    return S().enabled;
+    return LogSlot().enabled;
 }
 
 void Log::SetKeepLog(bool keep) {
     std::lock_guard lock(logMutex);
-    S().keepLog = keep;
+    LogSlot().keepLog = keep;
 }
 
 void Log::SetEcho(bool on) {
     std::lock_guard lock(logMutex);
-    S().echo = on;
+    LogSlot().echo = on;
 }
 
 void Log::SetEchoLevel(LogLevel lowest) {
     std::lock_guard lock(logMutex);
-    S().echoLevel = lowest;
+    LogSlot().echoLevel = lowest;
 }
 
 void Log::SetFileLevel(LogLevel lowest) {
     std::lock_guard lock(logMutex);
-    S().fileLevel = lowest;
+    LogSlot().fileLevel = lowest;
 }
 
 bool Log::OpenFile(const std::string& path) {
     std::lock_guard lock(logMutex);
-    LogState& s = S();
+    LogState& s = LogSlot();
     if (s.file) std::fclose(s.file);
     s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "w");
     return s.file != nullptr;
@@ -126,17 +126,17 @@ bool Log::OpenFile(const std::string& path) {
 std::vector<LogLine> Log::TakeLines() {
     std::lock_guard lock(logMutex);
     std::vector<LogLine> lines;
-    lines.swap(S().pending);
+    lines.swap(LogSlot().pending);
     return lines;
 }
 
 const std::vector<LogLine>& Log::Lines() {
-    return S().kept;
+    return LogSlot().kept;
 }
 
 void Log::Clear() {
     std::lock_guard lock(logMutex);
-    LogState& s = S();
+    LogState& s = LogSlot();
     s.pending.clear();
     s.kept.clear();
     s.enabled = true;

@@ -15,16 +15,16 @@ struct PrefsState {
     nlohmann::ordered_json store = nlohmann::ordered_json::object();
     std::string folder;
 };
-PrefsState& S() {
+PrefsState& PrefsSlot() {
     return ServiceSlot<PrefsState>::Get();
 }
 
 std::string StorePath() {
-    return Path::Combine(S().folder, "prefs.json");
+    return Path::Combine(PrefsSlot().folder, "prefs.json");
 }
 
 const nlohmann::ordered_json* Find(std::string_view key) {
-    auto& store = S().store;
+    auto& store = PrefsSlot().store;
     auto it = store.find(key);
     return it == store.end() ? nullptr : &*it;
 }
@@ -42,7 +42,7 @@ void SaveChange() {
 
 // Only a change is written: a start that sets what is already there must not need the disk.
 void Set(std::string_view key, nlohmann::ordered_json value) {
-    auto& store = S().store;
+    auto& store = PrefsSlot().store;
     auto it = store.find(key);
     // 1 read from the file and 1 set in code are one value; 1 and 1.0 are not (the type is kept).
     if (it != store.end() && it->is_number_integer() == value.is_number_integer() && *it == value) return;
@@ -114,8 +114,8 @@ std::unique_ptr<ServiceOwner> Prefs::MakeState() {
 }
 
 void Prefs::Open(std::string folder) {
-    auto& store = S().store;
-    S().folder = std::move(folder);
+    auto& store = PrefsSlot().store;
+    PrefsSlot().folder = std::move(folder);
     store = nlohmann::ordered_json::object();
     std::string path = StorePath();
     if (!File::Exists(path)) return;
@@ -138,7 +138,7 @@ void Prefs::Open(std::string folder) {
 }
 
 void Prefs::Close() {
-    S() = PrefsState{};
+    PrefsSlot() = PrefsState{};
 }
 
 bool Prefs::HasKey(std::string_view key) {
@@ -179,21 +179,21 @@ void Prefs::SetString(std::string_view key, std::string_view value) {
 }
 
 void Prefs::DeleteKey(std::string_view key) {
-    if (S().store.erase(std::string(key)) > 0) SaveChange();
+    if (PrefsSlot().store.erase(std::string(key)) > 0) SaveChange();
 }
 
 void Prefs::DeleteAll() {
-    auto& store = S().store;
+    auto& store = PrefsSlot().store;
     if (store.empty()) return;
     store = nlohmann::ordered_json::object();
     SaveChange();
 }
 
 void Prefs::Save() {
-    if (S().folder.empty()) return;
-    File::WriteAllText(StorePath(), JsonScalar::Dump(S().store, true) + "\n");
+    if (PrefsSlot().folder.empty()) return;
+    File::WriteAllText(StorePath(), JsonScalar::Dump(PrefsSlot().store, true) + "\n");
 }
 
 std::string Prefs::ToJsonText() {
-    return JsonScalar::Dump(S().store, false);
+    return JsonScalar::Dump(PrefsSlot().store, false);
 }

@@ -30,7 +30,7 @@ struct AudioState {
     }
 };
 
-AudioState& S() {
+AudioState& AudioSlot() {
     return ServiceSlot<AudioState>::Get();
 }
 
@@ -60,7 +60,7 @@ std::unique_ptr<ServiceOwner> Audio::MakeState() {
 
 void Audio::Sync() {
     if (!AudioOut::HasCurrent()) return;
-    AudioState& s = S();
+    AudioState& s = AudioSlot();
     AudioOut& out = AudioOut::Current();
     const float v = std::clamp(AudioListener::volume, 0.0f, 1.0f);
     if (v != s.sentVolume) {
@@ -87,60 +87,60 @@ void Audio::Update() {
     if (!AudioOut::HasCurrent()) return;
     Sync();  // a pause that began in this frame's updates holds the sounds before they are mixed on
     AudioOut& out = AudioOut::Current();
-    for (auto& h : S().playing)
+    for (auto& h : AudioSlot().playing)
         if (AudioSource* s = h.Get(); s && s->spatial && s->playing_)
             out.PlaceSource(s->outputId_, s->transform().worldPosition());
     out.Update();
 }
 
 bool Audio::musicOn() {
-    return S().music;
+    return AudioSlot().music;
 }
 bool Audio::soundOn() {
-    return S().sound;
+    return AudioSlot().sound;
 }
 
 void Audio::Reapply() {
     if (!AudioOut::HasCurrent()) return;
-    for (auto& h : S().playing)
+    for (auto& h : AudioSlot().playing)
         if (AudioSource* s = h.Get()) AudioOut::Current().SetSourceVolume(s->outputId_, ShareOf(*s));
 }
 
 void Audio::SetMusicOn(bool on) {
-    S().music = on;
+    AudioSlot().music = on;
     Reapply();
 }
 void Audio::SetSoundOn(bool on) {
-    S().sound = on;
+    AudioSlot().sound = on;
     Reapply();
 }
 
 float Audio::ShareOf(const AudioSource& source) {
-    return (source.music ? S().music : S().sound) ? source.volume : 0.0f;
+    return (source.music ? AudioSlot().music : AudioSlot().sound) ? source.volume : 0.0f;
 }
 
 std::vector<std::string> Audio::PlayingClips() {
     std::vector<std::string> clips;
-    for (auto& h : S().playing)
+    for (auto& h : AudioSlot().playing)
         if (AudioSource* s = h.Get(); s && s->isPlaying()) clips.push_back(s->clip);
     return clips;
 }
 
 const std::vector<std::string>& Audio::PlayedClips() {
-    return S().played;
+    return AudioSlot().played;
 }
 
 std::string Audio::ToJsonText() {
     nlohmann::ordered_json j = {{"volume", JsonScalar::ShortestFloat(AudioListener::volume)},
                                 {"paused", AudioListener::pause},
                                 {"playing", PlayingClips()},
-                                {"played", S().played}};
+                                {"played", AudioSlot().played}};
     return j.dump();
 }
 
 void Audio::Started(AudioSource& source) {
-    auto& played = S().played;
-    auto& playing = S().playing;
+    auto& played = AudioSlot().played;
+    auto& playing = AudioSlot().playing;
     if (played.size() >= kPlayedCap) played.erase(played.begin(), played.begin() + kPlayedCap / 2);
     played.push_back(source.clip);
     std::erase_if(playing, [&](const Handle<AudioSource>& h) { return !h.Get() || h.Get() == &source; });
@@ -148,5 +148,6 @@ void Audio::Started(AudioSource& source) {
 }
 
 void Audio::Stopped(AudioSource& source) {
-    std::erase_if(S().playing, [&](const Handle<AudioSource>& h) { return !h.Get() || h.Get() == &source; });
+    std::erase_if(AudioSlot().playing,
+                  [&](const Handle<AudioSource>& h) { return !h.Get() || h.Get() == &source; });
 }

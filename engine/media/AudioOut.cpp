@@ -14,21 +14,21 @@ public:
 };
 
 SilentAudioOut silent;
-AudioOut* current = nullptr;
+AudioOut* installed = nullptr;
 int nextSource = 1;
 
 }  // namespace
 
 AudioOut& AudioOut::Current() {
-    return current ? *current : silent;
+    return installed ? *installed : silent;
 }
 
 bool AudioOut::HasCurrent() {
-    return current != nullptr;
+    return installed != nullptr;
 }
 
 void AudioOut::SetCurrent(AudioOut* out) {
-    current = out;
+    installed = out;
 }
 
 int AudioOut::NewSource() {

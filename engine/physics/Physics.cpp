@@ -57,7 +57,7 @@ struct PhysicsState {
     std::uint32_t stamp = 0;
     bool warnedStaticMove = false;  // said once per run
 };
-PhysicsState& S() {
+PhysicsState& PhysicsSlot() {
     return ServiceSlot<PhysicsState>::Get();
 }
 
@@ -156,18 +156,18 @@ void EraseValue(std::vector<T>& list, T value) {
 }
 
 void Unplace(int slot) {
-    Body& b = S().bodies[slot];
+    Body& b = PhysicsSlot().bodies[slot];
     if (!b.placed) return;
     if (b.oversized) {
-        EraseValue(S().oversized, slot);
+        EraseValue(PhysicsSlot().oversized, slot);
         b.oversized = false;
         b.placed = false;
         return;
     }
     for (int x = b.cells.x0; x <= b.cells.x1; ++x)
         for (int z = b.cells.z0; z <= b.cells.z1; ++z) {
-            auto it = S().grid.find(CellKey(x, z));
-            if (it == S().grid.end()) continue;
+            auto it = PhysicsSlot().grid.find(CellKey(x, z));
+            if (it == PhysicsSlot().grid.end()) continue;
             auto& list = it->second;
             auto at = std::find(list.begin(), list.end(), slot);
             if (at != list.end()) {
@@ -179,7 +179,7 @@ void Unplace(int slot) {
 }
 
 void Place(int slot) {
-    Body& b = S().bodies[slot];
+    Body& b = PhysicsSlot().bodies[slot];
     Unplace(slot);
     b.box = MakeBox(*b.collider);
     b.version = b.collider->transform().worldVersion();
@@ -197,99 +197,103 @@ void Place(int slot) {
     if (count > kMaxCellsPerBody || far) {
         b.oversized = true;
         b.cells = {};
-        S().oversized.push_back(slot);
+        PhysicsSlot().oversized.push_back(slot);
         return;
     }
     for (int x = b.cells.x0; x <= b.cells.x1; ++x)
-        for (int z = b.cells.z0; z <= b.cells.z1; ++z) S().grid[CellKey(x, z)].push_back(slot);
+        for (int z = b.cells.z0; z <= b.cells.z1; ++z) PhysicsSlot().grid[CellKey(x, z)].push_back(slot);
 }
 
 void SetMoving(int slot, bool moving) {
-    Body& b = S().bodies[slot];
+    Body& b = PhysicsSlot().bodies[slot];
     if (b.moving == moving) return;
     if (moving) {
         Unplace(slot);
-        EraseValue(S().unplaced, slot);
-        EraseValue(S().staticSlots, slot);
-        S().moving.push_back(slot);
+        EraseValue(PhysicsSlot().unplaced, slot);
+        EraseValue(PhysicsSlot().staticSlots, slot);
+        PhysicsSlot().moving.push_back(slot);
     } else {
-        EraseValue(S().moving, slot);
-        S().unplaced.push_back(slot);
-        S().staticSlots.push_back(slot);
+        EraseValue(PhysicsSlot().moving, slot);
+        PhysicsSlot().unplaced.push_back(slot);
+        PhysicsSlot().staticSlots.push_back(slot);
     }
     b.moving = moving;
 }
 
 // Pairs where at least one is a trigger; two static bodies never meet.
 void TestPair(int a, int b) {
-    const Body& A = S().bodies[a];
-    const Body& B = S().bodies[b];
+    const Body& A = PhysicsSlot().bodies[a];
+    const Body& B = PhysicsSlot().bodies[b];
     if (!A.collider->isTrigger && !B.collider->isTrigger) return;
     if (!BoundsOverlap(A.box, B.box) || !BoxesOverlap(A.box, B.box)) return;
-    S().current.push_back(PairKey(a, b));
+    PhysicsSlot().current.push_back(PairKey(a, b));
 }
 
 void FindOverlaps() {
-    for (int slot : S().unplaced) Place(slot);
-    S().unplaced.clear();
-    if (!S().staticSlots.empty()) {
-        for (size_t n = 0; n < std::min(kRechecksPerFrame, S().staticSlots.size()); ++n) {
-            if (S().recheckCursor >= S().staticSlots.size()) S().recheckCursor = 0;
-            int slot = S().staticSlots[S().recheckCursor++];
-            Body& b = S().bodies[slot];
+    for (int slot : PhysicsSlot().unplaced) Place(slot);
+    PhysicsSlot().unplaced.clear();
+    if (!PhysicsSlot().staticSlots.empty()) {
+        for (size_t n = 0; n < std::min(kRechecksPerFrame, PhysicsSlot().staticSlots.size()); ++n) {
+            if (PhysicsSlot().recheckCursor >= PhysicsSlot().staticSlots.size())
+                PhysicsSlot().recheckCursor = 0;
+            int slot = PhysicsSlot().staticSlots[PhysicsSlot().recheckCursor++];
+            Body& b = PhysicsSlot().bodies[slot];
             if (b.collider->transform().worldVersion() == b.version) continue;
             Place(slot);
-            if (!S().warnedStaticMove) {
-                S().warnedStaticMove = true;
+            if (!PhysicsSlot().warnedStaticMove) {
+                PhysicsSlot().warnedStaticMove = true;
                 Log::Warning("Physics: the static collider on '" + b.collider->gameObject()->Path() +
                              "' moved; a collider that moves needs a Rigidbody on its object or above it");
             }
         }
     }
 
-    S().current.clear();
-    for (int slot : S().moving) S().bodies[slot].box = MakeBox(*S().bodies[slot].collider);
-    for (size_t i = 0; i < S().moving.size(); ++i) {
-        int a = S().moving[i];
-        Body& A = S().bodies[a];
+    PhysicsSlot().current.clear();
+    for (int slot : PhysicsSlot().moving)
+        PhysicsSlot().bodies[slot].box = MakeBox(*PhysicsSlot().bodies[slot].collider);
+    for (size_t i = 0; i < PhysicsSlot().moving.size(); ++i) {
+        int a = PhysicsSlot().moving[i];
+        Body& A = PhysicsSlot().bodies[a];
         if (!Finite(A.box.min) || !Finite(A.box.max)) continue;
-        std::uint32_t stamp = ++S().stamp;
+        std::uint32_t stamp = ++PhysicsSlot().stamp;
         int x0 = Cell(A.box.min.x), x1 = Cell(A.box.max.x), z0 = Cell(A.box.min.z), z1 = Cell(A.box.max.z);
         if ((static_cast<long>(x1) - x0 + 1) * (static_cast<long>(z1) - z0 + 1) > kMaxCellsPerBody) {
             // A huge mover: cheaper to look at every static body than at every cell it covers.
-            for (int b : S().staticSlots)
-                if (S().bodies[b].placed && !S().bodies[b].oversized) TestPair(a, b);
+            for (int b : PhysicsSlot().staticSlots)
+                if (PhysicsSlot().bodies[b].placed && !PhysicsSlot().bodies[b].oversized) TestPair(a, b);
             x1 = x0 - 1;  // no cell walk
         }
         for (int x = x0; x <= x1; ++x)
             for (int z = z0; z <= z1; ++z) {
-                auto it = S().grid.find(CellKey(x, z));
-                if (it == S().grid.end()) continue;
+                auto it = PhysicsSlot().grid.find(CellKey(x, z));
+                if (it == PhysicsSlot().grid.end()) continue;
                 for (int b : it->second) {
-                    Body& B = S().bodies[b];
+                    Body& B = PhysicsSlot().bodies[b];
                     if (B.stamp == stamp) continue;  // listed in several cells
                     B.stamp = stamp;
                     TestPair(a, b);
                 }
             }
-        for (int b : S().oversized) TestPair(a, b);
-        for (size_t j = i + 1; j < S().moving.size(); ++j) TestPair(a, S().moving[j]);
+        for (int b : PhysicsSlot().oversized) TestPair(a, b);
+        for (size_t j = i + 1; j < PhysicsSlot().moving.size(); ++j) TestPair(a, PhysicsSlot().moving[j]);
     }
-    std::sort(S().current.begin(), S().current.end());
-    S().current.erase(std::unique(S().current.begin(), S().current.end()), S().current.end());
+    std::sort(PhysicsSlot().current.begin(), PhysicsSlot().current.end());
+    PhysicsSlot().current.erase(std::unique(PhysicsSlot().current.begin(), PhysicsSlot().current.end()),
+                                PhysicsSlot().current.end());
 
     // Entries: in this frame's set, not in the last one's.
-    auto old = S().overlaps.begin();
-    for (std::uint64_t key : S().current) {
-        while (old != S().overlaps.end() && *old < key) ++old;
-        if (old != S().overlaps.end() && *old == key) continue;
+    auto old = PhysicsSlot().overlaps.begin();
+    for (std::uint64_t key : PhysicsSlot().current) {
+        while (old != PhysicsSlot().overlaps.end() && *old < key) ++old;
+        if (old != PhysicsSlot().overlaps.end() && *old == key) continue;
         int a = static_cast<int>(key >> 32), b = static_cast<int>(key & 0xffffffffu);
-        Collider* ca = S().bodies[a].collider;
-        Collider* cb = S().bodies[b].collider;
-        if (!S().bodies[a].moving && S().bodies[b].moving) std::swap(ca, cb);  // the mover first
+        Collider* ca = PhysicsSlot().bodies[a].collider;
+        Collider* cb = PhysicsSlot().bodies[b].collider;
+        if (!PhysicsSlot().bodies[a].moving && PhysicsSlot().bodies[b].moving)
+            std::swap(ca, cb);  // the mover first
         Physics::ReportTrigger(*ca, *cb);
     }
-    std::swap(S().overlaps, S().current);
+    std::swap(PhysicsSlot().overlaps, PhysicsSlot().current);
 }
 
 void Deliver(Collider& self, Collider& other) {
@@ -310,20 +314,20 @@ void Deliver(Collider& self, Collider& other) {
 }  // namespace
 
 void Physics::ReportTrigger(Collider& a, Collider& b) {
-    S().contacts.push_back({Handle<Collider>(&a), Handle<Collider>(&b)});
+    PhysicsSlot().contacts.push_back({Handle<Collider>(&a), Handle<Collider>(&b)});
 }
 
 void Physics::DeliverContacts() {
     FindOverlaps();
-    std::swap(S().delivering, S().contacts);
-    for (auto& contact : S().delivering) {
+    std::swap(PhysicsSlot().delivering, PhysicsSlot().contacts);
+    for (auto& contact : PhysicsSlot().delivering) {
         Collider* a = contact.a.Get();
         Collider* b = contact.b.Get();
         if (!a || !b || !a->isActiveAndEnabled() || !b->isActiveAndEnabled()) continue;
         Deliver(*a, *b);
         if (a->isActiveAndEnabled() && b->isActiveAndEnabled()) Deliver(*b, *a);
     }
-    S().delivering.clear();
+    PhysicsSlot().delivering.clear();
 }
 
 std::unique_ptr<ServiceOwner> Physics::MakeState() {
@@ -338,39 +342,41 @@ bool Physics::Overlapping(const Collider& a, const Collider& b) {
 void Physics::Add(Collider* c) {
     if (c->physicsSlot_ >= 0) return;
     int slot;
-    if (!S().freeSlots.empty()) {
-        slot = S().freeSlots.back();
-        S().freeSlots.pop_back();
+    if (!PhysicsSlot().freeSlots.empty()) {
+        slot = PhysicsSlot().freeSlots.back();
+        PhysicsSlot().freeSlots.pop_back();
     } else {
-        slot = static_cast<int>(S().bodies.size());
-        S().bodies.emplace_back();
+        slot = static_cast<int>(PhysicsSlot().bodies.size());
+        PhysicsSlot().bodies.emplace_back();
     }
-    S().bodies[slot] = Body{};
-    S().bodies[slot].collider = c;
+    PhysicsSlot().bodies[slot] = Body{};
+    PhysicsSlot().bodies[slot].collider = c;
     c->physicsSlot_ = slot;
     bool moving = IsMoving(*c);
-    S().bodies[slot].moving = moving;
+    PhysicsSlot().bodies[slot].moving = moving;
     if (moving) {
-        S().moving.push_back(slot);
+        PhysicsSlot().moving.push_back(slot);
     } else {
-        S().unplaced.push_back(slot);
-        S().staticSlots.push_back(slot);
+        PhysicsSlot().unplaced.push_back(slot);
+        PhysicsSlot().staticSlots.push_back(slot);
     }
 }
 
 void Physics::Remove(Collider* c) {
     int slot = c->physicsSlot_;
-    if (slot < 0 || slot >= static_cast<int>(S().bodies.size()) || S().bodies[slot].collider != c) return;
+    if (slot < 0 || slot >= static_cast<int>(PhysicsSlot().bodies.size()) ||
+        PhysicsSlot().bodies[slot].collider != c)
+        return;
     Unplace(slot);
-    EraseValue(S().moving, slot);
-    EraseValue(S().unplaced, slot);
-    EraseValue(S().staticSlots, slot);
+    EraseValue(PhysicsSlot().moving, slot);
+    EraseValue(PhysicsSlot().unplaced, slot);
+    EraseValue(PhysicsSlot().staticSlots, slot);
     // Its pairs end now, so coming back while still overlapping is a new entry.
-    std::erase_if(S().overlaps, [slot](std::uint64_t key) {
+    std::erase_if(PhysicsSlot().overlaps, [slot](std::uint64_t key) {
         return static_cast<int>(key >> 32) == slot || static_cast<int>(key & 0xffffffffu) == slot;
     });
-    S().bodies[slot] = Body{};
-    S().freeSlots.push_back(slot);
+    PhysicsSlot().bodies[slot] = Body{};
+    PhysicsSlot().freeSlots.push_back(slot);
     c->physicsSlot_ = -1;
 }
 

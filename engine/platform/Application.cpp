@@ -11,7 +11,7 @@
 #include "engine/platform/UrlScheme.h"
 
 namespace {
-Application::State& S() {
+Application::State& AppSlot() {
     return ServiceSlot<Application::State>::Get();
 }
 
@@ -21,7 +21,7 @@ std::string EnvOr(const char* name) {
 }
 
 std::string SearchDataPath() {
-    if (const std::string& fixed = S().fixedDataPath; !fixed.empty()) return fixed;
+    if (const std::string& fixed = AppSlot().fixedDataPath; !fixed.empty()) return fixed;
     if (auto dir = EnvOr("GALLOP_DATA_DIR"); !dir.empty()) return dir;
     if (auto xdg = EnvOr("XDG_DATA_HOME"); !xdg.empty()) return Path::Combine(xdg, "gallop");
     // Without a home the folder would land under the current one, wherever the game was started.
@@ -40,7 +40,7 @@ std::string Application::persistentDataPath() {
 }
 
 void Application::SetPersistentDataPath(std::string dir) {
-    S().fixedDataPath = std::move(dir);
+    AppSlot().fixedDataPath = std::move(dir);
 }
 
 std::string Application::productName() {
@@ -68,51 +68,51 @@ void Application::OpenFolder(const std::string& folder) {
 }
 
 void Application::HandToSystem(const std::string& url) {
-    S().openedUrls.push_back(url);
+    AppSlot().openedUrls.push_back(url);
     Log::Info("OpenURL: " + url);
-    if (auto& opener = S().urlOpener) opener(url);
+    if (auto& opener = AppSlot().urlOpener) opener(url);
 }
 
 void Application::SetUrlOpener(std::function<void(const std::string&)> opener) {
-    S().urlOpener = std::move(opener);
+    AppSlot().urlOpener = std::move(opener);
 }
 
 const std::vector<std::string>& Application::OpenedUrls() {
-    return S().openedUrls;
+    return AppSlot().openedUrls;
 }
 
 bool Application::isFocused() {
-    return S().focused;
+    return AppSlot().focused;
 }
 
 void Application::SetFocused(bool isFocused) {
-    S().focused = isFocused;
+    AppSlot().focused = isFocused;
 }
 
 void Application::SetScreenSleep(int timeoutSeconds) {
-    S().screenSleep = timeoutSeconds;
+    AppSlot().screenSleep = timeoutSeconds;
 }
 
 int Application::ScreenSleep() {
-    return S().screenSleep;
+    return AppSlot().screenSleep;
 }
 
 bool Application::internetReachable() {
-    return S().reachable;
+    return AppSlot().reachable;
 }
 
 void Application::SetInternetReachable(bool isReachable) {
-    S().reachable = isReachable;
+    AppSlot().reachable = isReachable;
 }
 
 void Application::Quit() {
-    S().quitRequested = true;
+    AppSlot().quitRequested = true;
 }
 
 bool Application::QuitRequested() {
-    return S().quitRequested;
+    return AppSlot().quitRequested;
 }
 
 void Application::ResetForTests() {
-    S() = State{};
+    AppSlot() = State{};
 }

@@ -15,7 +15,7 @@ std::string& Fixed() {
     return ServiceSlot<AssetRoot>::Get().fixed;
 }
 
-std::string Search() {
+std::string SearchRoot() {
     if (const char* env = std::getenv("GALLOP_ASSET_DIR"); env && *env) return env;
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -35,7 +35,7 @@ std::unique_ptr<ServiceOwner> Assets::MakeState() {
 
 std::string Assets::Root() {
     if (const std::string& fixed = Fixed(); !fixed.empty()) return fixed;
-    return Search();
+    return SearchRoot();
 }
 
 std::string Assets::PathOf(std::string_view relative) {

@@ -13,12 +13,12 @@ struct SettingsState {
     std::string loadedPath;
     bool isLoaded = false;
 };
-SettingsState& S() {
+SettingsState& SettingsSlot() {
     return ServiceSlot<SettingsState>::Get();
 }
 
 void EnsureLoaded() {
-    if (!S().isLoaded) Settings::Load(Assets::PathOf("config/settings.json"));
+    if (!SettingsSlot().isLoaded) Settings::Load(Assets::PathOf("config/settings.json"));
 }
 }  // namespace
 
@@ -34,7 +34,7 @@ void Settings::Load(const std::string& path) {
         throw std::runtime_error("cannot load settings " + path + ": " + e.what());
     }
     if (!parsed.is_object()) throw std::runtime_error("settings " + path + " is not a JSON object");
-    SettingsState& s = S();
+    SettingsState& s = SettingsSlot();
     s.loaded = std::move(parsed);
     s.loadedPath = path;
     s.isLoaded = true;
@@ -42,7 +42,7 @@ void Settings::Load(const std::string& path) {
 
 const nlohmann::ordered_json* Settings::Find(std::string_view key) {
     EnsureLoaded();
-    SettingsState& s = S();
+    SettingsState& s = SettingsSlot();
     if (auto it = s.overrides.find(key); it != s.overrides.end()) return &*it;
     if (auto it = s.loaded.find(key); it != s.loaded.end()) return &*it;
     return nullptr;
@@ -50,7 +50,7 @@ const nlohmann::ordered_json* Settings::Find(std::string_view key) {
 
 std::string Settings::GetString(std::string_view key) {
     const auto* value = Find(key);
-    const std::string& file = S().loadedPath;
+    const std::string& file = SettingsSlot().loadedPath;
     if (!value) throw std::runtime_error("setting '" + std::string(key) + "' is missing in " + file);
     if (!value->is_string())
         throw std::runtime_error("setting '" + std::string(key) + "' in " + file + " is not a text");
@@ -58,9 +58,9 @@ std::string Settings::GetString(std::string_view key) {
 }
 
 void Settings::Override(std::string_view key, nlohmann::ordered_json value) {
-    S().overrides[std::string(key)] = std::move(value);
+    SettingsSlot().overrides[std::string(key)] = std::move(value);
 }
 
 const std::string& Settings::FilePath() {
-    return S().loadedPath;
+    return SettingsSlot().loadedPath;
 }

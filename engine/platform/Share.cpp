@@ -8,7 +8,7 @@ struct ShareState {
     std::function<void(const ShareRequest&)> handler;
     std::vector<ShareRequest> requests;
 };
-ShareState& S() {
+ShareState& ShareSlot() {
     return ServiceSlot<ShareState>::Get();
 }
 }  // namespace
@@ -25,15 +25,15 @@ void Share::StartActivity(const Intent& intent) {
     }
     ShareRequest request{target->action(), target->getStringExtra(Intent::EXTRA_TEXT), target->type(),
                          intent.getStringExtra(Intent::EXTRA_TITLE)};
-    S().requests.push_back(request);
+    ShareSlot().requests.push_back(request);
     Log::Info("Share (" + request.type + "): " + request.text);
-    if (auto& handler = S().handler) handler(request);
+    if (auto& handler = ShareSlot().handler) handler(request);
 }
 
 void Share::SetHandler(std::function<void(const ShareRequest&)> handler) {
-    S().handler = std::move(handler);
+    ShareSlot().handler = std::move(handler);
 }
 
 const std::vector<ShareRequest>& Share::Requests() {
-    return S().requests;
+    return ShareSlot().requests;
 }

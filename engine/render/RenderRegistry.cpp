@@ -12,7 +12,7 @@ struct RenderState {
     std::vector<Camera*> cameras;
     std::vector<DirectionalLight*> lights;
 };
-RenderState& S() {
+RenderState& RenderSlot() {
     return ServiceSlot<RenderState>::Get();
 }
 
@@ -41,30 +41,30 @@ std::unique_ptr<ServiceOwner> RenderRegistry::MakeState() {
 }
 
 const std::vector<MeshRenderer*>& RenderRegistry::meshRenderers() {
-    return S().meshes;
+    return RenderSlot().meshes;
 }
 const std::vector<Camera*>& RenderRegistry::cameras() {
-    return S().cameras;
+    return RenderSlot().cameras;
 }
 const std::vector<DirectionalLight*>& RenderRegistry::lights() {
-    return S().lights;
+    return RenderSlot().lights;
 }
 
 void RenderRegistry::Add(MeshRenderer* m) {
-    AddOnce(S().meshes, m);
+    AddOnce(RenderSlot().meshes, m);
 }
 void RenderRegistry::Remove(MeshRenderer* m) {
-    SwapRemove(S().meshes, m);
+    SwapRemove(RenderSlot().meshes, m);
 }
 void RenderRegistry::Add(Camera* c) {
-    AddOnce(S().cameras, c);
+    AddOnce(RenderSlot().cameras, c);
 }
 void RenderRegistry::Remove(Camera* c) {
-    SwapRemove(S().cameras, c);
+    SwapRemove(RenderSlot().cameras, c);
 }
 void RenderRegistry::Add(DirectionalLight* l) {
-    AddOnce(S().lights, l);
+    AddOnce(RenderSlot().lights, l);
 }
 void RenderRegistry::Remove(DirectionalLight* l) {
-    SwapRemove(S().lights, l);
+    SwapRemove(RenderSlot().lights, l);
 }

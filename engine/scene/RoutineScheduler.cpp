@@ -10,10 +10,10 @@
 
 namespace {
 
-using State = RoutineScheduler::State;
+using Routines = RoutineScheduler::State;
 
-State& S() {
-    return ServiceSlot<State>::Get();
+Routines& RoutinesSlot() {
+    return ServiceSlot<Routines>::Get();
 }
 
 // A component's chain: a doubly linked list through its slots, headed in the component.
@@ -36,7 +36,7 @@ void Unlink(Slot*& head, Slot* slot) {
 
 }  // namespace
 
-State::~State() {
+RoutineScheduler::State::~State() {
     for (auto& e : routines)
         if (e.handle && !e.running) e.handle.destroy();
 }
@@ -47,7 +47,7 @@ void RoutineScheduler::Free(RoutineSlot& e) {
     e.stopped = true;
     if (e.owner) Unlink(e.owner->routines_, &e);
     // A resume pass walks the list: it drops the slot when it gets there.
-    if (!S().resuming) S().routines.erase(e.self);
+    if (!RoutinesSlot().resuming) RoutinesSlot().routines.erase(e.self);
 }
 
 void RoutineScheduler::Step(RoutineSlot& e) {
@@ -78,7 +78,7 @@ void RoutineScheduler::Step(RoutineSlot& e) {
 void RoutineScheduler::Start(Component& owner, Routine routine) {
     auto handle = routine.Release();
     if (!handle) return;
-    State& s = S();
+    Routines& s = RoutinesSlot();
     RoutineSlot& e = s.routines.emplace_back(RoutineSlot{&owner, handle});
     e.self = std::prev(s.routines.end());
     Link(owner.routines_, &e);
@@ -95,7 +95,7 @@ void RoutineScheduler::StopAll(Component& owner) {
 }
 
 void RoutineScheduler::ResumeDue() {
-    State& s = S();
+    Routines& s = RoutinesSlot();
     if (s.routines.empty()) return;
     s.resuming = true;
     // Routines started during the pass join at the end; they parked this frame, so they wait.
@@ -119,7 +119,7 @@ void RoutineScheduler::ResumeDue() {
 }
 
 void RoutineScheduler::Invoke(Component& owner, std::string operation, float delay) {
-    State& s = S();
+    Routines& s = RoutinesSlot();
     InvokeSlot& i = s.invokes.emplace_back(InvokeSlot{&owner, std::move(operation), Time::time() + delay});
     i.self = std::prev(s.invokes.end());
     Link(owner.invokes_, &i);
@@ -127,7 +127,7 @@ void RoutineScheduler::Invoke(Component& owner, std::string operation, float del
 
 void RoutineScheduler::Drop(InvokeSlot& i) {
     if (i.owner) Unlink(i.owner->invokes_, &i);
-    (i.inDue ? S().due : S().invokes).erase(i.self);
+    (i.inDue ? RoutinesSlot().due : RoutinesSlot().invokes).erase(i.self);
 }
 
 void RoutineScheduler::CancelInvokes(Component& owner) {
@@ -139,7 +139,7 @@ void RoutineScheduler::CancelInvokes(Component& owner) {
 }
 
 void RoutineScheduler::RunDueInvokes() {
-    State& s = S();
+    Routines& s = RoutinesSlot();
     for (auto it = s.invokes.begin(); it != s.invokes.end();) {
         auto next = std::next(it);
         if (Time::time() + 1e-6 >= it->due) {
@@ -184,13 +184,13 @@ void RoutineScheduler::Forget(Component& owner) {
         InvokeSlot* next = i->nextOfOwner;
         Unlink(owner.invokes_, i);
         i->owner = nullptr;
-        if (!i->inDue) S().invokes.erase(i->self);
+        if (!i->inDue) RoutinesSlot().invokes.erase(i->self);
         i = next;
     }
 }
 
 size_t RoutineScheduler::RunningCount() {
     size_t n = 0;
-    for (const auto& e : S().routines) n += e.handle && !e.stopped;
+    for (const auto& e : RoutinesSlot().routines) n += e.handle && !e.stopped;
     return n;
 }

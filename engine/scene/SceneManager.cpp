@@ -12,13 +12,13 @@
 
 namespace {
 
-SceneManager::State& S() {
+SceneManager::State& ScenesSlot() {
     return ServiceSlot<SceneManager::State>::Get();
 }
 
 // The frame a request belongs to: the running one, or between frames the one about to run.
 uint64_t CurrentFrame() {
-    return S().inFrame ? Time::frameCount() : Time::frameCount() + 1;
+    return ScenesSlot().inFrame ? Time::frameCount() : Time::frameCount() + 1;
 }
 
 }  // namespace
@@ -33,15 +33,15 @@ SceneManager::State::~State() {
 }
 
 void SceneManager::SetInFrame(bool inFrame) {
-    S().inFrame = inFrame;
+    ScenesSlot().inFrame = inFrame;
 }
 
 void SceneManager::RegisterScene(std::string name, std::string file) {
-    S().registered[std::move(name)] = std::move(file);
+    ScenesSlot().registered[std::move(name)] = std::move(file);
 }
 
 void SceneManager::RegisterScene(std::string name, std::function<void()> build) {
-    S().registered[std::move(name)] = std::move(build);
+    ScenesSlot().registered[std::move(name)] = std::move(build);
 }
 
 void SceneManager::RegisterScenesIn(const std::string& folder) {
@@ -55,7 +55,7 @@ void SceneManager::RegisterScenesIn(const std::string& folder) {
 }
 
 bool SceneManager::IsRegistered(std::string_view name) {
-    return S().registered.count(name) > 0;
+    return ScenesSlot().registered.count(name) > 0;
 }
 
 void SceneManager::LoadScene(std::string_view name) {
@@ -63,7 +63,7 @@ void SceneManager::LoadScene(std::string_view name) {
         Log::Error("Scene '" + std::string(name) + "' cannot be loaded: no scene of that name");
         return;
     }
-    S().pending = State::PendingLoad{std::string(name), CurrentFrame(), nullptr};
+    ScenesSlot().pending = State::PendingLoad{std::string(name), CurrentFrame(), nullptr};
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
@@ -72,12 +72,12 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
         Log::Error("Scene '" + std::string(name) + "' cannot be loaded: no scene of that name");
         return operation;
     }
-    S().pending = State::PendingLoad{std::string(name), CurrentFrame() + 1, operation};
+    ScenesSlot().pending = State::PendingLoad{std::string(name), CurrentFrame() + 1, operation};
     return operation;
 }
 
 void SceneManager::LoadSceneNow(std::string_view name) {
-    State& s = S();
+    State& s = ScenesSlot();
     auto it = s.registered.find(name);
     if (it == s.registered.end()) throw std::runtime_error("no scene named '" + std::string(name) + "'");
     State::Source source = it->second;  // a build function may register scenes
@@ -92,23 +92,23 @@ void SceneManager::LoadSceneNow(std::string_view name) {
 }
 
 uint64_t SceneManager::LoadCount() {
-    return S().loadCount;
+    return ScenesSlot().loadCount;
 }
 std::string SceneManager::GetActiveSceneName() {
-    return S().active->name;
+    return ScenesSlot().active->name;
 }
 Scene& SceneManager::ActiveScene() {
-    return *S().active;
+    return *ScenesSlot().active;
 }
 Scene& SceneManager::PersistentScene() {
-    return *S().persistent;
+    return *ScenesSlot().persistent;
 }
 std::vector<Scene*> SceneManager::LoadedScenes() {
-    return {S().persistent.get(), S().active.get()};
+    return {ScenesSlot().persistent.get(), ScenesSlot().active.get()};
 }
 
 void SceneManager::ApplyPendingLoad() {
-    State& s = S();
+    State& s = ScenesSlot();
     if (!s.pending || Time::frameCount() < s.pending->dueFrame) return;
     State::PendingLoad load = std::move(*s.pending);
     s.pending.reset();

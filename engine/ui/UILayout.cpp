@@ -23,7 +23,7 @@
 namespace {
 
 // A rectangle in a canvas's layout units, y up from the canvas's lower-left corner.
-struct Box {
+struct LayoutBox {
     float x0, y0, x1, y1;
 };
 
@@ -60,13 +60,13 @@ struct UIState {
     Vec2 resolvedSize{-1, -1};
     uint64_t resolves = 0;
 };
-UIState& S() {
+UIState& LayoutSlot() {
     return ServiceSlot<UIState>::Get();
 }
 
 const Widgets* WidgetsOf(const GameObject* o) {
-    auto it = S().widgets.find(o);
-    return it == S().widgets.end() ? nullptr : &it->second;
+    auto it = LayoutSlot().widgets.find(o);
+    return it == LayoutSlot().widgets.end() ? nullptr : &it->second;
 }
 
 bool IsRootCanvas(const Canvas* canvas) {
@@ -77,16 +77,16 @@ bool IsRootCanvas(const Canvas* canvas) {
 
 template <class T>
 void Join(T* Widgets::*slot, T* widget) {
-    S().stale = true;
-    T*& shown = S().widgets[widget->gameObject()].*slot;
+    LayoutSlot().stale = true;
+    T*& shown = LayoutSlot().widgets[widget->gameObject()].*slot;
     if (!shown) shown = widget;
 }
 
 template <class T>
 void Leave(T* Widgets::*slot, T* widget) {
-    S().stale = true;
-    auto it = S().widgets.find(widget->gameObject());
-    if (it == S().widgets.end() || it->second.*slot != widget) return;
+    LayoutSlot().stale = true;
+    auto it = LayoutSlot().widgets.find(widget->gameObject());
+    if (it == LayoutSlot().widgets.end() || it->second.*slot != widget) return;
     T*& shown = it->second.*slot;
     shown = nullptr;
     // Another of its kind on the same object takes over (two images on one object, say). Only here,
@@ -99,7 +99,7 @@ void Leave(T* Widgets::*slot, T* widget) {
             break;
         }
     }
-    if (it->second.empty()) S().widgets.erase(it);
+    if (it->second.empty()) LayoutSlot().widgets.erase(it);
 }
 
 // The layout of one root canvas: its scale and the screen's shape.
@@ -109,9 +109,9 @@ struct Frame {
     bool portrait;
 };
 
-void LayOut(GameObject* o, const Box& parent, const Frame& frame, int depth, float alpha) {
+void LayOut(GameObject* o, const LayoutBox& parent, const Frame& frame, int depth, float alpha) {
     const Widgets* widgets = WidgetsOf(o);
-    Box box = parent;
+    LayoutBox box = parent;
     if (depth > 0 && widgets) {
         if (const UIRect* r = widgets->rect) {
             bool upright = frame.portrait && r->portrait;
@@ -128,7 +128,7 @@ void LayOut(GameObject* o, const Box& parent, const Frame& frame, int depth, flo
     }
     // The panel itself stays where it is (a backdrop over the screen covers it, and keeps taps off
     // what is beneath, from the first frame); what is on it rises into place.
-    Box inner = box;
+    LayoutBox inner = box;
     if (const PanelTransition* t = widgets ? widgets->transition : nullptr) {
         float k = t->Progress(Time::unscaledTime());
         float drop = t->slide * (1 - k);
@@ -153,7 +153,7 @@ void LayOut(GameObject* o, const Box& parent, const Frame& frame, int depth, flo
         e.slider = widgets->slider;
         e.onScreenButton = widgets->onScreenButton;
     }
-    S().elements.push_back(e);
+    LayoutSlot().elements.push_back(e);
     for (GameObject* child : o->children())
         if (child->activeSelf() && !child->IsDestroyed()) LayOut(child, inner, frame, depth + 1, alpha);
 }
@@ -180,42 +180,42 @@ float UILayout::ScaleFor(Vec2 screen, Vec2 reference) {
 }
 
 void UILayout::Resolve(Vec2 screenSize) {
-    S().stale = false;
-    S().resolvedSize = screenSize;
-    ++S().resolves;
-    S().elements.clear();
-    S().sorted.clear();
-    for (Canvas* c : S().canvases)
-        if (c->isActiveAndEnabled() && IsRootCanvas(c)) S().sorted.push_back(c);
+    LayoutSlot().stale = false;
+    LayoutSlot().resolvedSize = screenSize;
+    ++LayoutSlot().resolves;
+    LayoutSlot().elements.clear();
+    LayoutSlot().sorted.clear();
+    for (Canvas* c : LayoutSlot().canvases)
+        if (c->isActiveAndEnabled() && IsRootCanvas(c)) LayoutSlot().sorted.push_back(c);
     // Insertion sort: stable, and unlike std::stable_sort it needs no buffer (a frame allocates
     // nothing); there are only a handful of canvases.
-    auto& list = S().sorted;
+    auto& list = LayoutSlot().sorted;
     for (size_t i = 1; i < list.size(); ++i)
         for (size_t j = i; j > 0 && list[j - 1]->sortOrder > list[j]->sortOrder; --j)
             std::swap(list[j - 1], list[j]);
-    for (Canvas* c : S().sorted) {
+    for (Canvas* c : LayoutSlot().sorted) {
         float scale = ScaleFor(screenSize, c->referenceResolution);
-        Box screen{0, 0, screenSize.x / scale, screenSize.y / scale};
+        LayoutBox screen{0, 0, screenSize.x / scale, screenSize.y / scale};
         LayOut(c->gameObject(), screen, Frame{c, scale, screenSize.y, screenSize.y > screenSize.x}, 0, 1);
     }
 }
 
 const std::vector<UIElement>& UILayout::elements() {
-    return S().elements;
+    return LayoutSlot().elements;
 }
 
 uint64_t UILayout::ResolveCount() {
-    return S().resolves;
+    return LayoutSlot().resolves;
 }
 
 const UIElement* UILayout::Find(const GameObject* object) {
-    for (const UIElement& e : S().elements)
+    for (const UIElement& e : LayoutSlot().elements)
         if (e.object == object) return &e;
     return nullptr;
 }
 
 const UIElement* UILayout::HitTest(Vec2 pixels) {
-    for (auto it = S().elements.rbegin(); it != S().elements.rend(); ++it) {
+    for (auto it = LayoutSlot().elements.rbegin(); it != LayoutSlot().elements.rend(); ++it) {
         if (!it->rect.Contains(pixels)) continue;
         if (it->interactable()) return &*it;
         if (it->blocksPointer()) return nullptr;
@@ -228,7 +228,7 @@ void UILayout::HandlePointer(Vec2 screenSize) {
     if (!Input::HasPointer()) return;
     // The pointer meets what the last frame drew: that layout serves, unless the screen changed
     // size or a widget came or went since (between frames, by a tool or a test), when it is redone.
-    if (S().stale || S().resolvedSize != screenSize) Resolve(screenSize);
+    if (LayoutSlot().stale || LayoutSlot().resolvedSize != screenSize) Resolve(screenSize);
     Vec2 at = Input::PointerPosition();
     const UIElement* hit = HitTest(at);
     // Slider and button handlers may load a scene and free the elements: from here on only handles.
@@ -238,16 +238,16 @@ void UILayout::HandlePointer(Vec2 screenSize) {
     bool hitInteractable = hit && hit->interactable();
     hit = nullptr;
 
-    for (auto& held : S().heldControls)
+    for (auto& held : LayoutSlot().heldControls)
         if (OnScreenButton* c = held.Get()) c->SetHeld(false);
-    S().heldControls.clear();
+    LayoutSlot().heldControls.clear();
     auto hold = [](Handle<OnScreenButton> control) {
         OnScreenButton* c = control.Get();
-        if (!c ||
-            std::find(S().heldControls.begin(), S().heldControls.end(), control) != S().heldControls.end())
+        if (!c || std::find(LayoutSlot().heldControls.begin(), LayoutSlot().heldControls.end(), control) !=
+                      LayoutSlot().heldControls.end())
             return;
         c->SetHeld(true);
-        S().heldControls.push_back(control);
+        LayoutSlot().heldControls.push_back(control);
     };
     if (Input::PointerHeld()) hold(hitControl);
     // Every finger holds the control under it, so Gas stays held while another finger steers.
@@ -255,18 +255,18 @@ void UILayout::HandlePointer(Vec2 screenSize) {
         if (const UIElement* e = HitTest(finger)) hold(Handle<OnScreenButton>(e->onScreenButton));
 
     if (Input::PointerWentDown()) {
-        S().pressedButton = hitInteractable ? hovered : Handle<Button>();
-        S().draggedSlider = hitSlider;
+        LayoutSlot().pressedButton = hitInteractable ? hovered : Handle<Button>();
+        LayoutSlot().draggedSlider = hitSlider;
         if (Slider* s = hitSlider.Get()) s->SetDragging(true);
     }
 
-    if (Button* old = S().hoveredButton.Get(); old && old != hovered.Get())
+    if (Button* old = LayoutSlot().hoveredButton.Get(); old && old != hovered.Get())
         old->SetPointerState(false, false);
-    S().hoveredButton = hovered;
+    LayoutSlot().hoveredButton = hovered;
     if (Button* b = hovered.Get())
-        b->SetPointerState(true, Input::PointerHeld() && S().pressedButton == hovered);
+        b->SetPointerState(true, Input::PointerHeld() && LayoutSlot().pressedButton == hovered);
 
-    if (Slider* s = S().draggedSlider.Get()) {
+    if (Slider* s = LayoutSlot().draggedSlider.Get()) {
         if (const UIElement* e = Find(s->gameObject()); e && e->rect.width > 0 && s->interactable) {
             float t = (at.x - e->rect.x) / e->rect.width;
             s->SetNormalizedValue(t);  // handlers run
@@ -274,10 +274,10 @@ void UILayout::HandlePointer(Vec2 screenSize) {
     }
 
     if (Input::PointerWentUp()) {
-        Button* pressed = S().pressedButton.Get();
-        S().pressedButton.Reset();
-        if (Slider* s = S().draggedSlider.Get()) s->SetDragging(false);
-        S().draggedSlider.Reset();
+        Button* pressed = LayoutSlot().pressedButton.Get();
+        LayoutSlot().pressedButton.Reset();
+        if (Slider* s = LayoutSlot().draggedSlider.Get()) s->SetDragging(false);
+        LayoutSlot().draggedSlider.Reset();
         if (pressed && pressed == hovered.Get()) {
             pressed->SetPointerState(true, false);
             pressed->Press();  // handlers run
@@ -290,13 +290,14 @@ std::unique_ptr<ServiceOwner> UILayout::MakeState() {
 }
 
 void UILayout::Add(Canvas* canvas) {
-    if (std::find(S().canvases.begin(), S().canvases.end(), canvas) == S().canvases.end())
-        S().canvases.push_back(canvas);
+    if (std::find(LayoutSlot().canvases.begin(), LayoutSlot().canvases.end(), canvas) ==
+        LayoutSlot().canvases.end())
+        LayoutSlot().canvases.push_back(canvas);
     Join(&Widgets::canvas, canvas);
 }
 
 void UILayout::Remove(Canvas* canvas) {
-    std::erase(S().canvases, canvas);
+    std::erase(LayoutSlot().canvases, canvas);
     Leave(&Widgets::canvas, canvas);
 }
 

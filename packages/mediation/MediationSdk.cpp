@@ -12,7 +12,7 @@ struct SdkState {
     RewardedAd rewarded;
     AppOpenAd appOpen;
 };
-SdkState& S() {
+SdkState& SdkSlot() {
     return ServiceSlot<SdkState>::Get();
 }
 }  // namespace
@@ -30,23 +30,23 @@ void MediationSdk::SetAutoPauseGame(bool pause) {
 }
 
 void MediationSdk::SetGdprConsent(bool consent) {
-    S().consent.gdpr = consent;
+    SdkSlot().consent.gdpr = consent;
 }
 
 void MediationSdk::SetCcpaFlag(bool doNotSell) {
-    S().consent.ccpaDoNotSell = doNotSell;
+    SdkSlot().consent.ccpaDoNotSell = doNotSell;
 }
 
 void MediationSdk::SetCoppaFlag(bool childDirected) {
-    S().consent.coppaChild = childDirected;
+    SdkSlot().consent.coppaChild = childDirected;
 }
 
 MediationSdk::Consent MediationSdk::consent() {
-    return S().consent;
+    return SdkSlot().consent;
 }
 
 MediationEvent<bool, const AdError&>& MediationSdk::onSdkInitialized() {
-    return S().onSdkInitialized;
+    return SdkSlot().onSdkInitialized;
 }
 
 void MediationSdk::Initialize() {
@@ -58,13 +58,13 @@ bool MediationSdk::IsInitialized() {
 }
 
 InterstitialAd& MediationSdk::Interstitial() {
-    return S().interstitial;
+    return SdkSlot().interstitial;
 }
 
 RewardedAd& MediationSdk::Rewarded() {
-    return S().rewarded;
+    return SdkSlot().rewarded;
 }
 
 AppOpenAd& MediationSdk::AppOpen() {
-    return S().appOpen;
+    return SdkSlot().appOpen;
 }

@@ -52,12 +52,12 @@ struct NetState {
     ~NetState() { GameHold::Release(this); }  // an ad up when the network goes lets go of the game
 };
 
-NetState& S() {
+NetState& NetSlot() {
     return ServiceSlot<NetState>::Get();
 }
 
 Slot& SlotOf(AdFormat f) {
-    return S().slots[static_cast<size_t>(f)];
+    return NetSlot().slots[static_cast<size_t>(f)];
 }
 
 FullScreenAd& AdOf(AdFormat f) {
@@ -93,7 +93,7 @@ AdInfo InfoOf(AdFormat f, std::string placement = {}) {
 
 // Ends the full-screen ad on screen; returns its format, or false when none is up.
 bool EndShow(AdFormat* format) {
-    NetState& s = S();
+    NetState& s = NetSlot();
     for (size_t i = 0; i < s.slots.size(); ++i)
         if (s.slots[i].showing) {
             s.slots[i].showing = false;
@@ -107,11 +107,11 @@ bool EndShow(AdFormat* format) {
 }  // namespace
 
 void SimulatedNetwork::SetFill(AdFormat format, bool filled) {
-    S().fill[static_cast<size_t>(format)] = filled;
+    NetSlot().fill[static_cast<size_t>(format)] = filled;
 }
 
 bool SimulatedNetwork::Fill(AdFormat format) {
-    return S().fill[static_cast<size_t>(format)];
+    return NetSlot().fill[static_cast<size_t>(format)];
 }
 
 SimulatedNetwork::FormatState SimulatedNetwork::State(AdFormat format) {
@@ -121,7 +121,7 @@ SimulatedNetwork::FormatState SimulatedNetwork::State(AdFormat format) {
     out.shows = slot.shows;
     out.placement = slot.placement;
     if (format == AdFormat::Banner) {
-        for (auto& [id, view] : S().banners) {
+        for (auto& [id, view] : NetSlot().banners) {
             out.loaded = out.loaded || view->isLoaded();
             out.showing = out.showing || view->isVisible();
         }
@@ -134,7 +134,7 @@ SimulatedNetwork::FormatState SimulatedNetwork::State(AdFormat format) {
 
 bool SimulatedNetwork::IsShowing() {
     if (!ServiceSlot<NetState>::Installed()) return false;  // not registered: no ads at all
-    for (const Slot& slot : S().slots)
+    for (const Slot& slot : NetSlot().slots)
         if (slot.showing) return true;
     return false;
 }
@@ -194,11 +194,11 @@ std::unique_ptr<ServiceOwner> SimulatedNetwork::MakeState() {
 }
 
 void SimulatedNetwork::SetLoadLatencyFrames(int frames) {
-    S().loadLatencyFrames = frames;
+    NetSlot().loadLatencyFrames = frames;
 }
 
 void SimulatedNetwork::SetRetryDelaySeconds(float seconds) {
-    S().retryDelaySeconds = seconds;
+    NetSlot().retryDelaySeconds = seconds;
 }
 
 bool SimulatedNetwork::Register() {
@@ -211,7 +211,7 @@ void SimulatedNetwork::Load(FullScreenAd& ad) {
     Slot& slot = SlotOf(f);
     if (slot.loading || slot.loaded) return;
     slot.loading = true;
-    Later(S().loadLatencyFrames, [f] {
+    Later(NetSlot().loadLatencyFrames, [f] {
         Slot& s = SlotOf(f);
         if (!s.loading) return;
         s.loading = false;
@@ -223,7 +223,7 @@ void SimulatedNetwork::Load(FullScreenAd& ad) {
         }
         target.onAdLoadFailed.Raise(InfoOf(f), LoadError());
         if (target.retryAfterDelay)
-            LaterReal(S().retryDelaySeconds, [f] { SimulatedNetwork::Load(AdOf(f)); });
+            LaterReal(NetSlot().retryDelaySeconds, [f] { SimulatedNetwork::Load(AdOf(f)); });
     });
 }
 
@@ -232,7 +232,7 @@ bool SimulatedNetwork::IsLoaded(const FullScreenAd& ad) {
 }
 
 void SimulatedNetwork::Show(FullScreenAd& ad, const std::string& placement) {
-    NetState& s = S();
+    NetState& s = NetSlot();
     const AdFormat f = ad.format();
     Slot& slot = SlotOf(f);
     if (!slot.loaded) {
@@ -262,18 +262,18 @@ void SimulatedNetwork::Show(FullScreenAd& ad, const std::string& placement) {
 }
 
 void SimulatedNetwork::AddBanner(BannerView& view) {
-    S().banners[view.id()] = &view;
+    NetSlot().banners[view.id()] = &view;
 }
 
 void SimulatedNetwork::ForgetBanner(BannerView& view) {
-    S().banners.erase(view.id());
+    NetSlot().banners.erase(view.id());
 }
 
 void SimulatedNetwork::LoadBanner(BannerView& view) {
     const uint64_t id = view.id();
-    Later(S().loadLatencyFrames, [id] {
-        auto it = S().banners.find(id);
-        if (it == S().banners.end() || it->second->isDestroyed()) return;  // destroyed meanwhile
+    Later(NetSlot().loadLatencyFrames, [id] {
+        auto it = NetSlot().banners.find(id);
+        if (it == NetSlot().banners.end() || it->second->isDestroyed()) return;  // destroyed meanwhile
         BannerView& v = *it->second;
         if (Filled(AdFormat::Banner)) {
             v.loaded_ = true;
@@ -287,33 +287,34 @@ void SimulatedNetwork::LoadBanner(BannerView& view) {
 }
 
 void SimulatedNetwork::SetAutoPause(bool pause) {
-    S().autoPause = pause;
+    NetSlot().autoPause = pause;
 }
 
 bool SimulatedNetwork::IsInitialized() {
-    return S().initialized;
+    return NetSlot().initialized;
 }
 
 void SimulatedNetwork::Initialize() {
-    Later(S().loadLatencyFrames, [] {
-        S().initialized = true;
+    Later(NetSlot().loadLatencyFrames, [] {
+        NetSlot().initialized = true;
         MediationSdk::onSdkInitialized().Raise(true, AdError());
     });
 }
 
 void SimulatedNetwork::Later(int frames, std::function<void()> action) {
-    S().queue.push_back(
+    NetSlot().queue.push_back(
         Pending{Time::frameCount() + static_cast<uint64_t>(std::max(frames, 1)), 0, std::move(action)});
 }
 
 void SimulatedNetwork::LaterReal(float seconds, std::function<void()> action) {
-    S().queue.push_back(Pending{Time::frameCount() + 1, Time::unscaledTime() + seconds, std::move(action)});
+    NetSlot().queue.push_back(
+        Pending{Time::frameCount() + 1, Time::unscaledTime() + seconds, std::move(action)});
 }
 
 void SimulatedNetwork::Pump() {
     // Take what is due first: a handler may queue more, which waits for a later frame.
     std::vector<Pending> due;
-    auto& queue = S().queue;
+    auto& queue = NetSlot().queue;
     for (auto it = queue.begin(); it != queue.end();) {
         if (it->dueFrame <= Time::frameCount() && it->dueReal <= Time::unscaledTime()) {
             due.push_back(std::move(*it));

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/io/File.h"
+#include "support/JsonLines.h"
 #include "support/RunGallop.h"
 #include "support/SmallDisk.h"
 #include "support/TestHttpServer.h"
@@ -18,14 +19,6 @@ using ::testing::Contains;
 using ::testing::StartsWith;
 
 namespace {
-
-std::vector<json> JsonLines(const std::string& out) {
-    std::vector<json> lines;
-    std::istringstream in(out);
-    for (std::string l; std::getline(in, l);)
-        if (!l.empty() && l[0] == '{') lines.push_back(json::parse(l));
-    return lines;
-}
 
 // No config server answers: the built-in document decides.
 std::vector<std::string> Args(const SmallDisk& disk, const std::string& script) {

@@ -9,7 +9,7 @@
 
 #include "support/RunGallop.h"
 
-using json = nlohmann::ordered_json;
+using nlohmann::ordered_json;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -19,7 +19,7 @@ const char* kResetLine = "Save file modification detected, Resetting your progre
 
 // Runs the game once on `data` and returns what `print save` and `print log` printed.
 struct Start {
-    json save;
+    ordered_json save;
     std::string log;
     int status;
 };
@@ -28,12 +28,12 @@ Start RunOnce(const TempDir& data) {
     GallopRun run = RunGallop({"--headless", "--keep-log", "--config-url", "http://127.0.0.1:9/none.json",
                                "--data-dir", data.path(), "--script", "-"},
                               "frames 2\nprint save\nprint log\nquit\n");
-    Start s{json(), "", run.status};
+    Start s{ordered_json(), "", run.status};
     std::istringstream out(run.out);
     std::string saveLine, logLine;
     std::getline(out, saveLine);
     std::getline(out, logLine);
-    if (!saveLine.empty()) s.save = json::parse(saveLine);
+    if (!saveLine.empty()) s.save = ordered_json::parse(saveLine);
     s.log = logLine;
     return s;
 }
@@ -45,8 +45,8 @@ std::string Read(const std::string& path) {
     return ss.str();
 }
 
-void Edit(const std::string& path, const std::function<void(json&)>& change) {
-    json doc = json::parse(Read(path));
+void Edit(const std::string& path, const std::function<void(ordered_json&)>& change) {
+    ordered_json doc = ordered_json::parse(Read(path));
     change(doc);
     std::ofstream(path) << doc.dump(4);
 }
@@ -57,7 +57,7 @@ TEST(SaveFileTest, FirstStartWritesTheDefaultsAndASecondStartLoadsThemWithoutRes
     TempDir data;
     Start first = RunOnce(data);
     ASSERT_EQ(first.status, 0);
-    json file = json::parse(Read(data / "SavedGame.json"));
+    ordered_json file = ordered_json::parse(Read(data / "SavedGame.json"));
     EXPECT_EQ(file["Coins"], 5);
     EXPECT_EQ(file["Level"], 1);
     EXPECT_TRUE(std::regex_match(file["hashOfSaveData"].get<std::string>(), std::regex("[0-9a-f]{64}")));
@@ -73,12 +73,12 @@ TEST(SaveFileTest, FirstStartWritesTheDefaultsAndASecondStartLoadsThemWithoutRes
 TEST(SaveFileTest, HandEditsResetExceptTheFieldsTheHashLeavesOut) {
     struct Case {
         const char* what;
-        std::function<void(json&)> edit;
+        std::function<void(ordered_json&)> edit;
         bool resets;
     } cases[] = {
-        {"Coins", [](json& d) { d["Coins"] = 99999; }, true},
-        {"MusicVolume", [](json& d) { d["MusicVolume"] = 0.25; }, false},
-        {"selectedTexture", [](json& d) { d["selectedTexture"] = 3; }, false},
+        {"Coins", [](ordered_json& d) { d["Coins"] = 99999; }, true},
+        {"MusicVolume", [](ordered_json& d) { d["MusicVolume"] = 0.25; }, false},
+        {"selectedTexture", [](ordered_json& d) { d["selectedTexture"] = 3; }, false},
     };
     for (const Case& c : cases) {
         TempDir data;

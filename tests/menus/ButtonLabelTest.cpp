@@ -32,7 +32,7 @@ Span Within(const nlohmann::json& object, float width) {
     return {0, width};
 }
 
-const nlohmann::json* Component(const nlohmann::json& object, const char* type) {
+const nlohmann::json* ComponentOfType(const nlohmann::json& object, const char* type) {
     if (!object.contains("components")) return nullptr;
     for (const auto& comp : object["components"])
         if (comp["type"] == type) return &comp;
@@ -50,8 +50,8 @@ TEST(ButtonLabelTest, EveryLabelFitsItsButtonOnOneLineAndKeepsClearOfItsIcon) {
         for (const auto& o : doc["objects"])
             if (o.contains("parent")) children[o["parent"]].push_back(&o);
         for (const auto& button : doc["objects"]) {
-            const nlohmann::json* rect = Component(button, "UIRect");
-            if (!Component(button, "Button") || !rect) continue;
+            const nlohmann::json* rect = ComponentOfType(button, "UIRect");
+            if (!ComponentOfType(button, "Button") || !rect) continue;
             const auto f = rect->value("fields", nlohmann::json::object());
             if (Field(f, "anchorMin", 0, 0) != Field(f, "anchorMax", 0, 1) ||
                 Field(f, "anchorMin", 1, 0) != Field(f, "anchorMax", 1, 1))
@@ -61,9 +61,9 @@ TEST(ButtonLabelTest, EveryLabelFitsItsButtonOnOneLineAndKeepsClearOfItsIcon) {
             const nlohmann::json *icon = nullptr, *label = &button;
             for (const nlohmann::json* c : children[button["id"]]) {
                 if ((*c)["name"] == "Icon") icon = c;
-                if ((*c)["name"] == "Label" && Component(*c, "Text")) label = c;
+                if ((*c)["name"] == "Label" && ComponentOfType(*c, "Text")) label = c;
             }
-            const nlohmann::json* text = Component(*label, "Text");
+            const nlohmann::json* text = ComponentOfType(*label, "Text");
             if (!text) continue;
             const auto t = text->value("fields", nlohmann::json::object());
             const std::string words = t.value("text", "");

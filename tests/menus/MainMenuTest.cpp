@@ -136,14 +136,14 @@ protected:
 
 TEST_F(SocialSharingTest, RateUsOpensTheStoreOfThePlatform) {
     struct Case {
-        Platform platform;
+        AppStore platform;
         std::string appleId;
         std::vector<std::string> opened;
     } cases[] = {
-        {Platform::Google, "1234", {"https://play.google.com/store/apps/details?id=com.quarrow.gallop"}},
-        {Platform::Apple, "1234", {"https://apps.apple.com/app/id1234"}},
-        {Platform::Apple, "", {"https://apps.apple.com/app/id"}},
-        {static_cast<Platform>(5), "1234", {}},
+        {AppStore::Google, "1234", {"https://play.google.com/store/apps/details?id=com.quarrow.gallop"}},
+        {AppStore::Apple, "1234", {"https://apps.apple.com/app/id1234"}},
+        {AppStore::Apple, "", {"https://apps.apple.com/app/id"}},
+        {static_cast<AppStore>(5), "1234", {}},
     };
     for (const Case& c : cases) {
         Application::ResetForTests();

@@ -4,12 +4,16 @@
 #include <chrono>
 #include <cmath>
 #include <glm/common.hpp>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/backend/gl/FontAtlas.h"
 #include "engine/backend/gl/Gl.h"
 #include "engine/backend/gl/GlTexture.h"
+#include "engine/backend/gl/PassTimer.h"
 #include "engine/backend/gl/RenderAssets.h"
 #include "engine/backend/gl/UiRenderer.h"
 #include "engine/render/Camera.h"
@@ -63,14 +67,28 @@ std::string SpritePath(const std::string& sprite) {
 }  // namespace
 
 FrameRenderer::FrameRenderer()
-    : font_(std::make_unique<FontAtlas>(FontAtlas::DefaultFontPath())),
+    : timer_(std::make_unique<PassTimer>()),
+      font_(std::make_unique<FontAtlas>(FontAtlas::DefaultFontPath())),
       assets_(std::make_unique<RenderAssets>()),
       world_(std::make_unique<WorldRenderer>()),
       ui_(std::make_unique<UiRenderer>(*font_)) {
     if (std::string bold = FontAtlas::DefaultBoldFontPath(); !bold.empty()) font_->LoadBold(bold);
+    if (timer_->enabled()) world_->SetPassTimer(timer_.get());
+    KeepTheHeap();
 }
 
 FrameRenderer::~FrameRenderer() = default;
+
+void FrameRenderer::KeepTheHeap() {
+#if defined(__GLIBC__)
+    // A software rasteriser allocates and frees its vertex buffers draw by draw. The C library would
+    // hand the top of the heap back to the system after each (and big blocks are mapped afresh each
+    // time), so every frame faulted the same pages in again: keep them instead.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
+    mallopt(M_TOP_PAD, 16 << 20);
+#endif
+}
 
 int FrameRenderer::worldDrawCalls() const {
     return world_->drawCalls();
@@ -221,6 +239,7 @@ void FrameRenderer::DrawElement(const UIElement& e) {
 
 void FrameRenderer::Draw(int width, int height, const std::function<void(UiRenderer&)>& overlay) {
     ++frame_;
+    timer_->BeginFrame();
     glViewport(0, 0, width, height);
     // The sky covers whatever the world does not, so only depth needs clearing.
     glDepthMask(GL_TRUE);
@@ -229,12 +248,17 @@ void FrameRenderer::Draw(int width, int height, const std::function<void(UiRende
     WorldView view;
     view.width = width, view.height = height;
     CollectWorld(height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f, view);
+    timer_->Lap("collect");
     world_->Draw(view, items_);
 
     ui_->Begin(width, height);
     for (const UIElement& e : UILayout::elements()) DrawElement(e);
     if (overlay) overlay(*ui_);
     ui_->End();
+    timer_->Lap("ui");
 
     if (frame_ % 300 == 0) assets_->Collect();
+    // The world's programs are made once the first frames are on the screen: neither the start nor
+    // the first frame of a ride waits for them.
+    if (frame_ == 3) world_->PrepareShaders();
 }

@@ -14,6 +14,7 @@
 #include "engine/render/SkinPose.h"
 
 class FontAtlas;
+class PassTimer;
 class GlTexture;
 class MeshRenderer;
 class RenderAssets;
@@ -36,10 +37,12 @@ public:
     RenderAssets& assets() { return *assets_; }  // for the backend's overlays
 
 private:
+    static void KeepTheHeap();  // tunes the C library's allocator for the rasteriser's churn
     void CollectWorld(float aspect, WorldView& view);
     void DrawElement(const UIElement& e);
     const GlTexture* Sprite(const std::string& sprite);  // by the name a scene gives it, looked up once
 
+    std::unique_ptr<PassTimer> timer_;
     std::unique_ptr<FontAtlas> font_;
     std::unique_ptr<RenderAssets> assets_;
     std::unique_ptr<WorldRenderer> world_;

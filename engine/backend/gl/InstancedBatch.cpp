@@ -1,62 +1,123 @@
 #include "engine/backend/gl/InstancedBatch.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
 
+#include "engine/backend/gl/Frustum.h"
 #include "engine/backend/gl/Gl.h"
 #include "engine/backend/gl/MeshData.h"
 
+namespace {
+
+uint64_t Mix(uint64_t h, uint64_t v) {
+    return h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
+}
+
+}  // namespace
+
 InstancedBatch::InstancedBatch(const MeshData& mesh) : indexCount_(static_cast<int>(mesh.indices.size())) {
-    glGenVertexArrays(1, &vao_);
+    glm::vec3 lo(1e30f), hi(-1e30f);
+    for (const MeshVertex& v : mesh.vertices) lo = glm::min(lo, v.position), hi = glm::max(hi, v.position);
+    if (!mesh.vertices.empty()) {
+        centre_ = (lo + hi) * 0.5f;
+        for (const MeshVertex& v : mesh.vertices)
+            radius_ = std::max(radius_, glm::length(v.position - centre_));
+    }
     glGenBuffers(1, &vertices_);
     glGenBuffers(1, &indices_);
-    glGenBuffers(1, &instances_);
-    glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vertices_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
                  mesh.vertices.data(), GL_STATIC_DRAW);
-    const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<void*>(offsetof(MeshVertex, color)));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
-                 mesh.indices.data(), GL_STATIC_DRAW);
-    // The placement: a matrix is four vec4 attributes, stepped once per copy.
-    glBindBuffer(GL_ARRAY_BUFFER, instances_);
-    for (GLuint column = 0; column < 4; ++column) {
-        glEnableVertexAttribArray(4 + column);
-        glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
-                              reinterpret_cast<void*>(sizeof(glm::vec4) * column));
-        glVertexAttribDivisor(4 + column, 1);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    for (Copies& copies : views_) {
+        glGenVertexArrays(1, &copies.vao);
+        glGenBuffers(1, &copies.buffer);
+        glBindVertexArray(copies.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vertices_);
+        const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
+        if (&copies == &views_[0])
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(),
+                         GL_STATIC_DRAW);
+        // The placement: a matrix is four vec4 attributes, stepped once per copy.
+        glBindBuffer(GL_ARRAY_BUFFER, copies.buffer);
+        for (GLuint column = 0; column < 4; ++column) {
+            glEnableVertexAttribArray(4 + column);
+            glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                                  reinterpret_cast<void*>(sizeof(glm::vec4) * column));
+            glVertexAttribDivisor(4 + column, 1);
+        }
+        glBindVertexArray(0);
     }
-    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 InstancedBatch::~InstancedBatch() {
-    glDeleteBuffers(1, &instances_);
+    for (Copies& copies : views_) {
+        glDeleteBuffers(1, &copies.buffer);
+        glDeleteVertexArrays(1, &copies.vao);
+    }
     glDeleteBuffers(1, &indices_);
     glDeleteBuffers(1, &vertices_);
-    glDeleteVertexArrays(1, &vao_);
 }
 
-void InstancedBatch::SetInstances(const std::vector<glm::mat4>& placements) {
-    glBindBuffer(GL_ARRAY_BUFFER, instances_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(placements.size() * sizeof(glm::mat4)),
-                 placements.data(), GL_STATIC_DRAW);
+bool InstancedBatch::Show(View view, const std::vector<glm::mat4>& placements, const Frustum& frustum,
+                          const glm::vec3& eye, float reach, bool nearestFirst) {
+    chosen_.clear();
+    for (size_t i = 0; i < placements.size(); ++i) {
+        const glm::mat4& m = placements[i];
+        glm::vec3 centre(m * glm::vec4(centre_, 1));
+        float scale = std::max(
+            {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+        float radius = radius_ * scale, distance = glm::distance(centre, eye);
+        if (reach > 0 && distance - radius > reach) continue;
+        if (!frustum.SeesSphere(centre, radius)) continue;
+        chosen_.emplace_back(distance, static_cast<uint32_t>(i));
+    }
+    if (nearestFirst) std::sort(chosen_.begin(), chosen_.end());
+    uint64_t signature = Mix(0, chosen_.size());
+    for (const auto& [distance, i] : chosen_) {
+        signature = Mix(signature, i);
+        const float* f = &placements[i][0][0];
+        for (int k = 0; k < 16; ++k) {
+            uint32_t bits;
+            std::memcpy(&bits, f + k, sizeof bits);
+            signature = Mix(signature, bits);
+        }
+    }
+    Copies& copies = views_[Index(view)];
+    if (signature == copies.signature) return false;
+    sent_.clear();
+    for (const auto& [distance, i] : chosen_) sent_.push_back(placements[i]);
+    glBindBuffer(GL_ARRAY_BUFFER, copies.buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sent_.size() * sizeof(glm::mat4)), sent_.data(),
+                 GL_STREAM_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
-    instanceCount_ = static_cast<int>(placements.size());
+    copies.count = static_cast<int>(sent_.size());
+    copies.signature = signature;
+    return true;
 }
 
-void InstancedBatch::Draw() const {
-    glBindVertexArray(vao_);
-    glDrawElementsInstanced(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr, instanceCount_);
+void InstancedBatch::Draw(View view) const {
+    const Copies& copies = views_[Index(view)];
+    if (copies.count == 0) return;
+    glBindVertexArray(copies.vao);
+    glDrawElementsInstanced(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr, copies.count);
 }

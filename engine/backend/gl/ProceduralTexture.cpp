@@ -10,7 +10,6 @@
 namespace {
 
 constexpr int side = 128;
-constexpr float tau = 2 * std::numbers::pi_v<float>;
 
 // Repeatable value noise: a hash of the lattice point, so every picture is the same on every run.
 float Hash(int x, int y) {
@@ -55,6 +54,7 @@ std::shared_ptr<Texture> Paint(Shade shade) {
 }  // namespace
 
 std::shared_ptr<Texture> ProceduralTexture::Named(std::string_view name) {
+    constexpr float tau = 2 * std::numbers::pi_v<float>;
     // Pictures are near white so the material colour decides the hue; the texture adds the pattern.
     if (name == "track")  // packed dirt: grain, two worn lanes, and hoof prints along them
         return Paint([](float u, float v, float* c) {

@@ -7,112 +7,121 @@
 
 namespace {
 
-const char* const litVertex = R"(
+// The vertex stages are composed of snippets: what a mesh vertex brings, how it is placed in the
+// world (as it stands, by a copy's matrix, or by the joints of a skeleton), and what is handed on
+// from the placed vertex (everything the lit fragment stage reads, or the position alone for the
+// shadow map). Each placing snippet ends in Emit(world, normal, uv, colour).
+
+// A vertex of a mesh in the renderer's layout, and the material's texture tiling.
+const char* const meshAttributes = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-uniform mat4 uViewProjection;
 uniform vec2 uUvScale;
 uniform vec2 uUvOffset;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-out vec3 vShadow;
-uniform mat4 uLightViewProjection;
-void main() {
-    vWorld = aPosition;
-    vNormal = aNormal;
-    vUv = aUv * uUvScale + uUvOffset;
-    vColor = aColor;
-    vShadow = (uLightViewProjection * vec4(aPosition, 1.0)).xyz * 0.5 + 0.5;
-    gl_Position = uViewProjection * vec4(aPosition, 1.0);
-}
 )";
 
-// Copies of one mesh, each placed by its own matrix (an attribute stepped once per copy).
-const char* const instancedVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-layout(location = 4) in mat4 aPlacement;
+// Hands the lit fragment stage its inputs, the point's place in the shadow map among them, and how
+// deep in the fog it stands (which varies slowly enough across a triangle to be worked out at its
+// corners).
+const char* const litEmit = R"(
 uniform mat4 uViewProjection;
-uniform vec2 uUvScale;
-uniform vec2 uUvOffset;
+uniform mat4 uLightViewProjection;
+uniform vec3 uEye;
+uniform vec2 uFog;  // where the fog starts and where it hides all; none when y <= x
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vShadow;
-uniform mat4 uLightViewProjection;
-void main() {
-    vec4 world = aPlacement * vec4(aPosition, 1.0);
+out float vFog;
+void Emit(vec4 world, vec3 normal, vec2 uv, vec4 color) {
     vWorld = world.xyz;
-    vNormal = mat3(aPlacement) * aNormal;
-    vUv = aUv * uUvScale + uUvOffset;
-    vColor = aColor;
+    vNormal = normal;
+    vUv = uv;
+    vColor = color;
     vShadow = (uLightViewProjection * world).xyz * 0.5 + 0.5;
+    vFog = uFog.y > uFog.x ? clamp((distance(world.xyz, uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
     gl_Position = uViewProjection * world;
 }
 )";
 
+// The shadow pass: the position alone, uViewProjection being the sun's.
+const char* const depthEmit = R"(
+uniform mat4 uViewProjection;
+void Emit(vec4 world, vec3 normal, vec2 uv, vec4 color) {
+    gl_Position = uViewProjection * world;
+}
+)";
+
+// A mesh whose vertices are already in the world (a batch of a material's meshes).
+const char* const placedInWorld = R"(
+void main() {
+    Emit(vec4(aPosition, 1.0), aNormal, aUv * uUvScale + uUvOffset, aColor);
+}
+)";
+
+// Copies of one mesh, each placed by its own matrix (an attribute stepped once per copy).
+const char* const placedPerCopy = R"(
+layout(location = 4) in mat4 aPlacement;
+void main() {
+    Emit(aPlacement * vec4(aPosition, 1.0), mat3(aPlacement) * aNormal, aUv * uUvScale + uUvOffset, aColor);
+}
+)";
+
 // A skinned model in its own space: each vertex follows up to four joints by its weights, then the
-// model's placement takes it to the world. Same outputs as the lit vertex stage.
-const char* const skinnedVertex = R"(
+// model's placement takes it to the world. Its vertices have no texture coordinate.
+const char* const placedByJoints = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aJoints;
 layout(location = 4) in vec4 aWeights;
-uniform mat4 uViewProjection;
 uniform mat4 uModel;
 uniform mat4 uJoints[48];
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-out vec3 vShadow;
-uniform mat4 uLightViewProjection;
 void main() {
     mat4 skin = aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)] +
                 aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];
     mat4 toWorld = uModel * skin;
-    vec4 world = toWorld * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = mat3(toWorld) * aNormal;
-    vUv = vec2(0.0);
-    vColor = aColor;
-    vShadow = (uLightViewProjection * world).xyz * 0.5 + 0.5;
-    gl_Position = uViewProjection * world;
+    Emit(toWorld * vec4(aPosition, 1.0), mat3(toWorld) * aNormal, vec2(0.0), aColor);
 }
 )";
 
+const std::string depthVertex = std::string(meshAttributes) + depthEmit + placedInWorld;
+const std::string instancedDepthVertex = std::string(meshAttributes) + depthEmit + placedPerCopy;
+const std::string skinnedDepthVertex = std::string(depthEmit) + placedByJoints;
+
 // The low-poly look comes from the meshes: their facets carry one normal each. The sun's terms live
-// in functions of their own (below), so the shading of a surface reads as one line each.
+// in functions of their own (below), so the shading of a surface reads as one line each. What a
+// material may do (a texture, a glint, the sun's shadows) is compiled in only where it is used:
+// a software GPU runs both sides of every branch, so a flag tested here would cost as much as the
+// work it skips.
 const char* const litFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vShadow;
+in float vFog;
 float Sunlit(vec3 shadowCoord, float facing);
 vec3 Glint(vec3 n, vec3 toEye, vec3 toSun, float gloss);
 uniform vec4 uColor;
 uniform sampler2D uTexture;
-uniform bool uTextured;  // plain colours skip the sampling, a good share of a software GPU's work
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uEye;
 uniform vec3 uFogColor;
-uniform vec2 uFog;
 uniform float uGloss;
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
-    vec4 base = (uTextured ? uColor * texture(uTexture, vUv) : uColor) * vColor;
+#ifdef TEXTURED
+    vec4 base = uColor * texture(uTexture, vUv) * vColor;
+#else
+    vec4 base = uColor * vColor;
+#endif
     // Half-Lambert: faces turned from the sun keep some shape instead of going flat dark.
     float facing = dot(n, -uLightDirection);
     float wrap = facing * 0.5 + 0.5;
@@ -120,9 +129,10 @@ void main() {
     float diffuse = wrap * wrap * mix(0.35, 1.0, sun);
     vec3 sky = uAmbient * (0.75 + 0.25 * n.y);
     vec3 lit = base.rgb * (sky + uLightColor * diffuse);
-    if (uGloss > 0.0) lit += uLightColor * Glint(n, normalize(uEye - vWorld), -uLightDirection, uGloss) * sun;
-    float fog = uFog.y > uFog.x ? clamp((distance(vWorld, uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
-    fragColor = vec4(mix(lit, uFogColor, fog), base.a);
+#ifdef GLOSSY
+    lit += uLightColor * Glint(n, normalize(uEye - vWorld), -uLightDirection, uGloss) * sun;
+#endif
+    fragColor = vec4(mix(lit, uFogColor, vFog), base.a);
 }
 )";
 
@@ -131,13 +141,16 @@ void main() {
 // from the sun (already dark), are left lit so the edge of the map never shows.
 const char* const shadowTerms = R"(
 uniform highp sampler2DShadow uShadowMap;
-uniform bool uShadows;
 uniform float uShadowBias;
 float Sunlit(vec3 shadowCoord, float facing) {
-    if (!uShadows || facing <= 0.0) return 1.0;
+#ifdef SHADOWED
+    if (facing <= 0.0) return 1.0;
     if (any(lessThan(shadowCoord, vec3(0.0))) || any(greaterThan(shadowCoord, vec3(1.0)))) return 1.0;
     float slope = uShadowBias * (1.0 + 2.0 * (1.0 - facing));
     return texture(uShadowMap, vec3(shadowCoord.xy, shadowCoord.z - slope));
+#else
+    return 1.0;
+#endif
 }
 )";
 
@@ -152,15 +165,7 @@ vec3 Glint(vec3 n, vec3 toEye, vec3 toSun, float gloss) {
 
 const std::string litFragmentAll = std::string(litFragment) + shadowTerms + glintTerms;
 
-// The shadow pass: depth only, from the sun.
-const char* const depthVertex = R"(
-layout(location = 0) in vec3 aPosition;
-uniform mat4 uLightViewProjection;
-void main() {
-    gl_Position = uLightViewProjection * vec4(aPosition, 1.0);
-}
-)";
-
+// The shadow pass writes depth only.
 const char* const depthFragment = R"(
 void main() {
 }
@@ -247,12 +252,33 @@ void main() {
 
 }  // namespace
 
-const ShaderSource kLitShader{"lit", litVertex, litFragmentAll.c_str()};
-const ShaderSource kInstancedShader{"instanced", instancedVertex, litFragmentAll.c_str()};
-const ShaderSource kSkinnedShader{"skinned", skinnedVertex, litFragmentAll.c_str()};
-const ShaderSource kDepthShader{"depth", depthVertex, depthFragment};
-// The shadow pass reuses the placing stages; uViewProjection is then the sun's.
-const ShaderSource kInstancedDepthShader{"instanced depth", instancedVertex, depthFragment};
-const ShaderSource kSkinnedDepthShader{"skinned depth", skinnedVertex, depthFragment};
+const ShaderSource kDepthShader{"depth", depthVertex.c_str(), depthFragment};
+const ShaderSource kInstancedDepthShader{"instanced depth", instancedDepthVertex.c_str(), depthFragment};
+const ShaderSource kSkinnedDepthShader{"skinned depth", skinnedDepthVertex.c_str(), depthFragment};
 const ShaderSource kSkyShader{"sky", skyVertex, skyFragmentAll.c_str()};
 const ShaderSource kUiShader{"ui", uiVertex, uiFragment};
+
+ComposedShader LitShader(LitPlacement placement, unsigned features) {
+    static const char* const names[] = {"lit", "instanced", "skinned"};
+    ComposedShader shader{names[static_cast<int>(placement)], "", ""};
+    std::string defines;
+    for (auto [feature, word] :
+         {std::pair{kLitTextured, "TEXTURED"}, {kLitGlossy, "GLOSSY"}, {kLitShadowed, "SHADOWED"}})
+        if (features & feature) {
+            defines += "#define " + std::string(word) + "\n";
+            shader.name += std::string(" ") + word;
+        }
+    switch (placement) {
+        case LitPlacement::InWorld:
+            shader.vertex = std::string(meshAttributes) + litEmit + placedInWorld;
+            break;
+        case LitPlacement::PerCopy:
+            shader.vertex = std::string(meshAttributes) + litEmit + placedPerCopy;
+            break;
+        case LitPlacement::ByJoints:
+            shader.vertex = std::string(litEmit) + placedByJoints;
+            break;
+    }
+    shader.fragment = defines + litFragmentAll;
+    return shader;
+}

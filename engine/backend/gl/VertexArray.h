@@ -23,6 +23,7 @@ public:
     // Binds the array and its vertex buffer (the index buffer is part of the array's state).
     void Bind() const;
     static void Unbind();
+    unsigned indexBuffer() const { return ebo_; }  // its own (a user may bind others into the array)
 
 private:
     unsigned vao_ = 0, vbo_ = 0, ebo_ = 0;

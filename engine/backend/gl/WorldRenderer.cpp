@@ -7,9 +7,11 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/backend/gl/Frustum.h"
 #include "engine/backend/gl/Gl.h"
 #include "engine/backend/gl/GlTexture.h"
 #include "engine/backend/gl/InstancedBatch.h"
+#include "engine/backend/gl/PassTimer.h"
 #include "engine/backend/gl/ProceduralTexture.h"
 #include "engine/backend/gl/ShaderProgram.h"
 #include "engine/backend/gl/Shaders.h"
@@ -29,7 +31,7 @@ constexpr int settleFrames = 30;
 constexpr int instanceCopies = 4;
 constexpr size_t instanceVertices = 100;
 
-uint64_t Mix(uint64_t h, uint64_t v) {
+uint64_t MixKey(uint64_t h, uint64_t v) {
     h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
     return h;
 }
@@ -39,7 +41,7 @@ uint64_t HashBytes(uint64_t h, const void* data, size_t size) {
     for (size_t i = 0; i < size; i += 8) {
         uint64_t v = 0;
         std::memcpy(&v, p + i, std::min<size_t>(8, size - i));
-        h = Mix(h, v);
+        h = MixKey(h, v);
     }
     return h;
 }
@@ -47,10 +49,10 @@ uint64_t HashBytes(uint64_t h, const void* data, size_t size) {
 // Draws that share a material but not the scrolling offset (which changes every frame).
 uint64_t BaseKey(const WorldItem& it, bool moving) {
     uint64_t h = HashBytes(0, &it.color, sizeof it.color);
-    h = Mix(h, reinterpret_cast<uintptr_t>(it.texture));
+    h = MixKey(h, reinterpret_cast<uintptr_t>(it.texture));
     h = HashBytes(h, &it.gloss, sizeof it.gloss);
-    h = Mix(h, it.castsShadow ? 3 : 4);
-    return Mix(h, moving ? 1 : 2);
+    h = MixKey(h, it.castsShadow ? 3 : 4);
+    return MixKey(h, moving ? 1 : 2);
 }
 
 // Draws with the same uniforms: colour, texture, tiling and offset.
@@ -60,14 +62,7 @@ uint64_t MaterialKey(const WorldItem& it, uint64_t base) {
 
 }  // namespace
 
-WorldRenderer::WorldRenderer()
-    : lit_(std::make_unique<ShaderProgram>(kLitShader)),
-      skinned_(std::make_unique<ShaderProgram>(kSkinnedShader)),
-      instancedLit_(std::make_unique<ShaderProgram>(kInstancedShader)),
-      sky_(std::make_unique<ShaderProgram>(kSkyShader)),
-      depth_(std::make_unique<ShaderProgram>(kDepthShader)),
-      instancedDepth_(std::make_unique<ShaderProgram>(kInstancedDepthShader)),
-      skinnedDepth_(std::make_unique<ShaderProgram>(kSkinnedDepthShader)) {
+WorldRenderer::WorldRenderer() : sky_(std::make_unique<ShaderProgram>(kSkyShader)) {
     glGenVertexArrays(1, &skyVao_);
     // A depth texture compared in the shader (GL 3.3 and GLES 3.0 alike); its linear filter blends
     // the four nearest comparisons.
@@ -89,9 +84,6 @@ WorldRenderer::WorldRenderer()
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    Texture white(1, 1);
-    white.pixels().assign(4, 255);
-    white_ = std::make_unique<GlTexture>(white);
     clouds_ = std::make_unique<GlTexture>(*ProceduralTexture::Named("clouds"));
 }
 
@@ -132,13 +124,18 @@ void WorldRenderer::Draw(const WorldView& view, const std::vector<WorldItem>& it
     drawCalls_ = 0;
     shadowDraws_ = 0;
     rebuilt_ = 0;
+    PlaceShadowMap(view);
+    cameraFrustum_ = Frustum(view.projection * view.view);
     TrackMovement(items);
-    QueueBatches(items);
+    QueueBatches(items, view);
+    Lap("queue");
     DrawShadows(view);
+    Lap("shadow");
     DrawQueued(view);
     // The sky last, at the far plane: the depth test skips every pixel the world already covers,
     // which on a software rasteriser is most of the cost of a full-screen pass.
     DrawSky(view);
+    Lap("sky");
     // Batches not drawn this frame are gone from the scene (or moved on): free them.
     std::erase_if(batches_, [&](auto& kv) { return kv.second->lastUsed != frame_; });
     std::erase_if(instanced_, [&](auto& kv) { return kv.second->lastUsed != frame_; });
@@ -169,7 +166,7 @@ void WorldRenderer::TrackMovement(const std::vector<WorldItem>& items) {
     if (frame_ % 120 == 0) std::erase_if(tracked_, [&](auto& kv) { return kv.second.lastSeen < frame_ - 1; });
 }
 
-void WorldRenderer::QueueBatches(const std::vector<WorldItem>& items) {
+void WorldRenderer::QueueBatches(const std::vector<WorldItem>& items, const WorldView& view) {
     // Stable grouping keeps each batch's member order, hence its signature, the same frame to frame.
     order_.clear();
     skinnedItems_.clear();
@@ -179,7 +176,7 @@ void WorldRenderer::QueueBatches(const std::vector<WorldItem>& items) {
         else
             order_.push_back(i);
     }
-    QueueInstanced(items);
+    QueueInstanced(items, view);
     std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) {
         bool ta = items[a].color.a < 1, tb = items[b].color.a < 1;  // blended ones last
         return ta != tb ? tb : keys_[a] < keys_[b];
@@ -195,11 +192,11 @@ void WorldRenderer::QueueBatches(const std::vector<WorldItem>& items) {
         // A material keeps its buffers from frame to frame (the offset may scroll, a horse may move);
         // they are refilled only when what they hold changed: the meshes or where they stand.
         uint64_t base = bases_[order_[first]];
-        uint64_t slotKey = Mix(base, static_cast<uint64_t>(slotUses_[base]++));
+        uint64_t slotKey = MixKey(base, static_cast<uint64_t>(slotUses_[base]++));
         uint64_t signature = base;
         for (size_t k = first; k < last; ++k) {
             const WorldItem& it = items[order_[k]];
-            signature = Mix(signature, reinterpret_cast<uintptr_t>(it.mesh));
+            signature = MixKey(signature, reinterpret_cast<uintptr_t>(it.mesh));
             signature = HashBytes(signature, &it.world, sizeof it.world);
         }
         auto& slot = batches_[slotKey];
@@ -223,9 +220,9 @@ void WorldRenderer::QueueBatches(const std::vector<WorldItem>& items) {
     });
 }
 
-void WorldRenderer::QueueInstanced(const std::vector<WorldItem>& items) {
+void WorldRenderer::QueueInstanced(const std::vector<WorldItem>& items, const WorldView& view) {
     for (auto& [key, group] : instanceGroups_) group.placements.clear();
-    auto keyOf = [&](size_t i) { return Mix(keys_[i], reinterpret_cast<uintptr_t>(items[i].mesh)); };
+    auto keyOf = [&](size_t i) { return MixKey(keys_[i], reinterpret_cast<uintptr_t>(items[i].mesh)); };
     auto candidate = [&](size_t i) {
         const WorldItem& it = items[i];
         return !moving_[i] && it.color.a >= 1 && it.mesh->vertices.size() >= instanceVertices &&
@@ -243,18 +240,19 @@ void WorldRenderer::QueueInstanced(const std::vector<WorldItem>& items) {
         return it->second.placements.size() >= static_cast<size_t>(instanceCopies);
     });
 
+    // Past the end of the fog a copy is the fog's colour; where that is the sky's too, it is unseen.
+    const bool fogHides = view.fogEnd > view.fogStart && view.fogColor == view.skyHorizon;
+    const float reach = fogHides ? view.fogEnd : 0;
     instancedDraws_.clear();
     for (auto& [key, group] : instanceGroups_) {
         if (group.placements.size() < static_cast<size_t>(instanceCopies)) continue;
         auto& batch = instanced_[key];
         if (!batch) batch = std::make_unique<InstancedBatch>(*group.material->mesh);
-        uint64_t signature =
-            HashBytes(0, group.placements.data(), group.placements.size() * sizeof(glm::mat4));
-        if (batch->signature != signature) {
-            batch->SetInstances(group.placements);
-            batch->signature = signature;
-            ++rebuilt_;
-        }
+        rebuilt_ += batch->Show(InstancedBatch::View::Camera, group.placements, cameraFrustum_, view.eye,
+                                reach, true);
+        if (view.shadows && group.material->castsShadow)
+            rebuilt_ +=
+                batch->Show(InstancedBatch::View::Sun, group.placements, sunFrustum_, view.eye, 0, false);
         batch->lastUsed = frame_;
         instancedDraws_.emplace_back(batch.get(), group.material);
     }
@@ -263,23 +261,16 @@ void WorldRenderer::QueueInstanced(const std::vector<WorldItem>& items) {
 
 void WorldRenderer::DrawInstanced(const WorldView& view) {
     if (instancedDraws_.empty()) return;
-    UseLit(*instancedLit_, view);
-    int colorAt = instancedLit_->Uniform("uColor"), offsetAt = instancedLit_->Uniform("uUvOffset"),
-        scaleAt = instancedLit_->Uniform("uUvScale"), texturedAt = instancedLit_->Uniform("uTextured"),
-        glossAt = instancedLit_->Uniform("uGloss");
+    BeginLit();
     for (const auto& [batch, m] : instancedDraws_) {
-        glUniform4fv(colorAt, 1, glm::value_ptr(m->color));
-        glUniform2fv(offsetAt, 1, glm::value_ptr(m->uvOffset));
-        glUniform2fv(scaleAt, 1, glm::value_ptr(m->uvScale));
-        (m->texture ? m->texture : white_.get())->Bind(0);
-        glUniform1i(texturedAt, m->texture ? 1 : 0);
-        glUniform1f(glossAt, m->gloss);
-        batch->Draw();
+        if (batch->shown(InstancedBatch::View::Camera) == 0) continue;
+        SetMaterial(UseLit(LitPlacement::PerCopy, m, view), *m);
+        batch->Draw(InstancedBatch::View::Camera);
         ++drawCalls_;
     }
 }
 
-void WorldRenderer::DrawShadows(const WorldView& view) {
+void WorldRenderer::PlaceShadowMap(const WorldView& view) {
     // The square the map covers: centred on the ground a little ahead of the camera, where the
     // horse and the next hazards are; its centre snaps to whole texels so edges do not crawl.
     glm::vec3 forward = glm::vec3(glm::inverse(view.view) * glm::vec4(0, 0, 1, 0));
@@ -296,6 +287,10 @@ void WorldRenderer::DrawShadows(const WorldView& view) {
     lightView = glm::translate(glm::mat4(1), glm::vec3(-snap, 0)) * lightView;
     lightViewProjection_ =
         glm::orthoLH_NO(-kShadowReach, kShadowReach, -kShadowReach, kShadowReach, 1.0f, 240.0f) * lightView;
+    sunFrustum_ = Frustum(lightViewProjection_);
+}
+
+void WorldRenderer::DrawShadows(const WorldView& view) {
     if (!view.shadows) return;
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
@@ -308,31 +303,34 @@ void WorldRenderer::DrawShadows(const WorldView& view) {
     glDisable(GL_BLEND);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
-    depth_->Use();
-    glUniformMatrix4fv(depth_->Uniform("uLightViewProjection"), 1, GL_FALSE,
-                       glm::value_ptr(lightViewProjection_));
+    ShaderProgram& depth = Made(depth_, kDepthShader);
+    depth.Use();
+    glUniformMatrix4fv(depth.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection_));
     for (const QueuedDraw& d : draws_) {
-        if (d.material->color.a < 1 || !d.material->castsShadow) continue;
-        d.batch->Draw();
+        if (d.material->color.a < 1 || !d.material->castsShadow ||
+            !d.batch->Draw(WorldBatch::View::Sun, sunFrustum_, view.eye))
+            continue;
         ++drawCalls_;
         ++shadowDraws_;
     }
     if (!instancedDraws_.empty()) {
-        instancedDepth_->Use();
-        glUniformMatrix4fv(instancedDepth_->Uniform("uViewProjection"), 1, GL_FALSE,
+        ShaderProgram& instancedDepth = Made(instancedDepth_, kInstancedDepthShader);
+        instancedDepth.Use();
+        glUniformMatrix4fv(instancedDepth.Uniform("uViewProjection"), 1, GL_FALSE,
                            glm::value_ptr(lightViewProjection_));
         for (const auto& [batch, m] : instancedDraws_) {
-            if (!m->castsShadow) continue;
-            batch->Draw();
+            if (!m->castsShadow || batch->shown(InstancedBatch::View::Sun) == 0) continue;
+            batch->Draw(InstancedBatch::View::Sun);
             ++drawCalls_;
             ++shadowDraws_;
         }
     }
     if (!skinnedItems_.empty()) {
-        skinnedDepth_->Use();
-        glUniformMatrix4fv(skinnedDepth_->Uniform("uViewProjection"), 1, GL_FALSE,
+        ShaderProgram& skinnedDepth = Made(skinnedDepth_, kSkinnedDepthShader);
+        skinnedDepth.Use();
+        glUniformMatrix4fv(skinnedDepth.Uniform("uViewProjection"), 1, GL_FALSE,
                            glm::value_ptr(lightViewProjection_));
-        int modelAt = skinnedDepth_->Uniform("uModel"), jointsAt = skinnedDepth_->Uniform("uJoints");
+        int modelAt = skinnedDepth.Uniform("uModel"), jointsAt = skinnedDepth.Uniform("uJoints");
         for (const WorldItem* it : skinnedItems_) {
             if (!it->castsShadow) continue;
             auto& gpu = skinnedMeshes_[it->mesh->skin.get()];
@@ -352,7 +350,33 @@ void WorldRenderer::DrawShadows(const WorldView& view) {
     glViewport(0, 0, view.width, view.height);
 }
 
-void WorldRenderer::UseLit(ShaderProgram& program, const WorldView& view) {
+void WorldRenderer::PrepareShaders() {
+    for (unsigned features : {kLitShadowed, kLitShadowed | kLitTextured, kLitShadowed | kLitGlossy})
+        MadeLit(LitPlacement::InWorld, features);
+    MadeLit(LitPlacement::PerCopy, kLitShadowed);
+    MadeLit(LitPlacement::ByJoints, kLitShadowed);
+    Made(depth_, kDepthShader);
+    Made(instancedDepth_, kInstancedDepthShader);
+    Made(skinnedDepth_, kSkinnedDepthShader);
+}
+
+WorldRenderer::LitProgram& WorldRenderer::MadeLit(LitPlacement placement, unsigned features) {
+    LitProgram& lit = lit_[static_cast<int>(placement)][features];
+    if (lit.program) return lit;
+    lit.program = std::make_unique<ShaderProgram>(LitShader(placement, features).source());
+    const ShaderProgram& p = *lit.program;
+    lit.color = p.Uniform("uColor"), lit.uvOffset = p.Uniform("uUvOffset"),
+    lit.uvScale = p.Uniform("uUvScale");
+    lit.gloss = p.Uniform("uGloss"), lit.model = p.Uniform("uModel"), lit.joints = p.Uniform("uJoints");
+    return lit;
+}
+
+ShaderProgram& WorldRenderer::Made(std::unique_ptr<ShaderProgram>& program, const ShaderSource& source) {
+    if (!program) program = std::make_unique<ShaderProgram>(source);
+    return *program;
+}
+
+void WorldRenderer::BeginLit() {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
@@ -360,7 +384,20 @@ void WorldRenderer::UseLit(ShaderProgram& program, const WorldView& view) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // meshes wind counter-clockwise in a right-handed frame; the world is left-handed
     glDisable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+const WorldRenderer::LitProgram& WorldRenderer::UseLit(LitPlacement placement, const WorldItem* material,
+                                                       const WorldView& view) {
+    unsigned features = view.shadows ? kLitShadowed : 0;
+    if (material) features |= (material->texture ? kLitTextured : 0) | (material->gloss > 0 ? kLitGlossy : 0);
+    LitProgram& lit = MadeLit(placement, features);
+    const ShaderProgram& program = *lit.program;
     program.Use();
+    if (lit.preparedFor == frame_) return lit;
+    lit.preparedFor = frame_;  // the frame's uniforms, once a frame
     glm::mat4 viewProjection = view.projection * view.view;
     glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3fv(program.Uniform("uLightDirection"), 1, glm::value_ptr(glm::normalize(view.lightDirection)));
@@ -374,21 +411,24 @@ void WorldRenderer::UseLit(ShaderProgram& program, const WorldView& view) {
     glUniformMatrix4fv(program.Uniform("uLightViewProjection"), 1, GL_FALSE,
                        glm::value_ptr(lightViewProjection_));
     glUniform1i(program.Uniform("uShadowMap"), 1);
-    glUniform1i(program.Uniform("uShadows"), view.shadows ? 1 : 0);
     glUniform1f(program.Uniform("uShadowBias"), 0.0015f);
-    glUniform1f(program.Uniform("uGloss"), 0);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowMap_);
-    glActiveTexture(GL_TEXTURE0);
+    glUniform1f(lit.gloss, 0);
+    return lit;
+}
+
+void WorldRenderer::SetMaterial(const LitProgram& lit, const WorldItem& m) {
+    glUniform4fv(lit.color, 1, glm::value_ptr(m.color));
+    glUniform2fv(lit.uvOffset, 1, glm::value_ptr(m.uvOffset));
+    glUniform2fv(lit.uvScale, 1, glm::value_ptr(m.uvScale));
+    glUniform1f(lit.gloss, m.gloss);
+    if (m.texture) m.texture->Bind(0);
 }
 
 void WorldRenderer::DrawSkinned(const WorldView& view) {
     if (skinnedItems_.empty()) return;
-    UseLit(*skinned_, view);
-    int colorAt = skinned_->Uniform("uColor"), modelAt = skinned_->Uniform("uModel"),
-        jointsAt = skinned_->Uniform("uJoints");
-    glUniform1i(skinned_->Uniform("uTextured"), 0);
-    white_->Bind(0);
+    BeginLit();
+    const LitProgram& lit = UseLit(LitPlacement::ByJoints, nullptr, view);
+    int colorAt = lit.color, modelAt = lit.model, jointsAt = lit.joints;
     for (const WorldItem* it : skinnedItems_) {
         const ModelData* model = it->mesh->skin.get();
         auto& gpu = skinnedMeshes_[model];
@@ -405,11 +445,10 @@ void WorldRenderer::DrawSkinned(const WorldView& view) {
 
 void WorldRenderer::DrawQueued(const WorldView& view) {
     DrawSkinned(view);  // the horses first: they stand in front of most of the course
+    Lap("horse");
     DrawInstanced(view);
-    UseLit(*lit_, view);
-    int colorAt = lit_->Uniform("uColor"), offsetAt = lit_->Uniform("uUvOffset"),
-        scaleAt = lit_->Uniform("uUvScale"), texturedAt = lit_->Uniform("uTextured"),
-        glossAt = lit_->Uniform("uGloss");
+    Lap("scenery");
+    BeginLit();
     bool blending = false;
     for (const QueuedDraw& d : draws_) {
         const WorldItem& m = *d.material;
@@ -419,17 +458,16 @@ void WorldRenderer::DrawQueued(const WorldView& view) {
             glDepthMask(GL_FALSE);
             blending = true;
         }
-        glUniform4fv(colorAt, 1, glm::value_ptr(m.color));
-        glUniform2fv(offsetAt, 1, glm::value_ptr(m.uvOffset));
-        glUniform2fv(scaleAt, 1, glm::value_ptr(m.uvScale));
-        (m.texture ? m.texture : white_.get())->Bind(0);
-        glUniform1i(texturedAt, m.texture ? 1 : 0);
-        glUniform1f(glossAt, m.gloss);
-        d.batch->Draw();
-        ++drawCalls_;
+        SetMaterial(UseLit(LitPlacement::InWorld, &m, view), m);
+        if (d.batch->Draw(WorldBatch::View::Camera, cameraFrustum_, view.eye)) ++drawCalls_;
     }
     VertexArray::Unbind();
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glFrontFace(GL_CCW);
+    Lap("course");
+}
+
+void WorldRenderer::Lap(const char* pass) {
+    if (timer_) timer_->Lap(pass);
 }

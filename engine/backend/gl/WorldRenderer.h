@@ -10,6 +10,8 @@
 // the mesh once, a matrix per copy, one call for all of them, so scenery costs a draw call per model.
 // The shadow map covers a square of ground ahead of the camera, seen from the sun; whatever casts
 // shadows is drawn into it once more (depth only): one more draw call per casting batch.
+// Each view draws only what its frustum sees: the copies of a model it sees, the slabs of a long
+// batch from the first it sees to the last (see WorldBatch), nothing of a batch it does not see.
 
 #include <cstdint>
 #include <glm/mat4x4.hpp>
@@ -21,11 +23,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/backend/gl/Frustum.h"
 #include "engine/backend/gl/MeshData.h"
+#include "engine/backend/gl/Shaders.h"
 
 class GlTexture;
 class ShaderProgram;
 class InstancedBatch;
+class PassTimer;
 class SkinnedMesh;
 class WorldBatch;
 struct ModelData;
@@ -71,6 +76,10 @@ public:
     WorldRenderer& operator=(const WorldRenderer&) = delete;
 
     void Draw(const WorldView& view, const std::vector<WorldItem>& items);
+    void SetPassTimer(PassTimer* timer) { timer_ = timer; }
+    // Makes the programs a ride draws with (else made on first use); a frame with no world to draw,
+    // a menu's, is the time for it.
+    void PrepareShaders();  // laps each pass, when it is enabled
 
     int drawCalls() const { return drawCalls_; }          // of the last Draw, the sky and shadows included
     int shadowDrawCalls() const { return shadowDraws_; }  // of those, into the shadow map
@@ -89,21 +98,36 @@ private:
         int stillFrames;  // frames since it last moved
         long lastSeen;
     };
-    void TrackMovement(const std::vector<WorldItem>& items);     // material keys, moving ones apart
-    void QueueBatches(const std::vector<WorldItem>& items);      // one batch per key, rebuilt on change
-    void UseLit(ShaderProgram& program, const WorldView& view);  // state and the frame's uniforms
+    void TrackMovement(const std::vector<WorldItem>& items);  // material keys, moving ones apart
+    void QueueBatches(const std::vector<WorldItem>& items,
+                      const WorldView& view);  // one batch per key, rebuilt on change
+    struct LitProgram {
+        std::unique_ptr<ShaderProgram> program;
+        int color = -1, uvOffset = -1, uvScale = -1, gloss = -1, model = -1, joints = -1;
+        long preparedFor = -1;  // the frame whose uniforms it holds
+    };
+    LitProgram& MadeLit(LitPlacement placement, unsigned features);
+    static ShaderProgram& Made(std::unique_ptr<ShaderProgram>& program, const ShaderSource& source);
+    void BeginLit();  // the lit passes' state
+    // The lit program for a placement and what `material` asks for (null: a plain colour), made on
+    // first use, in use with the frame's uniforms.
+    const LitProgram& UseLit(LitPlacement placement, const WorldItem* material, const WorldView& view);
+    static void SetMaterial(const LitProgram& lit, const WorldItem& material);
     void DrawSkinned(const WorldView& view);
     void DrawInstanced(const WorldView& view);
-    void QueueInstanced(
-        const std::vector<WorldItem>& items);  // takes the repeated still meshes out of order_
-    void DrawQueued(const WorldView& view);    // opaque small to large, then blended
-    void DrawShadows(const WorldView& view);   // what casts, into the map
+    // Takes the repeated still meshes out of order_; each view gets the copies it sees.
+    void QueueInstanced(const std::vector<WorldItem>& items, const WorldView& view);
+    void PlaceShadowMap(const WorldView& view);  // the square of ground the map covers, this frame
+    void DrawQueued(const WorldView& view);      // opaque small to large, then blended
+    void DrawShadows(const WorldView& view);     // what casts, into the map
     void DrawSky(const WorldView& view);
+    void Lap(const char* pass);
 
-    std::unique_ptr<ShaderProgram> lit_, skinned_, instancedLit_, sky_, depth_, instancedDepth_,
-        skinnedDepth_;
+    LitProgram lit_[3][kLitVariants];  // by placement and features
+    std::unique_ptr<ShaderProgram> sky_, depth_, instancedDepth_, skinnedDepth_;
     unsigned shadowMap_ = 0, shadowFramebuffer_ = 0;
     glm::mat4 lightViewProjection_{1};
+    Frustum cameraFrustum_, sunFrustum_;  // this frame's
     std::unordered_map<const ModelData*, std::unique_ptr<SkinnedMesh>> skinnedMeshes_;
     std::vector<const WorldItem*> skinnedItems_;  // per frame
     struct InstanceGroup {
@@ -115,13 +139,14 @@ private:
     std::vector<std::pair<InstancedBatch*, const WorldItem*>> instancedDraws_;  // per frame
     std::vector<char> moving_;                                                  // per item
     unsigned skyVao_ = 0;
-    std::unique_ptr<GlTexture> white_, clouds_;
+    std::unique_ptr<GlTexture> clouds_;
     std::unordered_map<uint64_t, std::unique_ptr<WorldBatch>> batches_;  // by material (and ordinal)
     std::unordered_map<uint64_t, int> slotUses_;                         // per frame: groups per material
     std::unordered_map<uint64_t, Tracked> tracked_;                      // by item id
     std::vector<size_t> order_;                                          // reused sort buffer
     std::vector<uint64_t> bases_, keys_;                                 // per item, reused
     std::vector<QueuedDraw> draws_;                                      // per frame, reused
+    PassTimer* timer_ = nullptr;
     long frame_ = 0;
     int drawCalls_ = 0;
     int shadowDraws_ = 0;

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 namespace {
-float Volume(float v) {
+float ClampedVolume(float v) {
     return v == v ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
 }
 }  // namespace
 
 void RecordingAudioOut::Play(int source, const std::string& clip, bool loop, float volume) {
-    sources_[source] = Source{clip, loop, Volume(volume), true};
+    sources_[source] = Source{clip, loop, ClampedVolume(volume), true};
 }
 
 void RecordingAudioOut::Stop(int source) {
@@ -17,11 +17,11 @@ void RecordingAudioOut::Stop(int source) {
 }
 
 void RecordingAudioOut::SetSourceVolume(int source, float volume) {
-    if (auto it = sources_.find(source); it != sources_.end()) it->second.volume = Volume(volume);
+    if (auto it = sources_.find(source); it != sources_.end()) it->second.volume = ClampedVolume(volume);
 }
 
 void RecordingAudioOut::SetMasterVolume(float volume) {
-    masterVolume_ = Volume(volume);
+    masterVolume_ = ClampedVolume(volume);
 }
 
 void RecordingAudioOut::SetPaused(bool paused) {

@@ -25,7 +25,7 @@ Texture Pattern(int width, int height) {
     return t;
 }
 
-std::vector<uint8_t> Bytes(const std::string& s) {
+std::vector<uint8_t> BytesOf(const std::string& s) {
     return {s.begin(), s.end()};
 }
 
@@ -81,7 +81,7 @@ TEST(TextureTest, DecodeRefusesWhatIsNoUsableImage) {
         const char* errorHas;
     } cases[] = {
         {"empty", {}, "no image data"},
-        {"text", Bytes("<html>not found</html>"), "not a PNG or JPEG"},
+        {"text", BytesOf("<html>not found</html>"), "not a PNG or JPEG"},
         {"truncated png",
          [] {
              auto b = Texture(8, 8).EncodePNG();
@@ -96,7 +96,7 @@ TEST(TextureTest, DecodeRefusesWhatIsNoUsableImage) {
         EXPECT_FALSE(Texture::Decode(c.bytes, &error)) << c.name;
         EXPECT_NE(error.find(c.errorHas), std::string::npos) << c.name << ": " << error;
     }
-    EXPECT_FALSE(Texture::Decode(Bytes("junk")));  // the error text is optional
+    EXPECT_FALSE(Texture::Decode(BytesOf("junk")));  // the error text is optional
 }
 
 TEST(TextureTest, APixelCapIsCheckedFromTheHeaderBeforeDecoding) {

@@ -23,7 +23,7 @@ std::vector<std::string> MeshNames() {
     return names;
 }
 
-GameObject* Named(const std::string& name) {
+GameObject* ObjectNamed(const std::string& name) {
     for (GameObject* o : AllObjects())
         if (o->name == name) return o;
     return nullptr;
@@ -51,7 +51,7 @@ TEST_F(RenderDataTest, TheSampleSceneCarriesCameraLightAndMaterials) {
     EXPECT_LT(sun->direction().y, 0);  // pitched down 50 degrees: the light falls
 
     EXPECT_THAT(MeshNames(), UnorderedElementsAre("Ground", "River", "Coin"));  // the tree is inactive
-    MeshRenderer* river = Named("River")->GetComponent<MeshRenderer>();
+    MeshRenderer* river = ObjectNamed("River")->GetComponent<MeshRenderer>();
     EXPECT_EQ(river->mesh, "plane");
     EXPECT_EQ(river->material.texture, "textures/water.png");
     EXPECT_EQ(river->material.textureOffset, (Vec2{0, 0.25f}));

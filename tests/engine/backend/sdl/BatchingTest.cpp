@@ -8,6 +8,8 @@
 #include <set>
 
 #include "engine/Engine.h"
+#include "engine/backend/gl/ShaderProgram.h"
+#include "engine/backend/gl/Shaders.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/media/Texture.h"
 #include "engine/media/VideoPlayer.h"
@@ -120,6 +122,53 @@ TEST_F(BatchingTest, OnlyWhatCastsShadowsIsDrawnIntoTheShadowMap) {
     (void)matt;
     Engine::RunFrame();
     EXPECT_EQ(window->lastFrame().worldDrawCalls, 9) << "glossy and matt coins of one colour batch apart";
+}
+
+// What the camera cannot see costs no draw call: a course batch and copies of a tree behind it, out of
+// the shadow map's square too, are skipped; turned round, the camera sees them again. A long batch
+// (the ground) is still one call, however much of it is seen.
+TEST_F(BatchingTest, WhatIsBehindTheCameraIsNotDrawn) {
+    GameObject* camera = GameObject::Create("Main Camera");
+    camera->tag = "MainCamera";
+    camera->transform.position = {0, 3, -10};
+    camera->AddComponent<Camera>();
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform.rotation = {60, 0, 0};  // high: the shadow map covers the ground ahead, not the posts
+    sun->AddComponent<DirectionalLight>();
+    for (int i = 0; i < 50; ++i)
+        Box("Post" + std::to_string(i), {0.9f, 0.9f, 0.9f, 1},
+            {float(i % 10) - 5, 0.5f, -60 - float(i / 10)});
+    for (int i = 0; i < 20; ++i) {
+        GameObject* tree = GameObject::Create("Pine" + std::to_string(i));
+        tree->transform.position = {float(i % 10) * 4 - 20, 0, -70 - float(i / 10) * 4};
+        tree->AddComponent<MeshRenderer>()->mesh = "models/Pine.glb";
+    }
+    Engine::RunFrame();
+    EXPECT_EQ(window->lastFrame().worldDrawCalls, 1)
+        << "the sky alone: posts and trees are behind the camera";
+
+    camera->transform.rotation = {0, 180, 0};
+    Engine::RunFrame();
+    EXPECT_EQ(window->lastFrame().worldDrawCalls, 5)
+        << "the posts, the trees, each into the shadow map, the sky";
+
+    // The ground: one flat batch a kilometre long, seen from inside it, is one draw call.
+    GameObject* ground = Box("Ground", {0.3f, 0.6f, 0.2f, 1}, {0, -0.05f, 0});
+    ground->transform.scale = {40, 0.04f, 1000};
+    ground->GetComponent<MeshRenderer>()->castShadows = false;
+    Engine::RunFrame();
+    EXPECT_EQ(window->lastFrame().worldDrawCalls, 6);
+}
+
+// Every lit program a material may ask for (a texture, a glint, shadows; placed in the world, per
+// copy or by joints) compiles and links in the window's GL context.
+TEST_F(BatchingTest, EveryLitProgramCompiles) {
+    Engine::RunFrame();  // the context is current
+    for (LitPlacement placement : {LitPlacement::InWorld, LitPlacement::PerCopy, LitPlacement::ByJoints})
+        for (unsigned features = 0; features < kLitVariants; ++features) {
+            ComposedShader shader = LitShader(placement, features);
+            EXPECT_NO_THROW(ShaderProgram program(shader.source())) << shader.name;
+        }
 }
 
 // Scenery: copies of a detailed model (a tree) cost one draw call however many there are, and stay on

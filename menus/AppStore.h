@@ -3,4 +3,4 @@
 
 #include <cstdint>
 
-enum class Platform : int32_t { Apple = 0, Google = 1 };
+enum class AppStore : int32_t { Apple = 0, Google = 1 };
