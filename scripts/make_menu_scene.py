@@ -267,7 +267,7 @@ for b in bars: fields[b] = "@" + b
 s.add("horseSelection", "canvas", active=False, comps=[full(), {"type": "QWV_PlayerSelection", "fields": fields}, ease_in()])
 # A dark band behind the title, the name and the arrows keeps them readable against the bright sky.
 s.add("horseHeader", "horseSelection", name="header", comps=[{"type": "UIRect", "fields": {"anchorMin": [0, 0.73], "anchorMax": [1, 1], "offsetMin": [-60, 0], "offsetMax": [60, 60]}}, panel_img("#10201aaa")])
-s.add("horseTitle", "horseSelection", name="titleTxt", comps=[rect(0.5, 0.92, 1200, 110), text("Choose your horse", 64, GOLD, bold=True)])
+s.add("horseTitle", "horseSelection", name="titleTxt", comps=[rect(0.5, 0.92, 900, 110), text("Choose your horse", 64, GOLD, bold=True)])
 # The arrows flank the horse's name, in a band of their own above the description and the stats, so
 # they stay clear of both panels at any window shape.
 s.add("PlayerName", "horseSelection", comps=[rect(0.5, 0.8, 560, 110), text("", 80, bold=True)])
@@ -300,7 +300,7 @@ back_key(s)
 s.add("modeSelectionPanel", "canvas", active=False, comps=[full(), img(OPAQUE, raycastTarget=True), ease_in(),
     {"type": "ModeSelection", "fields": {"modeSelectionPanel": "@modeSelectionPanel", "horseSelectionPanel": "@horseSelection",
                                           "levelSelectionPanel": "@levelSelectionPanel"}}])
-s.add("modeTitle", "modeSelectionPanel", name="titleTxt", comps=[rect(0.5, 0.88, 1200, 110), text("Choose a mode", 64, GOLD, bold=True)])
+s.add("modeTitle", "modeSelectionPanel", name="titleTxt", comps=[rect(0.5, 0.88, 900, 110), text("Choose a mode", 64, GOLD, bold=True)])
 s.add("modeCard", "modeSelectionPanel", name="careerMode", comps=[rect(0.5, 0.55, 700, 380), panel_img("#2d5a44")])
 s.add("modeCardTxt", "modeCard", name="titleTxt", comps=[rect(0.5, 0.7, 600, 100), text("Career", 64, bold=True)])
 s.add("modeCardInfo", "modeCard", name="infoTxt", comps=[rect(0.5, 0.35, 620, 160), text("Ride the courses one after the other. Each finish opens the next.", 32)])
@@ -315,7 +315,7 @@ s.add("levelSelectionPanel", "canvas", active=False, comps=[full(), img(OPAQUE, 
     {"type": "QWV_LevelSelection", "fields": {"Levels": [{"LevelButton": "@Level%02d" % (i + 1)} for i in range(8)],
         "Cointxt": "@Cointxt", "LoadingScreens": "@LoadingScreens", "modeSelectionPanel": "@modeSelectionPanel",
         "levelSelectionPanel": "@levelSelectionPanel", "loadingPanel": "@loadingPanel"}}])
-s.add("levelTitle", "levelSelectionPanel", name="titleTxt", comps=[rect(0.5, 0.9, 1200, 110), text("Choose a level", 64, GOLD, bold=True)])
+s.add("levelTitle", "levelSelectionPanel", name="titleTxt", comps=[rect(0.5, 0.9, 900, 100), text("Choose a level", 64, GOLD, bold=True)])
 s.add("coinIcon", "levelSelectionPanel", name="coinIcon", comps=[at(1, 0.9, -(50 + 200 + 20 + 35), -100, 76, 76), icon("coin")])
 s.add("Cointxt", "levelSelectionPanel", comps=[at(1, 0.9, -(50 + 100), -100, 200, 80), text("0", 52, GOLD, align=0, bold=True)])
 # A rewarded video for coins; the balance beside it follows the save record every frame.

@@ -173,7 +173,10 @@ bool UIElement::blocksPointer() const {
 float UILayout::ScaleFor(Vec2 screen, Vec2 reference) {
     if (!(reference.x > 0 && reference.y > 0 && screen.x > 0 && screen.y > 0)) return 1;
     float logW = std::log2(screen.x / reference.x), logH = std::log2(screen.y / reference.y);
-    return std::exp2(0.5f * logW + 0.5f * logH);
+    float matched = std::exp2(0.5f * logW + 0.5f * logH);
+    // A screen narrower than the reference's shape would squeeze the layout below its short side
+    // (a 1080 x 2400 phone: 966 of 1080 units across); the layout then scales to fit the width.
+    return std::min(matched, screen.x / std::min(reference.x, reference.y));
 }
 
 void UILayout::Resolve(Vec2 screenSize) {

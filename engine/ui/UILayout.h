@@ -4,11 +4,13 @@
 // Layout: each root Canvas covers the screen. Its layout units are the screen's pixels divided by
 // a scale that matches width and height half each (the geometric mean of screen / reference
 // resolution per axis), so a 1920 x 1080 layout fills 1280 x 720 exactly and stays proportionate on
-// other shapes. An element's UIRect anchors are fractions of its parent's rectangle (y up: (0,0) is
-// the parent's lower-left), its offsets layout units added to the anchored corners; an object without
-// a UIRect fills its parent. On a portrait screen (taller than wide) a UIRect marked `portrait`
-// places the element by its portrait anchors and offsets instead. Results are pixels with the
-// top-left origin (ScreenRect).
+// other shapes; but never fewer units across than the reference's short side, so a portrait layout
+// made for 1080 units wide (720 x 1280) fits a narrower phone (1080 x 2400) by scaling down to its
+// width and growing taller. An element's UIRect anchors are fractions of its parent's rectangle (y up: (0,0)
+// is the parent's lower-left), its offsets layout units added to the anchored corners; an object without a
+// UIRect fills its parent. On a portrait screen (taller than wide) a UIRect marked `portrait` places the
+// element by its portrait anchors and offsets instead. Results are pixels with the top-left origin
+// (ScreenRect).
 //
 // A PanelTransition on an object eases it in for a moment after it activates: it and what is under
 // it fade up (`alpha`), and what is under it rises into place (pointer handling sees the rectangles

@@ -1,7 +1,8 @@
-// The window at the sizes players hold: a laptop (1280x720), a phone upright (720x1280) and a tall
-// phone on its side (2400x1080), each through --window-size on one Xvfb screen large enough for all.
-// At each, the main menu, the horse screen and the HUD keep every button on the screen and clear of the
-// others, and the horse screen's panels leave the horse on its stand in view.
+// The window at the sizes players hold: a laptop (1280x720), a phone upright (720x1280), a tall phone
+// upright (1080x2400, narrower than the layouts' 9:16) and on its side (2400x1080), each through
+// --window-size on one Xvfb screen large enough for all. At each, the consent card, the main menu, the
+// horse screen, the level grid, the HUD and the complete panel keep every button on the screen and clear
+// of the others, and the horse screen's panels leave the horse on its stand in view.
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ struct Box {
 
 class WindowSizeTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { display = new XvfbDisplay("2400x1280x24"); }
+    static void SetUpTestSuite() { display = new XvfbDisplay("2400x2400x24"); }
     static void TearDownTestSuite() {
         delete display;
         display = nullptr;
@@ -63,6 +64,8 @@ protected:
     TempDir dir;
 };
 
+const char* const kConsent[] = {"Canvas/ConsentPanel", "Canvas/titleTxt"};
+const char* const kConsentButtons[] = {"ConsentPanel/AcceptButton", "ConsentPanel/PolicyButton"};
 const char* const kMenuButtons[] = {"menuPanel/PlayButton",      "menuPanel/SettingsButton",
                                     "menuPanel/MoreGamesButton", "menuPanel/ExitButton",
                                     "menuPanel/RateButton",      "menuPanel/ShareButton",
@@ -80,6 +83,21 @@ const char* const kCompletePanel[] = {"completePanel/Card",
                                       "completePanel/HomeButton",
                                       "completePanel/StarSlot1",
                                       "AdsController/interstitialLoadingScreen"};
+// The complete panel's buttons and the stars above them.
+const char* const kCompleteButtons[] = {"completePanel/NextButton",    "completePanel/DoubleRewardButton",
+                                        "completePanel/RestartButton", "completePanel/HomeButton",
+                                        "completePanel/StarSlot0",     "completePanel/StarSlot2"};
+const char* const kLevelGrid[] = {
+    "levelSelectionPanel/Level01",    "levelSelectionPanel/Level02",         "levelSelectionPanel/Level03",
+    "levelSelectionPanel/Level04",    "levelSelectionPanel/Level05",         "levelSelectionPanel/Level06",
+    "levelSelectionPanel/Level07",    "levelSelectionPanel/Level08",         "levelSelectionPanel/PlayButton",
+    "levelSelectionPanel/BackButton", "levelSelectionPanel/FreeCoinsButton", "levelSelectionPanel/Cointxt",
+    "levelSelectionPanel/coinIcon",   "levelSelectionPanel/titleTxt"};
+// The on-screen controls, shown by a press on the game, and the pause button above them.
+const char* const kControls[] = {"playerControls/LeftButton", "playerControls/RightButton",
+                                 "playerControls/GasButton",  "playerControls/BrakeButton",
+                                 "playerControls/JumpButton", "playerControls/SprintButton",
+                                 "TopBar/PauseButton",        "TopBar/coinTxt"};
 const char* const kHorseScreen[] = {"horseSelection/PlayButton", "horseSelection/BackButton",
                                     "NextContainer/NextButton",  "horseSelection/PlayerInfoObject",
                                     "horseSelection/stats",      "horseSelection/PlayerName"};
@@ -87,23 +105,31 @@ const char* const kHorseScreen[] = {"horseSelection/PlayButton", "horseSelection
 }  // namespace
 
 TEST_F(WindowSizeTest, AtEverySizeTheButtonsStayOnScreenApartAndTheHorseStaysInView) {
-    std::string script =
-        "frames 3\nclick ConsentPanel/AcceptButton\nwait 2.5\nscreenshot " + (dir / "menu.png") + "\n";
+    std::string script = "frames 3\n";
+    for (const char* path : kConsent) script += std::string("print rect ") + path + "\n";
+    for (const char* path : kConsentButtons) script += std::string("print rect ") + path + "\n";
+    script += "click ConsentPanel/AcceptButton\nwait 2.5\nscreenshot " + (dir / "menu.png") + "\n";
     for (const char* path : kMenuButtons) script += std::string("print rect ") + path + "\n";
     script += "click menuPanel/PlayButton\nwait 1\n";
     for (const char* path : kHorseScreen) script += std::string("print rect ") + path + "\n";
-    script +=
-        "click horseSelection/PlayButton\nclick modeSelectionPanel/PlayButton\nclick "
-        "levelSelectionPanel/PlayButton\n"
-        "wait 6.5\ntouch Start\nframes 5\n";
+    script += "click horseSelection/PlayButton\nclick modeSelectionPanel/PlayButton\nwait 1\n";
+    for (const char* path : kLevelGrid) script += std::string("print rect ") + path + "\n";
+    script += "click levelSelectionPanel/PlayButton\nwait 6.5\ntouch Start\nframes 5\n";
     for (const char* path : kHud) script += std::string("print rect ") + path + "\n";
+    script += "pointer 5 600 down\nframes 2\npointer 5 600 up\nframes 2\n";
+    for (const char* path : kControls) script += std::string("print rect ") + path + "\n";
     script += "touch Finish\nwait 3.4\n";
     for (const char* path : kCompletePanel) script += std::string("print rect ") + path + "\n";
+    for (const char* path : {"completePanel/StarSlot0", "completePanel/StarSlot2"})
+        script += std::string("print rect ") + path + "\n";
 
     struct Size {
         const char* flag;
         float width, height;
-    } sizes[] = {{"1280x720", 1280, 720}, {"720x1280", 720, 1280}, {"2400x1080", 2400, 1080}};
+    } sizes[] = {{"1280x720", 1280, 720},
+                 {"720x1280", 720, 1280},
+                 {"1080x2400", 1080, 2400},
+                 {"2400x1080", 2400, 1080}};
     for (const Size& size : sizes) {
         SCOPED_TRACE(size.flag);
         GallopRun run;
@@ -115,9 +141,14 @@ TEST_F(WindowSizeTest, AtEverySizeTheButtonsStayOnScreenApartAndTheHorseStaysInV
         EXPECT_EQ(menu->width(), size.width) << "the window is not the size asked for";
         EXPECT_EQ(menu->height(), size.height);
 
-        for (const auto& [screen, end] : {std::pair{std::begin(kMenuButtons), std::end(kMenuButtons)},
+        for (const auto& [screen, end] : {std::pair{std::begin(kConsent), std::end(kConsent)},
+                                          std::pair{std::begin(kConsentButtons), std::end(kConsentButtons)},
+                                          std::pair{std::begin(kMenuButtons), std::end(kMenuButtons)},
+                                          std::pair{std::begin(kLevelGrid), std::end(kLevelGrid)},
+                                          std::pair{std::begin(kCompleteButtons), std::end(kCompleteButtons)},
                                           std::pair{std::begin(kHorseScreen), std::end(kHorseScreen)},
-                                          std::pair{std::begin(kHud), std::end(kHud)}}) {
+                                          std::pair{std::begin(kHud), std::end(kHud)},
+                                          std::pair{std::begin(kControls), std::end(kControls)}}) {
             for (const char* const* a = screen; a != end; ++a) {
                 ASSERT_TRUE(rects.count(*a)) << "no rect for " << *a << "\n" << run.out;
                 EXPECT_TRUE(rects[*a].Inside(size.width, size.height)) << *a << " runs off the screen";

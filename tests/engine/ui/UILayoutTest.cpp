@@ -93,6 +93,11 @@ TEST_F(UILayoutTest, RectanglesFollowAnchorsOffsetsAndTheScreenSize) {
     }
     EXPECT_FLOAT_EQ(UILayout::ScaleFor({1920, 1080}, {1920, 1080}), 1);
     EXPECT_FLOAT_EQ(UILayout::ScaleFor({3840, 2160}, {1920, 1080}), 2);
+    // Upright: 720 x 1280 is 1080 units across; a narrower phone keeps the 1080, a wide one is matched.
+    EXPECT_FLOAT_EQ(UILayout::ScaleFor({720, 1280}, {1920, 1080}), 720.0f / 1080);
+    EXPECT_FLOAT_EQ(UILayout::ScaleFor({1080, 2400}, {1920, 1080}), 1);
+    EXPECT_FLOAT_EQ(UILayout::ScaleFor({585, 1266}, {1920, 1080}), 585.0f / 1080);
+    EXPECT_NEAR(UILayout::ScaleFor({2400, 1080}, {1920, 1080}), std::sqrt(2400.0f / 1920), 1e-5);
 }
 
 TEST_F(UILayoutTest, DrawOrderIsCanvasSortOrderThenHierarchyAndSkipsInactive) {
