@@ -63,7 +63,9 @@ TEST_F(RenderDataTest, TheSampleSceneCarriesCameraLightAndMaterials) {
 TEST_F(RenderDataTest, TheRegistryFollowsEnableDisableAndDestruction) {
     std::vector<GameObject*> objects;
     for (int i = 0; i < 5; ++i) {
-        objects.push_back(GameObject::Create("m" + std::to_string(i)));
+        std::string name = "m";
+        name += std::to_string(i);  // appended: GCC -O3 misreads "m" + to_string(i) as an overflow
+        objects.push_back(GameObject::Create(name));
         objects.back()->AddComponent<MeshRenderer>();
     }
     objects[1]->SetActive(false);
