@@ -102,9 +102,8 @@ const char* const kHorseScreen[] = {"horseSelection/PlayButton", "horseSelection
                                     "NextContainer/NextButton",  "horseSelection/PlayerInfoObject",
                                     "horseSelection/stats",      "horseSelection/PlayerName"};
 
-}  // namespace
-
-TEST_F(WindowSizeTest, AtEverySizeTheButtonsStayOnScreenApartAndTheHorseStaysInView) {
+// Consent to the complete panel, printing the rect of everything the test below looks at.
+std::string RideToTheCompletePanel(const TempDir& dir) {
     std::string script = "frames 3\n";
     for (const char* path : kConsent) script += std::string("print rect ") + path + "\n";
     for (const char* path : kConsentButtons) script += std::string("print rect ") + path + "\n";
@@ -122,60 +121,74 @@ TEST_F(WindowSizeTest, AtEverySizeTheButtonsStayOnScreenApartAndTheHorseStaysInV
     for (const char* path : kCompletePanel) script += std::string("print rect ") + path + "\n";
     for (const char* path : {"completePanel/StarSlot0", "completePanel/StarSlot2"})
         script += std::string("print rect ") + path + "\n";
-
-    struct Size {
-        const char* flag;
-        float width, height;
-    } sizes[] = {{"1280x720", 1280, 720},
-                 {"720x1280", 720, 1280},
-                 {"1080x2400", 1080, 2400},
-                 {"2400x1080", 2400, 1080}};
-    for (const Size& size : sizes) {
-        SCOPED_TRACE(size.flag);
-        GallopRun run;
-        auto rects = Run(size.flag, script, run);
-        ASSERT_EQ(run.status, 0) << run.err;
-        std::string error;
-        auto menu = Texture::LoadFile(dir / "menu.png", &error);
-        ASSERT_TRUE(menu) << error;
-        EXPECT_EQ(menu->width(), size.width) << "the window is not the size asked for";
-        EXPECT_EQ(menu->height(), size.height);
-
-        for (const auto& [screen, end] : {std::pair{std::begin(kConsent), std::end(kConsent)},
-                                          std::pair{std::begin(kConsentButtons), std::end(kConsentButtons)},
-                                          std::pair{std::begin(kMenuButtons), std::end(kMenuButtons)},
-                                          std::pair{std::begin(kLevelGrid), std::end(kLevelGrid)},
-                                          std::pair{std::begin(kCompleteButtons), std::end(kCompleteButtons)},
-                                          std::pair{std::begin(kHorseScreen), std::end(kHorseScreen)},
-                                          std::pair{std::begin(kHud), std::end(kHud)},
-                                          std::pair{std::begin(kControls), std::end(kControls)}}) {
-            for (const char* const* a = screen; a != end; ++a) {
-                ASSERT_TRUE(rects.count(*a)) << "no rect for " << *a << "\n" << run.out;
-                EXPECT_TRUE(rects[*a].Inside(size.width, size.height)) << *a << " runs off the screen";
-                for (const char* const* b = a + 1; b != end; ++b)
-                    EXPECT_FALSE(rects[*a].Overlaps(rects[*b])) << *a << " and " << *b << " overlap";
-            }
-        }
-        // The note clears the card and its buttons; the stars on the card's edge clear the clock.
-        for (const char* path : kCompletePanel) {
-            ASSERT_TRUE(rects.count(path)) << "no rect for " << path << "\n" << run.out;
-            EXPECT_TRUE(rects[path].Inside(size.width, size.height)) << path << " runs off the screen";
-        }
-        const Box note = rects["AdsController/interstitialLoadingScreen"];
-        for (const char* path : kCompletePanel) {
-            if (std::string(path).rfind("Ads", 0) != 0) {
-                EXPECT_FALSE(note.Overlaps(rects[path])) << "the ad note covers " << path;
-            }
-        }
-        EXPECT_FALSE(rects["completePanel/StarSlot1"].Overlaps(rects["TopBar/timeTxt"]))
-            << "a star covers the clock";
-
-        // The horse on its stand, in the middle of the screen: no panel of its screen covers it.
-        Box horse{size.width * 0.45f, size.height * 0.32f, size.width * 0.1f, size.height * 0.12f};
-        for (const char* path : kHorseScreen)
-            EXPECT_FALSE(rects[path].Overlaps(horse)) << path << " covers the horse";
-    }
+    return script;
 }
+
+struct ScreenSize {
+    const char* flag;
+    float width, height;
+};
+void PrintTo(const ScreenSize& size, std::ostream* out) {
+    *out << size.flag;
+}
+
+// One window size a test: each is a ride from consent to the complete panel in its own window.
+class EverySizeTest : public WindowSizeTest, public ::testing::WithParamInterface<ScreenSize> {};
+
+}  // namespace
+
+TEST_P(EverySizeTest, TheButtonsStayOnScreenApartAndTheHorseStaysInView) {
+    const ScreenSize& size = GetParam();
+    const std::string script = RideToTheCompletePanel(dir);
+    GallopRun run;
+    auto rects = Run(size.flag, script, run);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string error;
+    auto menu = Texture::LoadFile(dir / "menu.png", &error);
+    ASSERT_TRUE(menu) << error;
+    EXPECT_EQ(menu->width(), size.width) << "the window is not the size asked for";
+    EXPECT_EQ(menu->height(), size.height);
+
+    for (const auto& [screen, end] : {std::pair{std::begin(kConsent), std::end(kConsent)},
+                                      std::pair{std::begin(kConsentButtons), std::end(kConsentButtons)},
+                                      std::pair{std::begin(kMenuButtons), std::end(kMenuButtons)},
+                                      std::pair{std::begin(kLevelGrid), std::end(kLevelGrid)},
+                                      std::pair{std::begin(kCompleteButtons), std::end(kCompleteButtons)},
+                                      std::pair{std::begin(kHorseScreen), std::end(kHorseScreen)},
+                                      std::pair{std::begin(kHud), std::end(kHud)},
+                                      std::pair{std::begin(kControls), std::end(kControls)}}) {
+        for (const char* const* a = screen; a != end; ++a) {
+            ASSERT_TRUE(rects.count(*a)) << "no rect for " << *a << "\n" << run.out;
+            EXPECT_TRUE(rects[*a].Inside(size.width, size.height)) << *a << " runs off the screen";
+            for (const char* const* b = a + 1; b != end; ++b)
+                EXPECT_FALSE(rects[*a].Overlaps(rects[*b])) << *a << " and " << *b << " overlap";
+        }
+    }
+    // The note clears the card and its buttons; the stars on the card's edge clear the clock.
+    for (const char* path : kCompletePanel) {
+        ASSERT_TRUE(rects.count(path)) << "no rect for " << path << "\n" << run.out;
+        EXPECT_TRUE(rects[path].Inside(size.width, size.height)) << path << " runs off the screen";
+    }
+    const Box note = rects["AdsController/interstitialLoadingScreen"];
+    for (const char* path : kCompletePanel) {
+        if (std::string(path).rfind("Ads", 0) != 0) {
+            EXPECT_FALSE(note.Overlaps(rects[path])) << "the ad note covers " << path;
+        }
+    }
+    EXPECT_FALSE(rects["completePanel/StarSlot1"].Overlaps(rects["TopBar/timeTxt"]))
+        << "a star covers the clock";
+
+    // The horse on its stand, in the middle of the screen: no panel of its screen covers it.
+    Box horse{size.width * 0.45f, size.height * 0.32f, size.width * 0.1f, size.height * 0.12f};
+    for (const char* path : kHorseScreen)
+        EXPECT_FALSE(rects[path].Overlaps(horse)) << path << " covers the horse";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowSizeTest, EverySizeTest,
+    ::testing::Values(ScreenSize{"1280x720", 1280, 720}, ScreenSize{"720x1280", 720, 1280},
+                      ScreenSize{"1080x2400", 1080, 2400}, ScreenSize{"2400x1080", 2400, 1080}),
+    [](const ::testing::TestParamInfo<ScreenSize>& info) { return std::string("At") + info.param.flag; });
 
 TEST_F(WindowSizeTest, AButtonLightensUnderThePointerAndShowsItsPressedPictureWhileHeld) {
     // The menu's Settings button at 1280 x 720, centred at (226, 360).
