@@ -108,8 +108,10 @@ def hurdle(rng):
         for k in range(stripes):
             x0 = -half + 2 * half * k / stripes
             x1 = -half + 2 * half * (k + 1) / stripes
+            # Only the pole's two ends are closed: the stripes' own ends meet inside it, unseen.
             m.tube([(x0, y, 0), (x1, y, 0)], [(0.07, 0.07), (0.07, 0.07)], lambda i: [(0, 1.0)],
-                   lambda i, a, p, k=k: RED if k % 2 == 0 else WHITE, sides=8, up=(0, 1, 0))
+                   lambda i, a, p, k=k: RED if k % 2 == 0 else WHITE, sides=8, up=(0, 1, 0),
+                   caps=(k == 0, k == stripes - 1))
     return m
 
 
@@ -162,9 +164,11 @@ def coin(rng):
 
     bright, field, dark = (1.0, 0.86, 0.3), mix_colour(GOLD, GOLD_DARK, 0.3), GOLD_DARK
     for sign in (1, -1):
-        def band(profile, colour, sides=20):
+        # Sixteen sides: a coin is a hand across, a few dozen pixels on screen at most; the edge keeps more
+        # for its milling.
+        def band(profile, colour, sides=16):
             lathe(m, [(q, sign * z) for q, z in profile], colour, sides, back=sign < 0)
-        band([(boss * k / 4, dome(boss * k / 4)) for k in range(5)], lambda a: bright)
+        band([(boss * k / 2, dome(boss * k / 2)) for k in range(3)], lambda a: bright)
         band([(boss, 0.045), (boss, 0.038), (boss + 0.015, 0.038), (boss + 0.015, 0.042)], lambda a: dark)
         band([(boss + 0.015, 0.042), (0.2, 0.028)], lambda a: field)
         band([(0.2, 0.028), (0.205, 0.046), (r - 0.005, 0.046), (r, 0.04)],

@@ -52,9 +52,9 @@ class Mesh:
     def __init__(self):
         self.positions, self.normals, self.colours, self.joints, self.weights, self.indices = [], [], [], [], [], []
 
-    def tube(self, path, radii, influence, colour, sides=10, up=(0.0, 1.0, 0.0), twist=0.0):
+    def tube(self, path, radii, influence, colour, sides=10, up=(0.0, 1.0, 0.0), twist=0.0, caps=(True, True)):
         """path: centres; radii: (across, vertical) per centre; influence(i) -> [(joint, weight)];
-        colour(i, angle, position) -> rgb."""
+        colour(i, angle, position) -> rgb; caps: whether the start and the end are closed."""
         base = len(self.positions)
         m = len(path)
         tangents = []
@@ -85,7 +85,9 @@ class Mesh:
                 c, d = grid[i + 1][k], grid[i + 1][(k + 1) % sides]
                 faces += [(a, c, b), (b, c, d)]
         # Caps: a centre point a little beyond each end.
-        for end, ring, step in ((0, grid[0], -1), (m - 1, grid[-1], 1)):
+        for end, ring, step, closed in ((0, grid[0], -1, caps[0]), (m - 1, grid[-1], 1, caps[1])):
+            if not closed:
+                continue
             rx, ry = radii[end]
             tip = add(path[end], scale(tangents[end], step * 0.35 * min(rx, ry)))
             centre = self._vertex(tip, influence(end), colour(end, 0.0, tip))
