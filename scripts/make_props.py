@@ -32,6 +32,11 @@ GOLD_DARK = (0.75, 0.5, 0.05)
 BLACK = (0.08, 0.08, 0.09)
 
 
+# Tube ends nobody sees stay open: a foot in the ground, a trunk's top inside its crown, the pinhole at
+# the point of a cone or a leafy ball. A level places hundreds of these pieces.
+OPEN = (False, False)
+
+
 def jitter(rng, c, amount=0.06):
     f = 1.0 + rng.uniform(-amount, amount)
     return tuple(min(1.0, v * f) for v in c)
@@ -42,27 +47,27 @@ def pine(rng):
     # The trunks, bushes and rocks reach a little under their origin: a foot that stays in the ground
     # when the piece stands on a slope (make_gameplay_scenes.py puts it at the highest ground under it).
     m.tube([(0, -0.3, 0), (0, 1.2, 0), (0, 2.0, 0)], [(0.18, 0.18), (0.14, 0.14), (0.1, 0.1)], lambda i: [(0, 1.0)],
-           lambda i, a, p: jitter(rng, BARK), sides=7, up=(0, 0, 1))
+           lambda i, a, p: jitter(rng, BARK), sides=7, up=(0, 0, 1), caps=OPEN)
     greens = [(0.12, 0.36, 0.16), (0.15, 0.42, 0.18), (0.19, 0.48, 0.2)]
     for k, (y, r, h) in enumerate(((1.2, 1.5, 2.2), (2.4, 1.15, 1.9), (3.5, 0.8, 1.7))):
         m.tube([(0, y, 0), (0, y + 0.15, 0), (0, y + h, 0)], [(r * 0.9, r * 0.9), (r, r), (0.02, 0.02)],
                lambda i: [(0, 1.0)], lambda i, a, p, k=k: jitter(rng, mix_colour(greens[k], (0.05, 0.2, 0.08),
                                                                                  0.4 if i == 0 else 0.0), 0.1),
-               sides=9, up=(0, 0, 1))
+               sides=9, up=(0, 0, 1), caps=(True, False))
     return m
 
 
 def oak(rng):
     m = Mesh()
     m.tube([(0, -0.3, 0), (0, 1.5, 0), (0.1, 2.6, 0)], [(0.26, 0.26), (0.2, 0.2), (0.14, 0.14)], lambda i: [(0, 1.0)],
-           lambda i, a, p: jitter(rng, BARK), sides=7, up=(0, 0, 1))
+           lambda i, a, p: jitter(rng, BARK), sides=7, up=(0, 0, 1), caps=OPEN)
     leaf = (0.28, 0.52, 0.18)
     for cx, cy, cz, r in ((0, 3.4, 0, 1.5), (0.9, 3.0, 0.4, 1.0), (-0.8, 3.1, -0.3, 1.1), (0.2, 4.2, 0.1, 1.0)):
         ring = [(cx, cy - r, cz), (cx, cy - r * 0.6, cz), (cx, cy, cz), (cx, cy + r * 0.6, cz), (cx, cy + r, cz)]
         radii = [(0.05, 0.05), (r * 0.8, r * 0.8), (r, r), (r * 0.8, r * 0.8), (0.05, 0.05)]
         m.tube(ring, radii, lambda i: [(0, 1.0)],
                lambda i, a, p: jitter(rng, mix_colour(leaf, (0.12, 0.3, 0.08), 0.5 - 0.12 * i), 0.12), sides=10,
-               up=(0, 0, 1))
+               up=(0, 0, 1), caps=OPEN)
     return m
 
 
@@ -219,7 +224,8 @@ def bush(rng):
     for cx, cz, r in ((0, 0, 0.6), (0.5, 0.2, 0.45), (-0.45, -0.1, 0.5)):
         pts = [(cx, -0.25, cz), (cx, r * 0.5, cz), (cx, r, cz), (cx, r * 1.5, cz), (cx, r * 1.7, cz)]
         m.tube(pts, [(r * 0.6, r * 0.6), (r, r), (r * 1.05, r * 1.05), (r * 0.7, r * 0.7), (0.05, 0.05)],
-               lambda i: [(0, 1.0)], lambda i, a, p: jitter(rng, green, 0.15), sides=9, up=(0, 0, 1))
+               lambda i: [(0, 1.0)], lambda i, a, p: jitter(rng, green, 0.15), sides=9, up=(0, 0, 1),
+               caps=OPEN)
     return m
 
 
