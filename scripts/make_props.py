@@ -93,10 +93,12 @@ def rock(rng):
 def fence(rng):
     """One fence section, 3 m long along +X: two posts at its ends and two rails."""
     m = Mesh()
+    # Left out: the posts' feet on the ground and the rails' ends inside the posts (a level runs
+    # hundreds of sections along the track).
     for x in (-1.5, 1.5):
-        m.box((x, 0.6, 0), (0.08, 0.6, 0.08), jitter(rng, WOOD_DARK))
+        m.box((x, 0.6, 0), (0.08, 0.6, 0.08), jitter(rng, WOOD_DARK), hidden=((1, -1),))
     for y in (0.55, 1.0):
-        m.box((0, y, 0), (1.55, 0.06, 0.04), jitter(rng, WOOD))
+        m.box((0, y, 0), (1.55, 0.06, 0.04), jitter(rng, WOOD), hidden=((0, -1), (0, 1)))
     return m
 
 

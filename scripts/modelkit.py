@@ -96,8 +96,9 @@ class Mesh:
                 faces.append((centre, b, a) if step < 0 else (centre, a, b))
         self._faces(faces, base, path)
 
-    def box(self, centre, half, colour, influence=lambda i: [(0, 1.0)], yaw=0.0):
-        """A box with flat faces: centre, half extents (x, y, z), turned by yaw (radians) about +Y."""
+    def box(self, centre, half, colour, influence=lambda i: [(0, 1.0)], yaw=0.0, hidden=()):
+        """A box with flat faces: centre, half extents (x, y, z), turned by yaw (radians) about +Y;
+        hidden: the faces left out, as (axis, sign) pairs, e.g. (1, -1) for the bottom."""
         cy, sy = math.cos(yaw), math.sin(yaw)
 
         def place(v):
@@ -105,6 +106,8 @@ class Mesh:
 
         for axis in range(3):
             for sign in (-1, 1):
+                if (axis, sign) in hidden:
+                    continue
                 n = [0.0, 0.0, 0.0]
                 n[axis] = sign
                 u, v = [(1, 2), (2, 0), (0, 1)][axis]
