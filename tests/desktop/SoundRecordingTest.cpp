@@ -17,6 +17,7 @@
 
 #include "engine/media/Texture.h"
 #include "support/RunGallop.h"
+#include "support/Sanitized.h"
 #include "support/SoundRecording.h"
 #include "support/TestHttpServer.h"
 #include "support/XvfbDisplay.h"
@@ -149,6 +150,10 @@ double ChangedShare(const Texture& a, const Texture& b, const nlohmann::json& pr
 // menu's music is held by the video); its end hands over to the next game's video, still heard;
 // once its close button stops it the tone is gone and the menu's music is back.
 TEST(SoundRecordingTest, TheHouseVideosTrackIsHeardWhileItPlaysAloneAndNotOnceItIsClosed) {
+    // Under the sanitizers a window's frames can outlast the second of sound fed ahead, again and
+    // again, so what the recording holds says more about the machine than the game; the fed path
+    // itself is checked there by VideoSoundTest.
+    if (kSanitizedBuild) GTEST_SKIP() << "the video's recording is checked in the unsanitized suite";
     XvfbDisplay display;
     if (!display.available()) GTEST_SKIP() << "sound recording skipped: " << display.reason();
     std::ifstream file(GALLOP_TEST_VIDEO_TONE, std::ios::binary);

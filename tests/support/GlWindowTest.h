@@ -11,14 +11,8 @@
 
 #include <cstdlib>
 #include <memory>
-// GCC says __SANITIZE_ADDRESS__, clang answers __has_feature(address_sanitizer).
-#if defined(__SANITIZE_ADDRESS__)
-#define GALLOP_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define GALLOP_ASAN 1
-#endif
-#endif
+
+#include "support/Sanitized.h"
 #ifdef GALLOP_ASAN
 #include <sanitizer/lsan_interface.h>
 #endif
