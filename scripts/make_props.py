@@ -32,6 +32,11 @@ GOLD_DARK = (0.75, 0.5, 0.05)
 BLACK = (0.08, 0.08, 0.09)
 
 
+# Tube ends nobody sees stay open: a foot in the ground, a trunk's top inside its crown, the pinhole at
+# the point of a cone or a leafy ball. A level places hundreds of these pieces.
+OPEN = (False, False)
+
+
 def jitter(rng, c, amount=0.06):
     f = 1.0 + rng.uniform(-amount, amount)
     return tuple(min(1.0, v * f) for v in c)
@@ -42,27 +47,27 @@ def pine(rng):
     # The trunks, bushes and rocks reach a little under their origin: a foot that stays in the ground
     # when the piece stands on a slope (make_gameplay_scenes.py puts it at the highest ground under it).
     m.tube([(0, -0.3, 0), (0, 1.2, 0), (0, 2.0, 0)], [(0.18, 0.18), (0.14, 0.14), (0.1, 0.1)], lambda i: [(0, 1.0)],
-           lambda i, a, p: jitter(rng, BARK), sides=7, up=(0, 0, 1))
+           lambda i, a, p: jitter(rng, BARK), sides=7, up=(0, 0, 1), caps=OPEN)
     greens = [(0.12, 0.36, 0.16), (0.15, 0.42, 0.18), (0.19, 0.48, 0.2)]
     for k, (y, r, h) in enumerate(((1.2, 1.5, 2.2), (2.4, 1.15, 1.9), (3.5, 0.8, 1.7))):
         m.tube([(0, y, 0), (0, y + 0.15, 0), (0, y + h, 0)], [(r * 0.9, r * 0.9), (r, r), (0.02, 0.02)],
                lambda i: [(0, 1.0)], lambda i, a, p, k=k: jitter(rng, mix_colour(greens[k], (0.05, 0.2, 0.08),
                                                                                  0.4 if i == 0 else 0.0), 0.1),
-               sides=9, up=(0, 0, 1))
+               sides=9, up=(0, 0, 1), caps=(True, False))
     return m
 
 
 def oak(rng):
     m = Mesh()
     m.tube([(0, -0.3, 0), (0, 1.5, 0), (0.1, 2.6, 0)], [(0.26, 0.26), (0.2, 0.2), (0.14, 0.14)], lambda i: [(0, 1.0)],
-           lambda i, a, p: jitter(rng, BARK), sides=7, up=(0, 0, 1))
+           lambda i, a, p: jitter(rng, BARK), sides=7, up=(0, 0, 1), caps=OPEN)
     leaf = (0.28, 0.52, 0.18)
     for cx, cy, cz, r in ((0, 3.4, 0, 1.5), (0.9, 3.0, 0.4, 1.0), (-0.8, 3.1, -0.3, 1.1), (0.2, 4.2, 0.1, 1.0)):
         ring = [(cx, cy - r, cz), (cx, cy - r * 0.6, cz), (cx, cy, cz), (cx, cy + r * 0.6, cz), (cx, cy + r, cz)]
         radii = [(0.05, 0.05), (r * 0.8, r * 0.8), (r, r), (r * 0.8, r * 0.8), (0.05, 0.05)]
         m.tube(ring, radii, lambda i: [(0, 1.0)],
                lambda i, a, p: jitter(rng, mix_colour(leaf, (0.12, 0.3, 0.08), 0.5 - 0.12 * i), 0.12), sides=10,
-               up=(0, 0, 1))
+               up=(0, 0, 1), caps=OPEN)
     return m
 
 
@@ -88,10 +93,12 @@ def rock(rng):
 def fence(rng):
     """One fence section, 3 m long along +X: two posts at its ends and two rails."""
     m = Mesh()
+    # Left out: the posts' feet on the ground and the rails' ends inside the posts (a level runs
+    # hundreds of sections along the track).
     for x in (-1.5, 1.5):
-        m.box((x, 0.6, 0), (0.08, 0.6, 0.08), jitter(rng, WOOD_DARK))
+        m.box((x, 0.6, 0), (0.08, 0.6, 0.08), jitter(rng, WOOD_DARK), hidden=((1, -1),))
     for y in (0.55, 1.0):
-        m.box((0, y, 0), (1.55, 0.06, 0.04), jitter(rng, WOOD))
+        m.box((0, y, 0), (1.55, 0.06, 0.04), jitter(rng, WOOD), hidden=((0, -1), (0, 1)))
     return m
 
 
@@ -108,8 +115,10 @@ def hurdle(rng):
         for k in range(stripes):
             x0 = -half + 2 * half * k / stripes
             x1 = -half + 2 * half * (k + 1) / stripes
+            # Only the pole's two ends are closed: the stripes' own ends meet inside it, unseen.
             m.tube([(x0, y, 0), (x1, y, 0)], [(0.07, 0.07), (0.07, 0.07)], lambda i: [(0, 1.0)],
-                   lambda i, a, p, k=k: RED if k % 2 == 0 else WHITE, sides=8, up=(0, 1, 0))
+                   lambda i, a, p, k=k: RED if k % 2 == 0 else WHITE, sides=8, up=(0, 1, 0),
+                   caps=(k == 0, k == stripes - 1))
     return m
 
 
@@ -162,9 +171,11 @@ def coin(rng):
 
     bright, field, dark = (1.0, 0.86, 0.3), mix_colour(GOLD, GOLD_DARK, 0.3), GOLD_DARK
     for sign in (1, -1):
-        def band(profile, colour, sides=20):
+        # Sixteen sides: a coin is a hand across, a few dozen pixels on screen at most; the edge keeps more
+        # for its milling.
+        def band(profile, colour, sides=16):
             lathe(m, [(q, sign * z) for q, z in profile], colour, sides, back=sign < 0)
-        band([(boss * k / 4, dome(boss * k / 4)) for k in range(5)], lambda a: bright)
+        band([(boss * k / 2, dome(boss * k / 2)) for k in range(3)], lambda a: bright)
         band([(boss, 0.045), (boss, 0.038), (boss + 0.015, 0.038), (boss + 0.015, 0.042)], lambda a: dark)
         band([(boss + 0.015, 0.042), (0.2, 0.028)], lambda a: field)
         band([(0.2, 0.028), (0.205, 0.046), (r - 0.005, 0.046), (r, 0.04)],
@@ -215,7 +226,8 @@ def bush(rng):
     for cx, cz, r in ((0, 0, 0.6), (0.5, 0.2, 0.45), (-0.45, -0.1, 0.5)):
         pts = [(cx, -0.25, cz), (cx, r * 0.5, cz), (cx, r, cz), (cx, r * 1.5, cz), (cx, r * 1.7, cz)]
         m.tube(pts, [(r * 0.6, r * 0.6), (r, r), (r * 1.05, r * 1.05), (r * 0.7, r * 0.7), (0.05, 0.05)],
-               lambda i: [(0, 1.0)], lambda i, a, p: jitter(rng, green, 0.15), sides=9, up=(0, 0, 1))
+               lambda i: [(0, 1.0)], lambda i, a, p: jitter(rng, green, 0.15), sides=9, up=(0, 0, 1),
+               caps=OPEN)
     return m
 
 

@@ -52,9 +52,9 @@ class Mesh:
     def __init__(self):
         self.positions, self.normals, self.colours, self.joints, self.weights, self.indices = [], [], [], [], [], []
 
-    def tube(self, path, radii, influence, colour, sides=10, up=(0.0, 1.0, 0.0), twist=0.0):
+    def tube(self, path, radii, influence, colour, sides=10, up=(0.0, 1.0, 0.0), twist=0.0, caps=(True, True)):
         """path: centres; radii: (across, vertical) per centre; influence(i) -> [(joint, weight)];
-        colour(i, angle, position) -> rgb."""
+        colour(i, angle, position) -> rgb; caps: whether the start and the end are closed."""
         base = len(self.positions)
         m = len(path)
         tangents = []
@@ -85,7 +85,9 @@ class Mesh:
                 c, d = grid[i + 1][k], grid[i + 1][(k + 1) % sides]
                 faces += [(a, c, b), (b, c, d)]
         # Caps: a centre point a little beyond each end.
-        for end, ring, step in ((0, grid[0], -1), (m - 1, grid[-1], 1)):
+        for end, ring, step, closed in ((0, grid[0], -1, caps[0]), (m - 1, grid[-1], 1, caps[1])):
+            if not closed:
+                continue
             rx, ry = radii[end]
             tip = add(path[end], scale(tangents[end], step * 0.35 * min(rx, ry)))
             centre = self._vertex(tip, influence(end), colour(end, 0.0, tip))
@@ -94,8 +96,9 @@ class Mesh:
                 faces.append((centre, b, a) if step < 0 else (centre, a, b))
         self._faces(faces, base, path)
 
-    def box(self, centre, half, colour, influence=lambda i: [(0, 1.0)], yaw=0.0):
-        """A box with flat faces: centre, half extents (x, y, z), turned by yaw (radians) about +Y."""
+    def box(self, centre, half, colour, influence=lambda i: [(0, 1.0)], yaw=0.0, hidden=()):
+        """A box with flat faces: centre, half extents (x, y, z), turned by yaw (radians) about +Y;
+        hidden: the faces left out, as (axis, sign) pairs, e.g. (1, -1) for the bottom."""
         cy, sy = math.cos(yaw), math.sin(yaw)
 
         def place(v):
@@ -103,6 +106,8 @@ class Mesh:
 
         for axis in range(3):
             for sign in (-1, 1):
+                if (axis, sign) in hidden:
+                    continue
                 n = [0.0, 0.0, 0.0]
                 n[axis] = sign
                 u, v = [(1, 2), (2, 0), (0, 1)][axis]
