@@ -13,11 +13,11 @@
 #include "app/Autopilot.h"
 #include "engine/backend/Platform.h"
 #include "engine/backend/headless/HeadlessBackend.h"
-#include "engine/input/Input.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelFile.h"
 #include "gameplay/GamePlayController.h"
 #include "gameplay/GamePlayFixture.h"
+#include "support/HeadlessGamePlayTest.h"
 
 namespace {
 
@@ -38,19 +38,8 @@ bool Crosses(const glm::vec3& a, const glm::vec3& b, const glm::vec3& p, const g
     return t >= 0 && t <= 1;
 }
 
-class CameraClearanceTest : public GamePlayTest {
+class CameraClearanceTest : public HeadlessGamePlayTest {
 protected:
-    void SetUp() override {
-        GamePlayTest::SetUp();
-        Input::Reset();
-        Platform::SetBackend(std::make_unique<HeadlessBackend>(kDt));
-    }
-    void TearDown() override {
-        Platform::SetBackend(nullptr);
-        Input::Reset();
-        GamePlayTest::TearDown();
-    }
-
     struct Piece {
         GameObject* object;
         const ModelData* model;
