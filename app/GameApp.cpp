@@ -225,14 +225,7 @@ int RunGame(const CommandLine& cl) {
         window = opened.get();
         Platform::SetBackend(std::move(opened));
     }
-    if (!cl.configUrl.empty()) Settings::Override("mainJsonFileUrl", cl.configUrl);
-    if (cl.seed) Random::Seed(*cl.seed);
-    if (cl.offline) Reachability::Set(NetworkReachability::NotReachable);
-    Log::SetKeepLog(cl.keepLog);
-    Prefs::Open(Application::persistentDataPath());
-
-    RegisterGame();
-    SceneManager::RegisterScenesIn(Assets::PathOf("scenes"));
+    StartGame(cl);
     if (const char* extra = std::getenv("GALLOP_SCENE_DIR"); extra && *extra)
         SceneManager::RegisterScenesIn(extra);
 

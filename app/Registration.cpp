@@ -12,13 +12,22 @@
 #include "ads/SafeAreaRect.h"
 #include "ads/ShowCrossPromoVideoDisable.h"
 #include "ads/ShowCrossPromoVideoEnable.h"
+#include "app/CommandLine.h"
 #include "core/BootGame.h"
 #include "core/CodePool.h"
 #include "core/CodePoolManager.h"
 #include "core/Note.h"
 #include "engine/Engine.h"
 #include "engine/EngineComponents.h"
+#include "engine/io/Log.h"
+#include "engine/io/Prefs.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Assets.h"
+#include "engine/platform/Random.h"
+#include "engine/platform/Reachability.h"
+#include "engine/platform/Settings.h"
 #include "engine/scene/Registry.h"
+#include "engine/scene/SceneManager.h"
 #include "gameplay/AdjustAnchor.h"
 #include "gameplay/AudioManager.h"
 #include "gameplay/AutoDeactive.h"
@@ -133,4 +142,14 @@ void RegisterGame() {
     Engine::OnBeforeFirstScene(&BootGame::InitGame);
     // The music and sound switches the player left, heard from the first scene on.
     Engine::OnBeforeFirstScene(&menus::Settings::ApplySavedSwitches);
+}
+
+void StartGame(const CommandLine& cl) {
+    if (!cl.configUrl.empty()) Settings::Override("mainJsonFileUrl", cl.configUrl);
+    if (cl.seed) Random::Seed(*cl.seed);
+    if (cl.offline) Reachability::Set(NetworkReachability::NotReachable);
+    Log::SetKeepLog(cl.keepLog);
+    Prefs::Open(Application::persistentDataPath());
+    RegisterGame();
+    SceneManager::RegisterScenesIn(Assets::PathOf("scenes"));
 }

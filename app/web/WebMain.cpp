@@ -30,17 +30,6 @@
 
 namespace {
 
-// Services the game stands on, from the command line (the page passes its own).
-void StartServices(const CommandLine& cl) {
-    if (!cl.configUrl.empty()) Settings::Override("mainJsonFileUrl", cl.configUrl);
-    if (cl.seed) Random::Seed(*cl.seed);
-    if (cl.offline) Reachability::Set(NetworkReachability::NotReachable);
-    Log::SetKeepLog(cl.keepLog);
-    Prefs::Open(Application::persistentDataPath());
-    RegisterGame();
-    SceneManager::RegisterScenesIn(Assets::PathOf("scenes"));
-}
-
 // The desktop's headless run: the autopilot, a script, or a number of seconds.
 int RunHeadless(const CommandLine& cl) {
     Platform::SetBackend(std::make_unique<HeadlessBackend>(cl.dt));
@@ -86,7 +75,7 @@ void StartInPage(const CommandLine& cl) {
         std::cerr << "gallop: " << e.what() << std::endl;
         return;
     }
-    StartServices(cl);
+    StartGame(cl);
     auto backend = std::make_unique<WebBackend>();
     backend->SetOnHidden([](bool hidden) {
         if (hidden) WebStorage::Save();
@@ -116,7 +105,7 @@ int main(int argc, char** argv) {
             std::cerr << "gallop: " << e.what() << std::endl;
             return e.status;
         }
-        StartServices(cl);
+        StartGame(cl);
         return RunHeadless(cl);
     }
     WebBackend::Mark("gallop-main");
