@@ -1,9 +1,10 @@
 // The browser build's budgets in headless Chromium on a phone-sized page (390x844, scale 3):
 // the download (wasm and everything gzipped), the page load to the consent screen and to the first
 // menu frame (with the consent screen's fixed wait and without it), where the load's time goes, and
-// the frame time riding the busiest level at each drawing-buffer pixel ratio asked for.
+// the frame time riding the busiest level at each drawing-buffer pixel ratio asked for, with the
+// time the GPU process takes to draw each frame (which the frame rate rounds up to display intervals).
 //
-//   node bench/web/browser_bench.js WEB_DIR [--loads N] [--ratios 1.5,3] [--seconds S]
+//   node bench/web/browser_bench.js WEB_DIR [--loads N] [--ratios 0,0&msaa=1,3] [--seconds S] [--shots DIR]
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -14,8 +15,11 @@ const argv = process.argv.slice(2);
 const webDir = path.resolve(argv[0] || 'build/web');
 const option = (name, fallback) => { const i = argv.indexOf(name); return i > 0 ? argv[i + 1] : fallback; };
 const loads = Number(option('--loads', 3));
-const ratios = option('--ratios', '0,3').split(',');  // 0: the page's own cap; more query text may follow (1.5&msaa=0)
+// 0: the page's own cap; more query text may follow (1.5&msaa=0); the default adds the frame with
+// multisampling, which the page leaves off on a software rasteriser, and the full device pixel ratio.
+const ratios = option('--ratios', '0,0&msaa=1,3').split(',');
 const seconds = Number(option('--seconds', 8));
+const shots = option('--shots', '');  // a folder: the ride's last frame at each ratio, to compare the look
 const busiestLevel = 7;       // the last course: the longest, with the most on it
 const consentWaitMs = 2000;   // the consent screen's wait after the tap, as the game's rules fix it
 
@@ -63,6 +67,13 @@ async function load(browser, url) {
   return { toConsent, toMenu, tapToMenu: Date.now() - tapAt, timeline };
 }
 
+// The GPU process's swaps in a trace, summed, in ms.
+function swapWait(trace) {
+  const events = trace.traceEvents || trace;
+  return events.filter((e) => e.ph === 'X' && e.name === 'SkiaOutputSurfaceImplOnGpu::SwapBuffers')
+    .reduce((n, e) => n + e.dur / 1000, 0);
+}
+
 async function ride(browser, url, ratio) {
   const { context, page, session } = await newPage(browser);
   const p = player(page, session);
@@ -80,9 +91,21 @@ async function ride(browser, url, ratio) {
     await sleep(200);
     return false;
   }, 60);
-  await p.down(await p.centre(await p.rectOf('GasButton')));
+  // The controls may still be settling: Gas is pressed where it is once it stands.
+  await p.down(await p.waitFor('Gas', async () => { const r = await p.rectOf('GasButton'); return r && p.centre(r); }, 30));
   await sleep(1000);
-  if (process.env.TRACE) await page.tracing.start({ path: process.env.TRACE, categories: ['gpu', 'viz', 'cc', 'disabled-by-default-gpu.service', 'disabled-by-default-gpu.device', 'toplevel', 'blink', 'v8'] });
+  // The GPU process draws what the page asked for: SwiftShader, on the processor, on a thread for
+  // each of the machine's cores (much of its time is those threads waiting on each other).
+  const system = await browser.target().createCDPSession();
+  const gpuSeconds = async () => (await system.send('SystemInfo.getProcessInfo')).processInfo
+    .filter((q) => q.type === 'GPU').reduce((n, q) => n + q.cpuTime, 0);
+  const gpuBefore = await gpuSeconds();
+  // The display's swap in headless Chromium reads the composited frame back, so it waits there
+  // until SwiftShader has drawn everything the page sent: that wait, summed over the ride, is the
+  // drawing's own time, which the frame rate rounds up to whole display intervals.
+  // TRACE=FILE keeps the whole trace (TRACE_CATEGORIES=a,b to choose what it holds).
+  const categories = (process.env.TRACE_CATEGORIES || 'gpu,viz,cc,gpu.angle,disabled-by-default-gpu.service,toplevel,blink,v8').split(',');
+  await page.tracing.start({ path: process.env.TRACE, categories: process.env.TRACE ? categories : ['viz'] });
   const gaps = await page.evaluate((s) => new Promise((resolve) => {
     const gaps = [];
     let last = performance.now();
@@ -96,13 +119,23 @@ async function ride(browser, url, ratio) {
     requestAnimationFrame(step);
   }), seconds);
   const frames = gaps.length;
-  if (process.env.TRACE) await page.tracing.stop();
+  const gpuPerFrame = ((await gpuSeconds()) - gpuBefore) * 1000 / Math.max(frames, 1);
+  await system.detach();
+  const traced = await page.tracing.stop();  // the trace as bytes
+  const swapMs = swapWait(JSON.parse(Buffer.from(traced).toString()));
   const inGame = await page.evaluate((n) => Module.ccall('gallop_frame_median', 'number', ['number'], [n]), Math.max(frames, 1));
   const draws = await page.evaluate(() => Module.ccall('gallop_draw_calls', 'number', [], []));
-  const backing = await page.evaluate(() => { const c = document.getElementById('canvas'); return `${c.width}x${c.height}`; });
+  const backing = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return `${c.width}x${c.height}${Module.ctx.getContextAttributes().antialias ? ' multisampled' : ''}`;
+  });
+  if (shots) {
+    fs.mkdirSync(shots, { recursive: true });
+    await page.screenshot({ path: path.join(shots, `ride-${ratio.replace(/[^0-9a-z.=]+/gi, '_')}.png`) });
+  }
   await p.up();
   await context.close();
-  return { backing, gaps, frames, inGame, draws };
+  return { backing, gaps, frames, inGame, draws, gpuPerFrame, swapMs: swapMs / Math.max(frames, 1) };
 }
 
 async function main() {
@@ -130,9 +163,10 @@ async function main() {
     }
     for (const ratio of ratios) {
       const r = await ride(browser, url, ratio);
-      console.log(`frame, level ${busiestLevel + 1} at 390x844 x3, drawing buffer ${r.backing}${ratio !== '0' ? ` (ratio ${ratio})` : ''}: ` +
+      console.log(`frame, level ${busiestLevel + 1} at 390x844 x3, drawing buffer ${r.backing}${ratio !== '0' ? ` (ratio=${ratio})` : ''}: ` +
         `between animation frames median ${r.gaps.length ? median(r.gaps).toFixed(1) : '-'} ms, p90 ${percentile(r.gaps, 0.9).toFixed(1)} ms ` +
-        `(${r.gaps.length} in ${seconds} s, budget median 16.7); the game's frame function median ${r.inGame.toFixed(2)} ms; ${r.draws} draw calls`);
+        `(${r.gaps.length} in ${seconds} s, budget median 16.7); the game's frame function median ${r.inGame.toFixed(2)} ms; ${r.draws} draw calls; ` +
+        `the GPU process waits ${r.swapMs.toFixed(1)} ms a frame for the drawing and spends ${r.gpuPerFrame.toFixed(0)} ms of processor time on it`);
     }
   } finally {
     await close();

@@ -2,7 +2,7 @@
 # The browser build's budgets in headless Chromium (see browser_bench.js): builds the browser build
 # when it is not up to date, fetches the browser test's DevTools driver once, and runs the bench.
 #
-#   bench/web/run.sh [--loads N] [--ratios 0,3] [--seconds S]
+#   bench/web/run.sh [--loads N] [--ratios 0,0&msaa=1,3] [--seconds S] [--shots DIR]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 if [[ ! -x "${CHROMIUM:-/usr/bin/chromium}" ]] || ! command -v em++ >/dev/null; then

@@ -271,6 +271,33 @@ async function main() {
     if (kept !== torn) fail('the torn save', 'SavedGame.json.bad does not hold the torn text');
     try { JSON.parse(fresh); } catch (e) { fail('the torn save', `the new SavedGame.json does not read: ${e.message}`); }
 
+    // Multisampling: off where the page is drawn by a software rasteriser (this browser's
+    // SwiftShader), on for a GPU (a phone's, named to the page here), and as the page asks.
+    const samplingCases = [
+      { name: 'SwiftShader', query: '', want: false },
+      { name: 'a phone\'s GPU', renderer: 'ANGLE (ARM, Mali-G78 MC20, OpenGL ES 3.2)', query: '', want: true },
+      { name: 'SwiftShader, asked for', query: '&msaa=1', want: true },
+    ];
+    for (const c of samplingCases) {
+      const probe = await browser.newPage();
+      await probe.setViewport(VIEWPORT);
+      if (c.renderer) {
+        await probe.evaluateOnNewDocument((name) => {
+          const real = WebGL2RenderingContext.prototype.getParameter;
+          WebGL2RenderingContext.prototype.getParameter = function (what) {
+            return what === 0x9246 ? name : real.call(this, what);  // UNMASKED_RENDERER_WEBGL
+          };
+        }, c.renderer);
+      }
+      await probe.goto(url + c.query, { waitUntil: 'load' });
+      const sampled = await player(probe, await probe.createCDPSession()).waitFor(`the page's context (${c.name})`, () => probe.evaluate(() => {
+        const gl = typeof Module != 'undefined' && Module.ctx;
+        return gl ? { antialias: gl.getContextAttributes().antialias } : null;
+      }), 30);
+      if (sampled.antialias !== c.want) fail('multisampling', `${c.name}: ${sampled.antialias ? 'on' : 'off'}, want ${c.want ? 'on' : 'off'}`);
+      await probe.close();
+    }
+
     if (errors.length) fail('the console', errors.join(' | '));
 
 

@@ -27,11 +27,46 @@ constexpr float maxFrameSeconds = 0.1f;
 // scales the canvas up to its box.
 constexpr double maxPixelRatio = 1.5;
 
-// The page may ask for another cap (?ratio=N) and for no multisampling (?msaa=0).
+// The page may ask for another cap (?ratio=N), and for multisampling or none (?msaa=1, ?msaa=0)
+// instead of the backend's choice (-1).
 // clang-format off
 EM_JS(double, PagePixelRatio, (), { return Module['maxPixelRatio'] || 0; });
-EM_JS(int, PageMultisample, (), { return Module['multisample'] === false ? 0 : 1; });
+EM_JS(int, PageMultisample, (), {
+    var m = Module['multisample'];
+    return m === undefined ? -1 : m ? 1 : 0;
+});
+
+// The name of what draws the page's WebGL (the GPU, or the software rasteriser the browser falls
+// back to), asked of a context of its own: the canvas's context is made once, with its sampling.
+EM_JS(void, GlRenderer, (char* out, int size), {
+    var name = "";
+    try {
+        var gl = document.createElement('canvas').getContext('webgl2');
+        if (gl) {
+            var info = gl.getExtension('WEBGL_debug_renderer_info');
+            name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
+            var lose = gl.getExtension('WEBGL_lose_context');
+            if (lose) lose.loseContext();
+        }
+    } catch (e) {
+    }
+    stringToUTF8(name, out, size);
+});
 // clang-format on
+
+// Multisampling on a software rasteriser (the browser's SwiftShader where it trusts no GPU, Mesa's
+// llvmpipe) costs by the triangle, not by the pixel: four samples double the time SwiftShader takes
+// to draw the busiest level, in a buffer of any size. A GPU resolves them on the chip for next to
+// nothing, so it keeps them.
+bool Multisampled(std::string* renderer) {
+    if (int asked = PageMultisample(); asked >= 0) return asked == 1;
+    char name[256] = {};
+    GlRenderer(name, sizeof name);
+    *renderer = name;
+    for (const char* software : {"SwiftShader", "llvmpipe", "softpipe", "Software"})
+        if (renderer->find(software) != std::string::npos) return false;
+    return true;
+}
 
 std::vector<double> frameMilliseconds;  // what the latest frames took, oldest first
 int drawCalls = 0;                      // of the latest frame, the world's and the UI's
@@ -176,7 +211,10 @@ WebBackend::WebBackend(std::string canvas) : impl_(std::make_unique<Impl>()) {
     attributes.majorVersion = 2;
     attributes.minorVersion = 0;
     attributes.alpha = EM_FALSE;
-    attributes.antialias = PageMultisample() ? EM_TRUE : EM_FALSE;
+    std::string renderer;
+    const bool multisampled = Multisampled(&renderer);
+    if (!multisampled && !renderer.empty()) Log::Info("display: no multisampling on " + renderer);
+    attributes.antialias = multisampled ? EM_TRUE : EM_FALSE;
     attributes.depth = EM_TRUE;
     attributes.preserveDrawingBuffer = EM_FALSE;
     impl.context = emscripten_webgl_create_context(impl.canvas.c_str(), &attributes);
