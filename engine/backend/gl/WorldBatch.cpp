@@ -107,10 +107,12 @@ WorldBatch::~WorldBatch() {
 }
 
 bool WorldBatch::Draw(View which, const Frustum& frustum, const glm::vec3& eye) {
+    drawn_ = 0;
     if (cells_.empty()) {
         if (!frustum.SeesBox(lo_, hi_)) return false;
         stream_.Bind();
         glDrawElements(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr);
+        drawn_ = indexCount_;
         return true;
     }
     seen_.clear();
@@ -140,5 +142,6 @@ bool WorldBatch::Draw(View which, const Frustum& frustum, const glm::vec3& eye) 
         view.signature = signature;
     }
     glDrawElements(GL_TRIANGLES, view.count, GL_UNSIGNED_INT, nullptr);
+    drawn_ = view.count;
     return true;
 }

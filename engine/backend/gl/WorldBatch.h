@@ -33,6 +33,7 @@ public:
     enum class View { Camera, Sun };
     // The cells `frustum` sees, nearest `eye` first; false (and nothing drawn) when it sees none.
     bool Draw(View view, const Frustum& frustum, const glm::vec3& eye);
+    int drawnTriangles() const { return drawn_ / 3; }  // by the last Draw
 
     static constexpr float kCell = 32;  // metres a side
 
@@ -60,6 +61,7 @@ private:
     std::vector<std::pair<float, int>> seen_;  // reused: distance, cell
     std::vector<uint32_t> chosen_;             // reused
     int indexCount_ = 0;
+    int drawn_ = 0;  // indices, by the last Draw
     float extent_ = 0;
     glm::vec3 lo_{0}, hi_{0};  // bounds of all of it
 };

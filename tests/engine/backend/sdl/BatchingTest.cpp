@@ -13,9 +13,11 @@
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/media/Texture.h"
 #include "engine/media/VideoPlayer.h"
+#include "engine/platform/Assets.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelFile.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -140,7 +142,7 @@ TEST_F(BatchingTest, WhatIsBehindTheCameraIsNotDrawn) {
             {float(i % 10) - 5, 0.5f, -60 - float(i / 10)});
     for (int i = 0; i < 20; ++i) {
         GameObject* tree = GameObject::Create("Pine" + std::to_string(i));
-        tree->transform.position = {float(i % 10) * 4 - 20, 0, -70 - float(i / 10) * 4};
+        tree->transform.position = {float(i % 10) * 4 - 20, 0, -40 - float(i / 10) * 4};  // near: in full
         tree->AddComponent<MeshRenderer>()->mesh = "models/Pine.glb";
     }
     Engine::RunFrame();
@@ -189,13 +191,53 @@ TEST_F(BatchingTest, ScenerysCopiesAreOneDrawCallHoweverManyAndTheSkinnedHorseOn
     GameObject::Create("Horse")->AddComponent<MeshRenderer>()->mesh = "models/Horse0.glb";
     Engine::RunFrame();
     EXPECT_EQ(window->lastFrame().worldDrawCalls, 5)
-        << "the trees, the horse, each again into the shadow map, and the sky";
+        << "the trees, the horse, each again into the shadow map (the trees in their far version), and "
+           "the sky";
     Engine::RunFrame();
     EXPECT_EQ(window->lastFrame().batchesUploaded, 0) << "standing trees are not uploaded again";
 
     plant(100, 400);
     Engine::RunFrame();
-    EXPECT_EQ(window->lastFrame().worldDrawCalls, 5) << "four times the trees, the same draw calls";
+    EXPECT_EQ(window->lastFrame().worldDrawCalls, 6)
+        << "four times the trees, the far rows in their far version: one draw call more";
+}
+
+// A copy that looks small takes its model's far version; one near the camera keeps every triangle.
+// Spinning copies (the coins) are instanced too and choose the same way each frame.
+TEST_F(BatchingTest, CopiesThatLookSmallAreDrawnInTheirModelsFarVersion) {
+    auto triangles = [](const std::string& model) {
+        return static_cast<int>(ModelFile::Load(Assets::PathOf(model)).indices.size() / 3);
+    };
+    const int pine = triangles("models/Pine.glb"), pineFar = triangles("models/Pine.far.glb");
+    const int coin = triangles("models/Coin.glb"), coinFar = triangles("models/Coin.far.glb");
+    ASSERT_LT(pineFar * 2, pine);
+    ASSERT_LT(coinFar * 4, coin);
+
+    GameObject* camera = GameObject::Create("Main Camera");
+    camera->tag = "MainCamera";
+    camera->transform.position = {0, 3, -10};
+    camera->AddComponent<Camera>();
+    std::vector<GameObject*> coins;
+    for (int i = 0; i < 8; ++i) {
+        for (float z : {0.0f, 120.0f}) {  // 10 m from the camera, and 130 m
+            GameObject* tree = GameObject::Create("Pine");
+            tree->transform.position = {float(i) * 2 - 7, 0, z};
+            tree->AddComponent<MeshRenderer>()->mesh = "models/Pine.glb";
+        }
+        for (float z : {-7.0f, 30.0f}) {  // 3 m away, and 40 m
+            GameObject* c = GameObject::Create("Coin");
+            c->transform.position = {float(i) * 0.6f - 2.1f, 2, z};
+            c->AddComponent<MeshRenderer>()->mesh = "models/Coin.glb";
+            coins.push_back(c);
+        }
+    }
+    for (int frame = 0; frame < 3; ++frame) {
+        for (GameObject* c : coins) c->transform.rotation = {0, 40.0f * float(frame), 0};
+        Engine::RunFrame();
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        EXPECT_EQ(window->lastFrame().worldTriangles, 8 * (pine + pineFar + coin + coinFar) + 1)
+            << "the near trees and coins in full, the far ones in their far version, and the sky";
+    }
 }
 
 }  // namespace
