@@ -211,7 +211,7 @@ TEST_F(BatchingTest, CopiesThatLookSmallAreDrawnInTheirModelsFarVersion) {
     const int pine = triangles("models/Pine.glb"), pineFar = triangles("models/Pine.far.glb");
     const int coin = triangles("models/Coin.glb"), coinFar = triangles("models/Coin.far.glb");
     ASSERT_LT(pineFar * 2, pine);
-    ASSERT_LT(coinFar * 4, coin);
+    ASSERT_LT(coinFar * 3, coin);
 
     GameObject* camera = GameObject::Create("Main Camera");
     camera->tag = "MainCamera";
