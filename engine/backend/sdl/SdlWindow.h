@@ -26,6 +26,9 @@ public:
     void Swap();
     void SetVsync(bool on);
     void ToggleFullscreen();
+    // Starts SDL's game controller support (it walks the system's input devices, which the first
+    // frame need not wait for); false when it cannot. Controllers plugged in show up as events.
+    bool StartControllers();
 
     int drawableWidth() const;  // pixels of the GL framebuffer
     int drawableHeight() const;
@@ -36,4 +39,5 @@ public:
 private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
+    bool controllers_ = false;  // SDL's game controller support started
 };
