@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/backend/sdl/GlDriverWarmUp.h"
 #include "engine/io/Log.h"
 
 namespace {
@@ -24,7 +25,7 @@ SDL_Rect FitToDisplay(int width, int height) {
 
 }  // namespace
 
-SdlWindow::SdlWindow(const Options& options) {
+SdlWindow::SdlWindow(const Options& options) : warmUp_(std::make_unique<GlDriverWarmUp>()) {
     // A desktop window only: without this SDL falls through to drivers that draw nowhere visible
     // (or to the console) when the named display cannot be reached. SDL_VIDEODRIVER still overrides.
     if (!std::getenv("SDL_VIDEODRIVER"))
@@ -45,6 +46,7 @@ SdlWindow::SdlWindow(const Options& options) {
         throw std::runtime_error("cannot open a window: " + reason);
     }
     context_ = SDL_GL_CreateContext(window_);
+    warmUp_->Release();
     if (!context_ || epoxy_gl_version() < 33) {
         std::string reason = context_
                                  ? "the driver offers OpenGL " + std::to_string(epoxy_gl_version() / 10) +
@@ -59,6 +61,7 @@ SdlWindow::SdlWindow(const Options& options) {
 }
 
 SdlWindow::~SdlWindow() {
+    warmUp_.reset();
     SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
     if (controllers_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);

@@ -5,7 +5,10 @@
 #include <SDL.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+
+class GlDriverWarmUp;
 
 class SdlWindow {
 public:
@@ -37,6 +40,7 @@ public:
     SDL_Window* handle() const { return window_; }
 
 private:
+    std::unique_ptr<GlDriverWarmUp> warmUp_;  // until the context is made
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     bool controllers_ = false;  // SDL's game controller support started
