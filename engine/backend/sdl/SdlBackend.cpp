@@ -12,6 +12,7 @@
 #include <future>
 
 #include "engine/Engine.h"
+#include "engine/backend/gl/FontAtlas.h"
 #include "engine/backend/gl/FrameRenderer.h"
 #include "engine/backend/gl/RenderAssets.h"
 #include "engine/backend/openal/OpenAlAudioOut.h"
@@ -80,7 +81,8 @@ struct SdlBackend::Impl {
     ShareNote shareNote;
     Clock::time_point lastFrame{};
     bool started = false;
-    bool controllersStarted = false;  // after the first frame
+    bool presented = false;           // a frame is on the screen
+    bool controllersStarted = false;  // in the frame after the first
     float fixedStep = 0;
     bool keepLastFrame = false;
     std::unique_ptr<Texture> keptFrame;  // the last presented frame, when kept
@@ -99,8 +101,9 @@ bool SdlBackend::DisplayNamed() {
 }
 
 SdlBackend::SdlBackend(const Options& options) : impl_(std::make_unique<Impl>()) {
-    // The sound device is looked for while the window and the renderer are made: neither waits for
-    // the other (a sound server answers in milliseconds, the GL driver loads in tens of them).
+    // The sound device is looked for, and the UI's font read, while the window and the renderer are
+    // made: none waits for another (a sound server answers in milliseconds, the GL driver loads in
+    // tens of them).
     struct Sound {
         std::unique_ptr<OpenAlAudioOut> out;
         std::string why;  // when out is null
@@ -110,6 +113,7 @@ SdlBackend::SdlBackend(const Options& options) : impl_(std::make_unique<Impl>())
         s.out = OpenSoundQuietly(&s.why);
         return s;
     });
+    std::future<std::unique_ptr<FontAtlas>> font = std::async(std::launch::async, &FrameRenderer::LoadFont);
     try {
         SdlWindow::Options w;
         w.width = options.width;
@@ -122,7 +126,7 @@ SdlBackend::SdlBackend(const Options& options) : impl_(std::make_unique<Impl>())
     impl_->fixedStep = options.fixedStep;
     impl_->keepLastFrame = options.keepLastFrame;
     impl_->input = std::make_unique<SdlInput>();
-    impl_->renderer = std::make_unique<FrameRenderer>();
+    impl_->renderer = std::make_unique<FrameRenderer>(font.get());
     if (Sound s = sound.get(); s.out) {
         Log::Info("Sound: OpenAL on '" + s.out->deviceName() + "'");
         impl_->audio = std::move(s.out);
@@ -155,6 +159,14 @@ SdlBackend::~SdlBackend() {
 
 void SdlBackend::PollEvents() {
     SdlWindow& w = *impl_->window;
+    // Game controllers are looked for once the first frame is on the screen.
+    if (impl_->presented && !impl_->controllersStarted) {
+        impl_->controllersStarted = true;
+        if (w.StartControllers())
+            impl_->input->OpenControllers();
+        else
+            Log::Warning(std::string("Game controllers: SDL cannot start them (") + SDL_GetError() + ")");
+    }
     float ppp = w.pixelsPerPoint();
     int width = w.drawableWidth(), height = w.drawableHeight();
     AdOverlay& overlay = impl_->adOverlay;
@@ -217,14 +229,7 @@ void SdlBackend::Present() {
     impl_->Draw();
     if (impl_->keepLastFrame) impl_->keptFrame = impl_->ReadFrame();
     impl_->window->Swap();
-    // Game controllers are looked for once the first frame is on the screen.
-    if (!impl_->controllersStarted) {
-        impl_->controllersStarted = true;
-        if (impl_->window->StartControllers())
-            impl_->input->OpenControllers();
-        else
-            Log::Warning(std::string("Game controllers: SDL cannot start them (") + SDL_GetError() + ")");
-    }
+    impl_->presented = true;
 }
 
 void SdlBackend::PushPointer(float x, float y, PointerAction action) {
