@@ -6,6 +6,17 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define GALLOP_LEAK_CHECKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GALLOP_LEAK_CHECKS 1
+#endif
+#endif
+#ifdef GALLOP_LEAK_CHECKS
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 // Xlib's and GLX's entry points, as far as this needs them: the Display* is only handed back.
@@ -61,6 +72,11 @@ void GlDriverWarmUp::Release() {
 }
 
 void GlDriverWarmUp::Run() {
+#ifdef GALLOP_LEAK_CHECKS
+    // The driver keeps a little of what it allocates on a thread past the thread's end: not ours to
+    // free, so the leak checks leave this thread alone.
+    __lsan_disable();
+#endif
     void* x11 = dlopen("libX11.so.6", RTLD_LAZY);
     void* gl = dlopen("libGL.so.1", RTLD_LAZY);  // the library SDL's GLX calls go through
     void* display = nullptr;
