@@ -13,6 +13,20 @@ namespace {
 // each texel is the bilinear sample at its centre, which is the average of four on an even side.
 std::vector<uint8_t> HalfLevel(const std::vector<uint8_t>& rgba, int width, int height, int halfWidth,
                                int halfHeight) {
+    if (width == 2 * halfWidth && height == 2 * halfHeight) {  // the usual case: four texels each
+        std::vector<uint8_t> out(static_cast<size_t>(halfWidth) * halfHeight * 4);
+        const size_t row = static_cast<size_t>(width) * 4;
+        for (int y = 0; y < halfHeight; ++y) {
+            const uint8_t* top = &rgba[static_cast<size_t>(2 * y) * row];
+            const uint8_t* bottom = top + row;
+            uint8_t* to = &out[static_cast<size_t>(y) * halfWidth * 4];
+            for (int i = 0; i < halfWidth * 4; ++i) {
+                const int c = (i / 4) * 8 + i % 4;
+                to[i] = static_cast<uint8_t>((top[c] + top[c + 4] + bottom[c] + bottom[c + 4] + 2) / 4);
+            }
+        }
+        return out;
+    }
     struct Tap {
         int first, second;
         float weight;  // of the second
