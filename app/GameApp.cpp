@@ -161,11 +161,13 @@ void BenchFrames(long frames, SdlBackend& window, std::chrono::steady_clock::tim
     std::vector<double> ms;
     ms.reserve(static_cast<size_t>(frames));
     int mostDrawCalls = 0;
+    double triangles = 0;  // the camera's, summed over the frames
     for (long i = 0; i < frames && !Engine::QuitRequested(); ++i) {
         auto start = Clock::now();
         Engine::RunFrame();
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         mostDrawCalls = std::max(mostDrawCalls, window.drawCalls());
+        triangles += window.lastFrame().worldTriangles;
     }
     if (ms.empty()) return;
     // Loading to the end of the first frame: the figure behind "Next to the first ride frame".
@@ -184,8 +186,10 @@ void BenchFrames(long frames, SdlBackend& window, std::chrono::steady_clock::tim
               << Percentile(ms, 0.5) << " ms, p10 " << Percentile(ms, 0.1) << " ms, p90 "
               << Percentile(ms, 0.9) << " ms, p99 " << Percentile(ms, 0.99) << " ms, mean " << mean
               << " ms, max " << *std::max_element(ms.begin(), ms.end()) << " ms, draw calls "
-              << window.drawCalls() << ", most draw calls " << mostDrawCalls << ", first frame " << loading
-              << " ms, peak memory " << usage.ru_maxrss / 1024 << " MB" << std::endl;
+              << window.drawCalls() << ", most draw calls " << mostDrawCalls << ", triangles a frame "
+              << std::setprecision(0) << triangles / static_cast<double>(frames) << std::setprecision(2)
+              << ", first frame " << loading << " ms, peak memory " << usage.ru_maxrss / 1024 << " MB"
+              << std::endl;
 }
 
 // The end of an autopilot run of --levels: what it rode, for how long, and the saved balance.

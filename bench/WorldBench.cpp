@@ -201,6 +201,8 @@ void RideLevel(benchmark::State& state, int level, long frames, bool fullRow) {
             if (fullRow) {
                 Put(level_ + ": frame time median, ms", b.label, Figure(line, "median"));
                 Put(level_ + ": frame time p99, ms", b.label, Figure(line, "p99"));
+                if (double triangles = Figure(line, "triangles a frame"); triangles >= 0)
+                    Put(level_ + ": triangles a frame, the camera's", b.label, triangles, 0);
                 // What a busy machine sways least: the processor time the ride took, start-up included.
                 Put(level_ + ": processor time of the ride, s (all threads)", b.label, processor);
                 Put(level_ + ": peak memory, MB", b.label, Figure(line, "peak memory"), 0);

@@ -2,6 +2,7 @@
 """Writes the scenery and course pieces as static glTF 2.0 binaries into assets/models/.
 
     scripts/make_props.py              # writes assets/models/Pine.glb, Oak.glb, Rock.glb, ...
+                                       # and the far versions Pine.far.glb, Oak.far.glb, ...
 
 Each piece stands on y = 0 at its origin, +Z forward (along the track for pieces that cross it),
 metres, vertex-coloured like the horses. A level places many copies of each, so they stay low in
@@ -237,9 +238,67 @@ PROPS = {
 }
 
 
+# Far versions, drawn for copies that look small on the screen (a tree down the course, a coin ahead):
+# the same outline and colours in a fraction of the triangles, so the switch does not show.
+def pine_far(rng):
+    m = Mesh()
+    m.tube([(0, -0.3, 0), (0, 1.4, 0)], [(0.18, 0.18), (0.12, 0.12)], lambda i: [(0, 1.0)],
+           lambda i, a, p: BARK, sides=4, up=(0, 0, 1), caps=OPEN)
+    greens = [(0.12, 0.36, 0.16), (0.15, 0.42, 0.18), (0.19, 0.48, 0.2)]
+    for k, (y, r, h) in enumerate(((1.2, 1.5, 2.2), (2.4, 1.15, 1.9), (3.5, 0.8, 1.7))):
+        m.tube([(0, y, 0), (0, y + h, 0)], [(r, r), (0.02, 0.02)], lambda i: [(0, 1.0)],
+               lambda i, a, p, k=k: mix_colour(greens[k], (0.05, 0.2, 0.08), 0.2 if i == 0 else 0.0),
+               sides=6, up=(0, 0, 1), caps=(True, False))
+    return m
+
+
+def oak_far(rng):
+    m = Mesh()
+    m.tube([(0, -0.3, 0), (0.1, 2.6, 0)], [(0.26, 0.26), (0.14, 0.14)], lambda i: [(0, 1.0)],
+           lambda i, a, p: BARK, sides=4, up=(0, 0, 1), caps=OPEN)
+    leaf = (0.28, 0.52, 0.18)
+    for cx, cy, cz, r in ((0, 3.4, 0, 1.5), (0.9, 3.0, 0.4, 1.0), (-0.8, 3.1, -0.3, 1.1), (0.2, 4.2, 0.1, 1.0)):
+        ring = [(cx, cy - r, cz), (cx, cy - r * 0.45, cz), (cx, cy + r * 0.45, cz), (cx, cy + r, cz)]
+        radii = [(0.05, 0.05), (r * 0.92, r * 0.92), (r * 0.92, r * 0.92), (0.05, 0.05)]
+        m.tube(ring, radii, lambda i: [(0, 1.0)],
+               lambda i, a, p: mix_colour(leaf, (0.12, 0.3, 0.08), 0.5 - 0.16 * i), sides=6, up=(0, 0, 1),
+               caps=OPEN)
+    return m
+
+
+def bush_far(rng):
+    m = Mesh()
+    green = (0.22, 0.45, 0.16)
+    for cx, cz, r in ((0, 0, 0.6), (0.5, 0.2, 0.45), (-0.45, -0.1, 0.5)):
+        pts = [(cx, -0.25, cz), (cx, r, cz), (cx, r * 1.7, cz)]
+        m.tube(pts, [(r * 0.6, r * 0.6), (r * 1.05, r * 1.05), (0.05, 0.05)], lambda i: [(0, 1.0)],
+               lambda i, a, p: green, sides=5, up=(0, 0, 1), caps=OPEN)
+    return m
+
+
+def coin_far(rng):
+    """The coin in twelve sides: the boss, the field and the rim keep their shape and colours (it is
+    seen from a few metres on); the groove and the milling are too fine to see there."""
+    m = Mesh()
+    r = 0.24
+    bright, field, dark = (1.0, 0.86, 0.3), mix_colour(GOLD, GOLD_DARK, 0.3), GOLD_DARK
+    for sign in (1, -1):
+        def band(profile, colour):
+            lathe(m, [(q, sign * z) for q, z in profile], colour, 12, back=sign < 0)
+        band([(0, 0.075), (0.12, 0.045)], lambda a: bright)
+        band([(0.12, 0.045), (0.2, 0.028)], lambda a: field)
+        band([(0.2, 0.028), (0.205, 0.046), (r, 0.04)], lambda a: mix_colour(dark, (0.55, 0.35, 0.03), 0.5))
+    lathe(m, [(r, 0.04), (r, -0.04)], lambda a: dark, 12)
+    return m
+
+
+FAR = {"Pine": pine_far, "Oak": oak_far, "Bush": bush_far, "Coin": coin_far}
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
-    for name, make in PROPS.items():
+    pieces = list(PROPS.items()) + [(name + ".far", make) for name, make in FAR.items()]
+    for name, make in pieces:
         rng = random.Random(f"gallop-prop-{name}")
         m = make(rng)
         w = Writer()

@@ -105,6 +105,10 @@ int FrameRenderer::batchesUploaded() const {
     return world_->batchesBuilt();
 }
 
+int FrameRenderer::worldTriangles() const {
+    return world_->triangles();
+}
+
 int FrameRenderer::uiDrawCalls() const {
     return ui_->drawCalls();
 }

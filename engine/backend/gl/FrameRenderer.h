@@ -38,6 +38,7 @@ public:
     int worldDrawCalls() const;  // of the last frame
     int uiDrawCalls() const;
     int batchesUploaded() const;
+    int worldTriangles() const;                  // the camera's, of the last frame
     RenderAssets& assets() { return *assets_; }  // for the backend's overlays
 
 private:

@@ -19,7 +19,60 @@ uint64_t Mix(uint64_t h, uint64_t v) {
 
 }  // namespace
 
-InstancedBatch::InstancedBatch(const MeshData& mesh) : indexCount_(static_cast<int>(mesh.indices.size())) {
+InstancedBatch::Shape InstancedBatch::Upload(const MeshData& mesh) {
+    Shape shape;
+    shape.indexCount = static_cast<int>(mesh.indices.size());
+    glGenBuffers(1, &shape.vertices);
+    glGenBuffers(1, &shape.indices);
+    glBindBuffer(GL_ARRAY_BUFFER, shape.vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+                 mesh.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    // The element buffer takes its data once a vertex array is bound (it belongs to the array's state).
+    GLuint vao = 0;
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, shape.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    glDeleteVertexArrays(1, &vao);
+    return shape;
+}
+
+void InstancedBatch::Bind(Copies& copies, const Shape& shape) {
+    glGenVertexArrays(1, &copies.vao);
+    glGenBuffers(1, &copies.buffer);
+    glBindVertexArray(copies.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, shape.vertices);
+    const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, shape.indices);
+    // The placement: a matrix is four vec4 attributes, stepped once per copy.
+    glBindBuffer(GL_ARRAY_BUFFER, copies.buffer);
+    for (GLuint column = 0; column < 4; ++column) {
+        glEnableVertexAttribArray(4 + column);
+        glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                              reinterpret_cast<void*>(sizeof(glm::vec4) * column));
+        glVertexAttribDivisor(4 + column, 1);
+    }
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+InstancedBatch::InstancedBatch(const MeshData& mesh, const MeshData* far)
+    : hasFar_(far && !far->indices.empty()) {
     glm::vec3 lo(1e30f), hi(-1e30f);
     for (const MeshVertex& v : mesh.vertices) lo = glm::min(lo, v.position), hi = glm::max(hi, v.position);
     if (!mesh.vertices.empty()) {
@@ -27,60 +80,32 @@ InstancedBatch::InstancedBatch(const MeshData& mesh) : indexCount_(static_cast<i
         for (const MeshVertex& v : mesh.vertices)
             radius_ = std::max(radius_, glm::length(v.position - centre_));
     }
-    glGenBuffers(1, &vertices_);
-    glGenBuffers(1, &indices_);
-    glBindBuffer(GL_ARRAY_BUFFER, vertices_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
-                 mesh.vertices.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    for (Copies& copies : views_) {
-        glGenVertexArrays(1, &copies.vao);
-        glGenBuffers(1, &copies.buffer);
-        glBindVertexArray(copies.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, vertices_);
-        const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                              reinterpret_cast<void*>(offsetof(MeshVertex, color)));
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
-        if (&copies == &views_[0])
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                         static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(),
-                         GL_STATIC_DRAW);
-        // The placement: a matrix is four vec4 attributes, stepped once per copy.
-        glBindBuffer(GL_ARRAY_BUFFER, copies.buffer);
-        for (GLuint column = 0; column < 4; ++column) {
-            glEnableVertexAttribArray(4 + column);
-            glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
-                                  reinterpret_cast<void*>(sizeof(glm::vec4) * column));
-            glVertexAttribDivisor(4 + column, 1);
-        }
-        glBindVertexArray(0);
+    near_ = Upload(mesh);
+    if (hasFar_) far_ = Upload(*far);
+    for (auto& view : copies_) {
+        Bind(view[0], near_);
+        Bind(view[1], hasFar_ ? far_ : near_);
     }
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 InstancedBatch::~InstancedBatch() {
-    for (Copies& copies : views_) {
-        glDeleteBuffers(1, &copies.buffer);
-        glDeleteVertexArrays(1, &copies.vao);
+    for (auto& view : copies_)
+        for (Copies& copies : view) {
+            glDeleteBuffers(1, &copies.buffer);
+            glDeleteVertexArrays(1, &copies.vao);
+        }
+    for (Shape* shape : {&near_, &far_}) {
+        glDeleteBuffers(1, &shape->indices);
+        glDeleteBuffers(1, &shape->vertices);
     }
-    glDeleteBuffers(1, &indices_);
-    glDeleteBuffers(1, &vertices_);
 }
 
 bool InstancedBatch::Show(View view, const std::vector<glm::mat4>& placements, const Frustum& frustum,
-                          const glm::vec3& eye, float reach, bool nearestFirst) {
-    chosen_.clear();
+                          const glm::vec3& eye, float reach, bool nearestFirst, float focal) {
+    Copies& near = Of(view, false);
+    Copies& far = Of(view, true);
+    near.chosen.clear();
+    far.chosen.clear();
     for (size_t i = 0; i < placements.size(); ++i) {
         const glm::mat4& m = placements[i];
         glm::vec3 centre(m * glm::vec4(centre_, 1));
@@ -89,11 +114,19 @@ bool InstancedBatch::Show(View view, const std::vector<glm::mat4>& placements, c
         float radius = radius_ * scale, distance = glm::distance(centre, eye);
         if (reach > 0 && distance - radius > reach) continue;
         if (!frustum.SeesSphere(centre, radius)) continue;
-        chosen_.emplace_back(distance, static_cast<uint32_t>(i));
+        bool small =
+            view == View::Sun || (distance > radius && 2 * radius * focal < kFarBelowPixels * distance);
+        (hasFar_ && small ? far : near).chosen.emplace_back(distance, static_cast<uint32_t>(i));
     }
-    if (nearestFirst) std::sort(chosen_.begin(), chosen_.end());
-    uint64_t signature = Mix(0, chosen_.size());
-    for (const auto& [distance, i] : chosen_) {
+    bool sentNear = Send(near, placements, nearestFirst);
+    bool sentFar = Send(far, placements, nearestFirst);
+    return sentNear || sentFar;
+}
+
+bool InstancedBatch::Send(Copies& copies, const std::vector<glm::mat4>& placements, bool nearestFirst) {
+    if (nearestFirst) std::sort(copies.chosen.begin(), copies.chosen.end());
+    uint64_t signature = Mix(0, copies.chosen.size());
+    for (const auto& [distance, i] : copies.chosen) {
         signature = Mix(signature, i);
         const float* f = &placements[i][0][0];
         for (int k = 0; k < 16; ++k) {
@@ -102,10 +135,9 @@ bool InstancedBatch::Show(View view, const std::vector<glm::mat4>& placements, c
             signature = Mix(signature, bits);
         }
     }
-    Copies& copies = views_[Index(view)];
     if (signature == copies.signature) return false;
     sent_.clear();
-    for (const auto& [distance, i] : chosen_) sent_.push_back(placements[i]);
+    for (const auto& [distance, i] : copies.chosen) sent_.push_back(placements[i]);
     glBindBuffer(GL_ARRAY_BUFFER, copies.buffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sent_.size() * sizeof(glm::mat4)), sent_.data(),
                  GL_STREAM_DRAW);
@@ -115,9 +147,21 @@ bool InstancedBatch::Show(View view, const std::vector<glm::mat4>& placements, c
     return true;
 }
 
-void InstancedBatch::Draw(View view) const {
-    const Copies& copies = views_[Index(view)];
-    if (copies.count == 0) return;
-    glBindVertexArray(copies.vao);
-    glDrawElementsInstanced(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr, copies.count);
+int InstancedBatch::triangles(View view) const {
+    return (Of(view, false).count * near_.indexCount +
+            Of(view, true).count * (hasFar_ ? far_ : near_).indexCount) /
+           3;
+}
+
+int InstancedBatch::Draw(View view) const {
+    int calls = 0;
+    for (bool far : {false, true}) {
+        const Copies& copies = Of(view, far);
+        if (copies.count == 0) continue;
+        glBindVertexArray(copies.vao);
+        glDrawElementsInstanced(GL_TRIANGLES, (far && hasFar_ ? far_ : near_).indexCount, GL_UNSIGNED_INT,
+                                nullptr, copies.count);
+        ++calls;
+    }
+    return calls;
 }

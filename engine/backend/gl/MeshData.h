@@ -1,7 +1,8 @@
 #pragma once
 // Triangles in the renderer's vertex layout: position, normal, texture coordinate, vertex colour,
 // counter-clockwise front faces. Built in code for the primitives, read from a mesh file of ours or
-// from a glTF model; a skinned model keeps its parsed form too, which the skinned draw uploads.
+// from a glTF model; a skinned model keeps its parsed form too, which the skinned draw uploads. A model
+// may come with a far version beside it ("models/Oak.far.glb" beside "models/Oak.glb").
 
 #include <cstdint>
 #include <glm/ext/vector_uint4_sized.hpp>
@@ -24,4 +25,5 @@ struct MeshData {
     std::vector<MeshVertex> vertices;
     std::vector<uint32_t> indices;          // three per triangle
     std::shared_ptr<const ModelData> skin;  // set for a skinned model: drawn posed, never batched
+    const MeshData* far = nullptr;  // a simpler version for copies that look small (see InstancedBatch)
 };

@@ -5,7 +5,8 @@
 // it costs a branch a lap and changes nothing. Waiting stops the driver overlapping one pass with the
 // next, so the laps add up to more than an unmeasured frame takes: read them as shares. Beside the
 // wall time each pass gets the processor time the whole process spent in it (the driver's threads
-// that rasterise included), which a busy machine sways less.
+// that rasterise included), which a busy machine sways less, and (on desktop GL, which can count
+// them) the triangles the pass sent: a software GPU shades and bins them on the game's own thread.
 
 #include <chrono>
 #include <string>
@@ -25,6 +26,7 @@ public:
     struct Mean {
         std::string pass;
         double wallMs, cpuMs;  // a frame
+        double triangles;      // a frame; 0 where the context cannot count them
     };
     std::vector<Mean> Means() const;  // in the order the passes first ran
 
@@ -34,5 +36,6 @@ private:
     long frames_ = 0;
     Clock::time_point last_;
     double lastCpu_ = 0;
+    unsigned query_ = 0;        // counts the primitives of the pass under way
     std::vector<Mean> totals_;  // all frames
 };

@@ -48,7 +48,18 @@ const MeshData* RenderAssets::Mesh(const std::string& name) {
             Log::Warning(std::string("renderer: mesh ") + name + " left out: " + e.what());
         }
     }
-    return meshes_.emplace(name, std::move(mesh)).first->second.get();
+    MeshData* made = meshes_.emplace(name, std::move(mesh)).first->second.get();
+    if (made && !made->skin && ModelFile::IsModelName(name)) made->far = FarVersion(name);
+    return made;
+}
+
+const MeshData* RenderAssets::FarVersion(const std::string& name) {
+    auto dot = name.rfind('.');
+    std::string stem = name.substr(0, dot);
+    if (stem.ends_with(".far")) return nullptr;  // a far version has none of its own
+    std::string far = stem + ".far" + name.substr(dot);
+    if (!std::filesystem::exists(Assets::PathOf(far))) return nullptr;  // a model need not have one
+    return Mesh(far);
 }
 
 std::shared_ptr<Texture> RenderAssets::LoadPicture(const std::string& path) {

@@ -1,8 +1,9 @@
 #pragma once
 // What the renderer made of the scenes' names, kept for the run: meshes by name (built-in shapes,
-// mesh files under assets/meshes/, glTF models under assets/models/), textures by asset path, and GPU copies
-// of run-time pictures (RawImage textures), dropped once the picture is gone. A picture rewritten in
-// place (a video's frames) keeps its GPU texture, which is uploaded again when its revision moves on.
+// mesh files under assets/meshes/, glTF models under assets/models/ with their far versions where a
+// model has one), textures by asset path, and GPU copies of run-time pictures (RawImage textures),
+// dropped once the picture is gone. A picture rewritten in place (a video's frames) keeps its GPU
+// texture, which is uploaded again when its revision moves on.
 //
 // A texture path whose file does not exist but whose stem names a picture made in code
 // ("textures/water.png" -> "water") gets that picture, so scenes can name the track or water
@@ -40,6 +41,7 @@ public:
 
 private:
     std::shared_ptr<Texture> LoadPicture(const std::string& path);
+    const MeshData* FarVersion(const std::string& name);  // "models/X.far.glb" beside "models/X.glb"
     struct PictureEntry {
         std::weak_ptr<Texture> source;
         std::unique_ptr<GlTexture> texture;

@@ -22,20 +22,28 @@ uniform vec2 uUvScale;
 uniform vec2 uUvOffset;
 )";
 
-// Hands the lit fragment stage its inputs, the point's place in the shadow map among them, and how
-// deep in the fog it stands (which varies slowly enough across a triangle to be worked out at its
-// corners).
+// Hands the lit fragment stage its inputs, the point's place in the shadow map among them, how deep
+// in the fog it stands, and the light it gets: the facets carry one normal each, so the light worked
+// out at a triangle's corners is the light across it (and across the few smooth surfaces, the ground's
+// gentle relief and the horses, it varies too slowly to tell). The fragment stage is left the shadow,
+// the texture and the fog: on a software GPU every pixel's instruction counts.
 const char* const litEmit = R"(
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 uniform vec3 uEye;
 uniform vec2 uFog;  // where the fog starts and where it hides all; none when y <= x
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vShadow;
 out float vFog;
+out float vFacing;      // how squarely the face meets the sun
+out vec3 vAlwaysLit;    // the sky's light and the part of the sun's a shadow leaves
+out vec3 vShadowable;   // the part of the sun's light a shadow takes away
 void Emit(vec4 world, vec3 normal, vec2 uv, vec4 color) {
     vWorld = world.xyz;
     vNormal = normal;
@@ -43,6 +51,14 @@ void Emit(vec4 world, vec3 normal, vec2 uv, vec4 color) {
     vColor = color;
     vShadow = (uLightViewProjection * world).xyz * 0.5 + 0.5;
     vFog = uFog.y > uFog.x ? clamp((distance(world.xyz, uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
+    // Half-Lambert: faces turned from the sun keep some shape instead of going flat dark; a shadow
+    // leaves 35 % of the sun's light.
+    vec3 n = normalize(normal);
+    vFacing = dot(n, -uLightDirection);
+    float wrap = vFacing * 0.5 + 0.5;
+    vec3 sun = uLightColor * (wrap * wrap);
+    vAlwaysLit = uAmbient * (0.75 + 0.25 * n.y) + sun * 0.35;
+    vShadowable = sun * 0.65;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -92,45 +108,41 @@ const std::string depthVertex = std::string(meshAttributes) + depthEmit + placed
 const std::string instancedDepthVertex = std::string(meshAttributes) + depthEmit + placedPerCopy;
 const std::string skinnedDepthVertex = std::string(depthEmit) + placedByJoints;
 
-// The low-poly look comes from the meshes: their facets carry one normal each. The sun's terms live
-// in functions of their own (below), so the shading of a surface reads as one line each. What a
-// material may do (a texture, a glint, the sun's shadows) is compiled in only where it is used:
-// a software GPU runs both sides of every branch, so a flag tested here would cost as much as the
-// work it skips.
+// What a material may do (a texture, a glint, the sun's shadows) is compiled in only where it is
+// used: a software GPU runs both sides of every branch, so a flag tested here would cost as much as
+// the work it skips. The sun's terms live in functions of their own (below).
 const char* const litFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vShadow;
 in float vFog;
+in float vFacing;
+in vec3 vAlwaysLit;
+in vec3 vShadowable;
+#ifdef GLOSSY
+in vec3 vWorld;
+in vec3 vNormal;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uEye;
+uniform float uGloss;
+#endif
 float Sunlit(vec3 shadowCoord, float facing);
 vec3 Glint(vec3 n, vec3 toEye, vec3 toSun, float gloss);
 uniform vec4 uColor;
 uniform sampler2D uTexture;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uEye;
 uniform vec3 uFogColor;
-uniform float uGloss;
 out vec4 fragColor;
 void main() {
-    vec3 n = normalize(vNormal);
 #ifdef TEXTURED
     vec4 base = uColor * texture(uTexture, vUv) * vColor;
 #else
     vec4 base = uColor * vColor;
 #endif
-    // Half-Lambert: faces turned from the sun keep some shape instead of going flat dark.
-    float facing = dot(n, -uLightDirection);
-    float wrap = facing * 0.5 + 0.5;
-    float sun = Sunlit(vShadow, facing);
-    float diffuse = wrap * wrap * mix(0.35, 1.0, sun);
-    vec3 sky = uAmbient * (0.75 + 0.25 * n.y);
-    vec3 lit = base.rgb * (sky + uLightColor * diffuse);
+    float sun = Sunlit(vShadow, vFacing);
+    vec3 lit = base.rgb * (vAlwaysLit + vShadowable * sun);
 #ifdef GLOSSY
-    lit += uLightColor * Glint(n, normalize(uEye - vWorld), -uLightDirection, uGloss) * sun;
+    lit += uLightColor * Glint(normalize(vNormal), normalize(uEye - vWorld), -uLightDirection, uGloss) * sun;
 #endif
     fragColor = vec4(mix(lit, uFogColor, vFog), base.a);
 }

@@ -26,10 +26,19 @@ namespace {
 // Frames an object must stand still before it joins the static batch of its material.
 constexpr int settleFrames = 30;
 
-// A still mesh is drawn instanced from this many copies on, if it is detailed enough that copying it
-// into a batch would cost more than a matrix a copy (boxes and other small shapes merge cheaper).
+// A mesh is drawn instanced from this many copies on, if it is detailed enough that copying it into a
+// batch would cost more than a matrix a copy (boxes and other small shapes merge cheaper). Copies that
+// move (the spinning coins) are instanced too: their matrices are sent again each frame, not their
+// triangles.
 constexpr int instanceCopies = 4;
 constexpr size_t instanceVertices = 100;
+
+// Past the end of the fog a thing is the fog's colour; where that is the sky's too, it is unseen:
+// how far the camera sees (0: no limit).
+float Reach(const WorldView& view) {
+    const bool fogHides = view.fogEnd > view.fogStart && view.fogColor == view.skyHorizon;
+    return fogHides ? view.fogEnd : 0;
+}
 
 uint64_t MixKey(uint64_t h, uint64_t v) {
     h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
@@ -117,11 +126,13 @@ void WorldRenderer::DrawSky(const WorldView& view) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     ++drawCalls_;
+    ++triangles_;
 }
 
 void WorldRenderer::Draw(const WorldView& view, const std::vector<WorldItem>& items) {
     ++frame_;
     drawCalls_ = 0;
+    triangles_ = 0;
     shadowDraws_ = 0;
     rebuilt_ = 0;
     PlaceShadowMap(view);
@@ -225,7 +236,7 @@ void WorldRenderer::QueueInstanced(const std::vector<WorldItem>& items, const Wo
     auto keyOf = [&](size_t i) { return MixKey(keys_[i], reinterpret_cast<uintptr_t>(items[i].mesh)); };
     auto candidate = [&](size_t i) {
         const WorldItem& it = items[i];
-        return !moving_[i] && it.color.a >= 1 && it.mesh->vertices.size() >= instanceVertices &&
+        return it.color.a >= 1 && it.mesh->vertices.size() >= instanceVertices &&
                glm::determinant(glm::mat3(it.world)) > 0;  // mirrored copies would face inside out
     };
     for (size_t i : order_)
@@ -240,19 +251,20 @@ void WorldRenderer::QueueInstanced(const std::vector<WorldItem>& items, const Wo
         return it->second.placements.size() >= static_cast<size_t>(instanceCopies);
     });
 
-    // Past the end of the fog a copy is the fog's colour; where that is the sky's too, it is unseen.
-    const bool fogHides = view.fogEnd > view.fogStart && view.fogColor == view.skyHorizon;
-    const float reach = fogHides ? view.fogEnd : 0;
+    const float reach = Reach(view);
+    // Pixels a metre spans a metre from the eye: how big a copy looks.
+    const float focal = view.projection[1][1] * static_cast<float>(view.height) * 0.5f;
     instancedDraws_.clear();
     for (auto& [key, group] : instanceGroups_) {
         if (group.placements.size() < static_cast<size_t>(instanceCopies)) continue;
         auto& batch = instanced_[key];
-        if (!batch) batch = std::make_unique<InstancedBatch>(*group.material->mesh);
+        if (!batch)
+            batch = std::make_unique<InstancedBatch>(*group.material->mesh, group.material->mesh->far);
         rebuilt_ += batch->Show(InstancedBatch::View::Camera, group.placements, cameraFrustum_, view.eye,
-                                reach, true);
+                                reach, true, focal);
         if (view.shadows && group.material->castsShadow)
-            rebuilt_ +=
-                batch->Show(InstancedBatch::View::Sun, group.placements, sunFrustum_, view.eye, 0, false);
+            rebuilt_ += batch->Show(InstancedBatch::View::Sun, group.placements, sunFrustum_, view.eye, 0,
+                                    false, focal);
         batch->lastUsed = frame_;
         instancedDraws_.emplace_back(batch.get(), group.material);
     }
@@ -265,8 +277,8 @@ void WorldRenderer::DrawInstanced(const WorldView& view) {
     for (const auto& [batch, m] : instancedDraws_) {
         if (batch->shown(InstancedBatch::View::Camera) == 0) continue;
         SetMaterial(UseLit(LitPlacement::PerCopy, m, view), *m);
-        batch->Draw(InstancedBatch::View::Camera);
-        ++drawCalls_;
+        drawCalls_ += batch->Draw(InstancedBatch::View::Camera);
+        triangles_ += batch->triangles(InstancedBatch::View::Camera);
     }
 }
 
@@ -320,9 +332,9 @@ void WorldRenderer::DrawShadows(const WorldView& view) {
                            glm::value_ptr(lightViewProjection_));
         for (const auto& [batch, m] : instancedDraws_) {
             if (!m->castsShadow || batch->shown(InstancedBatch::View::Sun) == 0) continue;
-            batch->Draw(InstancedBatch::View::Sun);
-            ++drawCalls_;
-            ++shadowDraws_;
+            int calls = batch->Draw(InstancedBatch::View::Sun);
+            drawCalls_ += calls;
+            shadowDraws_ += calls;
         }
     }
     if (!skinnedItems_.empty()) {
@@ -440,6 +452,7 @@ void WorldRenderer::DrawSkinned(const WorldView& view) {
         glUniformMatrix4fv(jointsAt, count, GL_FALSE, glm::value_ptr(joints[0]));
         gpu->Draw();
         ++drawCalls_;
+        triangles_ += static_cast<int>(model->indices.size() / 3);
     }
 }
 
@@ -459,7 +472,8 @@ void WorldRenderer::DrawQueued(const WorldView& view) {
             blending = true;
         }
         SetMaterial(UseLit(LitPlacement::InWorld, &m, view), m);
-        if (d.batch->Draw(WorldBatch::View::Camera, cameraFrustum_, view.eye)) ++drawCalls_;
+        if (d.batch->Draw(WorldBatch::View::Camera, cameraFrustum_, view.eye, Reach(view))) ++drawCalls_;
+        triangles_ += d.batch->drawnTriangles();
     }
     VertexArray::Unbind();
     glDepthMask(GL_TRUE);

@@ -84,6 +84,7 @@ public:
     int drawCalls() const { return drawCalls_; }          // of the last Draw, the sky and shadows included
     int shadowDrawCalls() const { return shadowDraws_; }  // of those, into the shadow map
     int batchesBuilt() const { return rebuilt_; }         // batches uploaded in the last Draw
+    int triangles() const { return triangles_; }  // the camera's in the last Draw, the sky's one included
 
     static constexpr int kShadowMapSize = 1024;  // texels a side
     static constexpr float kShadowReach = 36;    // metres from the square's centre to its sides
@@ -149,6 +150,7 @@ private:
     PassTimer* timer_ = nullptr;
     long frame_ = 0;
     int drawCalls_ = 0;
+    int triangles_ = 0;
     int shadowDraws_ = 0;
     int rebuilt_ = 0;
 };

@@ -302,7 +302,7 @@ bool SdlBackend::SaveLastFrame(const std::string& path) const {
 
 SdlBackend::FrameStats SdlBackend::lastFrame() const {
     return {impl_->renderer->worldDrawCalls(), impl_->renderer->uiDrawCalls(),
-            impl_->renderer->batchesUploaded()};
+            impl_->renderer->batchesUploaded(), impl_->renderer->worldTriangles()};
 }
 
 SdlBackend::PictureStats SdlBackend::pictures() const {

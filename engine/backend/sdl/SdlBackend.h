@@ -60,6 +60,7 @@ public:
         int worldDrawCalls = 0;  // the sky included
         int uiDrawCalls = 0;
         int batchesUploaded = 0;  // world batches whose vertices went to the GPU
+        int worldTriangles = 0;   // the camera's (the shadow map's not counted)
     };
     FrameStats lastFrame() const;  // of the last presented frame
     struct PictureStats {

@@ -10,12 +10,15 @@
 #include "engine/Engine.h"
 #include "engine/backend/gl/ShaderProgram.h"
 #include "engine/backend/gl/Shaders.h"
+#include "engine/backend/gl/WorldBatch.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/media/Texture.h"
 #include "engine/media/VideoPlayer.h"
+#include "engine/platform/Assets.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelFile.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -140,7 +143,7 @@ TEST_F(BatchingTest, WhatIsBehindTheCameraIsNotDrawn) {
             {float(i % 10) - 5, 0.5f, -60 - float(i / 10)});
     for (int i = 0; i < 20; ++i) {
         GameObject* tree = GameObject::Create("Pine" + std::to_string(i));
-        tree->transform.position = {float(i % 10) * 4 - 20, 0, -70 - float(i / 10) * 4};
+        tree->transform.position = {float(i % 10) * 4 - 20, 0, -40 - float(i / 10) * 4};  // near: in full
         tree->AddComponent<MeshRenderer>()->mesh = "models/Pine.glb";
     }
     Engine::RunFrame();
@@ -158,6 +161,31 @@ TEST_F(BatchingTest, WhatIsBehindTheCameraIsNotDrawn) {
     ground->GetComponent<MeshRenderer>()->castShadows = false;
     Engine::RunFrame();
     EXPECT_EQ(window->lastFrame().worldDrawCalls, 6);
+}
+
+// Past the end of the fog everything is the fog's colour, which is the sky's at the horizon: a long
+// batch's cells out there and the copies of a model are not drawn at all.
+TEST_F(BatchingTest, WhatTheFogHidesIsNotDrawn) {
+    GameObject* camera = GameObject::Create("Main Camera");
+    camera->tag = "MainCamera";
+    camera->transform.position = {0, 3, -10};
+    auto* lens = camera->AddComponent<Camera>();
+    lens->fogStart = 40, lens->fogEnd = 160;  // in the horizon's colour, as the levels' fog is
+    GameObject::Create("Sun")->AddComponent<DirectionalLight>();
+    for (int i = 0; i < 60; ++i)  // a row of posts from 10 m to 600 m: one batch of many cells
+        Box("Post" + std::to_string(i), {0.9f, 0.9f, 0.9f, 1}, {3, 0.5f, float(i) * 10});
+    for (int i = 0; i < 10; ++i) {
+        GameObject* tree = GameObject::Create("Pine" + std::to_string(i));
+        tree->transform.position = {float(i) * 4 - 20, 0, 300};
+        tree->AddComponent<MeshRenderer>()->mesh = "models/Pine.glb";
+    }
+    Engine::RunFrame();
+    const int box = 12;  // triangles
+    int seen = 0;
+    for (int i = 0; i < 60; ++i) seen += std::abs(float(i) * 10 + 10) <= 160 + WorldBatch::kCell * 1.5f;
+    EXPECT_LE(window->lastFrame().worldTriangles, seen * box + 1)
+        << "the posts the fog leaves in sight (cells reach a little further), no tree, and the sky";
+    EXPECT_GE(window->lastFrame().worldTriangles, 16 * box + 1) << "the posts nearer than the fog's end";
 }
 
 // Every lit program a material may ask for (a texture, a glint, shadows; placed in the world, per
@@ -189,13 +217,53 @@ TEST_F(BatchingTest, ScenerysCopiesAreOneDrawCallHoweverManyAndTheSkinnedHorseOn
     GameObject::Create("Horse")->AddComponent<MeshRenderer>()->mesh = "models/Horse0.glb";
     Engine::RunFrame();
     EXPECT_EQ(window->lastFrame().worldDrawCalls, 5)
-        << "the trees, the horse, each again into the shadow map, and the sky";
+        << "the trees, the horse, each again into the shadow map (the trees in their far version), and "
+           "the sky";
     Engine::RunFrame();
     EXPECT_EQ(window->lastFrame().batchesUploaded, 0) << "standing trees are not uploaded again";
 
     plant(100, 400);
     Engine::RunFrame();
-    EXPECT_EQ(window->lastFrame().worldDrawCalls, 5) << "four times the trees, the same draw calls";
+    EXPECT_EQ(window->lastFrame().worldDrawCalls, 6)
+        << "four times the trees, the far rows in their far version: one draw call more";
+}
+
+// A copy that looks small takes its model's far version; one near the camera keeps every triangle.
+// Spinning copies (the coins) are instanced too and choose the same way each frame.
+TEST_F(BatchingTest, CopiesThatLookSmallAreDrawnInTheirModelsFarVersion) {
+    auto triangles = [](const std::string& model) {
+        return static_cast<int>(ModelFile::Load(Assets::PathOf(model)).indices.size() / 3);
+    };
+    const int pine = triangles("models/Pine.glb"), pineFar = triangles("models/Pine.far.glb");
+    const int coin = triangles("models/Coin.glb"), coinFar = triangles("models/Coin.far.glb");
+    ASSERT_LT(pineFar * 2, pine);
+    ASSERT_LT(coinFar * 3, coin);
+
+    GameObject* camera = GameObject::Create("Main Camera");
+    camera->tag = "MainCamera";
+    camera->transform.position = {0, 3, -10};
+    camera->AddComponent<Camera>();
+    std::vector<GameObject*> coins;
+    for (int i = 0; i < 8; ++i) {
+        for (float z : {0.0f, 120.0f}) {  // 10 m from the camera, and 130 m
+            GameObject* tree = GameObject::Create("Pine");
+            tree->transform.position = {float(i) * 2 - 7, 0, z};
+            tree->AddComponent<MeshRenderer>()->mesh = "models/Pine.glb";
+        }
+        for (float z : {-7.0f, 30.0f}) {  // 3 m away, and 40 m
+            GameObject* c = GameObject::Create("Coin");
+            c->transform.position = {float(i) * 0.6f - 2.1f, 2, z};
+            c->AddComponent<MeshRenderer>()->mesh = "models/Coin.glb";
+            coins.push_back(c);
+        }
+    }
+    for (int frame = 0; frame < 3; ++frame) {
+        for (GameObject* c : coins) c->transform.rotation = {0, 40.0f * float(frame), 0};
+        Engine::RunFrame();
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        EXPECT_EQ(window->lastFrame().worldTriangles, 8 * (pine + pineFar + coin + coinFar) + 1)
+            << "the near trees and coins in full, the far ones in their far version, and the sky";
+    }
 }
 
 }  // namespace
