@@ -483,8 +483,8 @@ c.add("adsController", "gameRemoteServer", name="AdsController", active=False, c
 c.add("bannerSafeArea", "adsController", name="bannerSafeArea", active=False,
       comps=[{"type": "UIRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 0], "offsetMin": [0, 0], "offsetMax": [0, BANNER_HEIGHT]}}])
 # While an interstitial comes up: a small note at the bottom, between the screens' corner buttons, not
-# a veil over the screen, since when no ad opens it stays its 3 s over whatever panel asked for the ad
-# (the level-complete panel).
+# a veil over the screen. When no ad comes (none filled, no house ad on offer) it goes at the next
+# frame; it never stays more than 3 s over the panel that asked for the ad.
 c.add("interstitialLoadingScreen", "adsController", name="interstitialLoadingScreen", active=False,
       comps=[at(0.5, 0, 0, BOTTOM + 30, 220, 56), img("#000000c0"), {"type": "LoadingScreenAutohide", "fields": {"seconds": 3}}])
 c.add("loadingTxt", "interstitialLoadingScreen", name="loadingTxt", comps=[full(), text("Loading ad...", 26)])
