@@ -543,7 +543,7 @@ def house_video_placement(path):
         "gameNameText": {"type": "UIRect", "fields": {"anchorMin": [0, 1], "anchorMax": [1, 1], "offsetMin": [16, -bar], "offsetMax": [-bar - 8, 0]}},
         "closeButton": {"type": "UIRect", "fields": {"anchorMin": [1, 1], "anchorMax": [1, 1], "offsetMin": [-bar, -bar], "offsetMax": [0, 0]}},
     }
-    sizes = {"gameNameText": 30, "closeLabel": 44}  # the X large enough to find with a thumb
+    sizes = {"gameNameText": 28, "closeLabel": 44}  # the X large enough to find with a thumb
     for o in template["objects"]:
         for c in o["components"]:
             if c["type"] == "Text" and o["id"] in sizes:
