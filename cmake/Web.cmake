@@ -48,10 +48,15 @@ add_executable(gallop ${APP_SOURCES})
 target_link_libraries(gallop PRIVATE gallop_game)
 gallop_strict(gallop)
 
-# The packaged assets: everything the game reads at run time, at /assets in the page's file system.
-set(WEB_ASSETS config models scenes sounds templates textures ui)
+# The packaged assets: every folder of assets/ the game reads at run time, at /assets in the page's
+# file system; remote/ is the config server's, fetched like any download.
+file(GLOB WEB_ASSETS RELATIVE ${CMAKE_SOURCE_DIR}/assets ${CMAKE_SOURCE_DIR}/assets/*)
+list(FILTER WEB_ASSETS EXCLUDE REGEX "^remote$")
 set(WEB_PRELOAD "")
 foreach(folder ${WEB_ASSETS})
+    if(NOT IS_DIRECTORY ${CMAKE_SOURCE_DIR}/assets/${folder})
+        continue()
+    endif()
     list(APPEND WEB_PRELOAD "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/${folder}@/assets/${folder}")
 endforeach()
 list(APPEND WEB_PRELOAD

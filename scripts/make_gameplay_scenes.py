@@ -735,10 +735,11 @@ def make_scene():
     # Close enough behind that horse and rider fill over a quarter of a landscape screen's height, low
     # in the picture with the course ahead above them. Upright, the view keeps the width it has at
     # 0.9 (taller than that it widens less than it would at 16:9), and the camera comes nearer so the
-    # horse stays large (FollowCamera's framing).
+    # horse stays large (FollowCamera's framing). The haze thickens from 60 m and hides all past 280 m,
+    # where the renderer stops drawing: the far hills fade out, the course ahead stays clear.
     o.add("mainCamera", name="mainCamera", tag="MainCamera", pos=(0, 4, -14), rot=(12, 0, 0), components=[
         {"type": "Camera", "fields": {"fieldOfView": 60, "fitAspect": 0.9, "nearClip": 0.1, "farClip": 600,
-                                      "fogStart": 80, "fogEnd": 400}},
+                                      "fogStart": 60, "fogEnd": 280}},
         {"type": "FollowCamera", "fields": {"target": "@player", "distance": 4.6, "height": 3.0,
                                             "lookHeight": 1.8, "smoothing": 6, "turnSmoothing": 4,
                                             "heightSmoothing": 2, "cutDistance": 6, "fadeOut": 0.15,

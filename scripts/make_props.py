@@ -277,14 +277,18 @@ def bush_far(rng):
 
 
 def coin_far(rng):
-    """The coin as a flat disc with its rim: the boss and the milling are too small to see this far."""
+    """The coin in twelve sides: the boss, the field and the rim keep their shape and colours (it is
+    seen from a few metres on); the groove and the milling are too fine to see there."""
     m = Mesh()
     r = 0.24
-    field, dark = mix_colour(GOLD, GOLD_DARK, 0.3), GOLD_DARK
+    bright, field, dark = (1.0, 0.86, 0.3), mix_colour(GOLD, GOLD_DARK, 0.3), GOLD_DARK
     for sign in (1, -1):
-        lathe(m, [(0, sign * 0.05), (0.2, sign * 0.035), (r, sign * 0.04)],
-              lambda a: field, 10, back=sign < 0)
-    lathe(m, [(r, 0.04), (r, -0.04)], lambda a: dark, 10)
+        def band(profile, colour):
+            lathe(m, [(q, sign * z) for q, z in profile], colour, 12, back=sign < 0)
+        band([(0, 0.075), (0.12, 0.045)], lambda a: bright)
+        band([(0.12, 0.045), (0.2, 0.028)], lambda a: field)
+        band([(0.2, 0.028), (0.205, 0.046), (r, 0.04)], lambda a: mix_colour(dark, (0.55, 0.35, 0.03), 0.5))
+    lathe(m, [(r, 0.04), (r, -0.04)], lambda a: dark, 12)
     return m
 
 

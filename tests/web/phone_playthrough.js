@@ -89,6 +89,13 @@ async function main() {
     await waitFor('the consent screen', async () => (await scene()) === 'Consent' && rectOf('ConsentPanel/AcceptButton'), 90);
     const toConsent = Date.now() - started;
     await shot('1-consent');
+    // Every folder of the game's assets is in the package (remote/ is the config server's): a folder
+    // left out drew the levels without their ground and track.
+    const packaged = await page.evaluate(() => FS.readdir('/assets'));
+    const assetsDir = path.join(__dirname, '..', '..', 'assets');
+    const unpackaged = fs.readdirSync(assetsDir).filter((n) => n !== 'remote' &&
+      fs.statSync(path.join(assetsDir, n)).isDirectory() && !packaged.includes(n));
+    if (unpackaged.length) fail('the packaged assets', `not in the page's package: ${unpackaged.join(', ')}`);
     // The first tap on the page asks for full screen, from the tap's own handler.
     if ((await page.evaluate(() => window.gallopFullscreen.length)) !== 0) fail('full screen', 'asked before any tap');
     const tapped = await tap('ConsentPanel/AcceptButton');

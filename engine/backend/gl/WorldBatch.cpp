@@ -106,7 +106,7 @@ WorldBatch::~WorldBatch() {
         if (view.buffer) glDeleteBuffers(1, &view.buffer);
 }
 
-bool WorldBatch::Draw(View which, const Frustum& frustum, const glm::vec3& eye) {
+bool WorldBatch::Draw(View which, const Frustum& frustum, const glm::vec3& eye, float reach) {
     drawn_ = 0;
     if (cells_.empty()) {
         if (!frustum.SeesBox(lo_, hi_)) return false;
@@ -119,8 +119,9 @@ bool WorldBatch::Draw(View which, const Frustum& frustum, const glm::vec3& eye) 
     for (int i = 0; i < static_cast<int>(cells_.size()); ++i) {
         const Cell& c = cells_[static_cast<size_t>(i)];
         if (!frustum.SeesBox(c.lo, c.hi)) continue;
-        glm::vec3 nearest = glm::clamp(eye, c.lo, c.hi);
-        seen_.emplace_back(glm::distance(nearest, eye), i);
+        float distance = glm::distance(glm::clamp(eye, c.lo, c.hi), eye);
+        if (reach > 0 && distance > reach) continue;
+        seen_.emplace_back(distance, i);
     }
     if (seen_.empty()) return false;
     std::sort(seen_.begin(), seen_.end());

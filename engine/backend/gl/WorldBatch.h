@@ -6,9 +6,9 @@
 // A batch wider than a cell (the ground, the track, the course's fences) keeps its triangles sorted
 // into square cells of the ground, each with its bounds. A view (the camera's, the sun's) gets an
 // index stream of its own made of the cells it sees, nearest first, still drawn with one call: what
-// lies behind the camera or beyond the shadow map's square costs nothing, and the near ground is
-// drawn before the far so the depth test turns away what it hides. A view's stream is made again
-// only when the cells it sees change.
+// lies behind the camera, beyond the shadow map's square or past the end of the fog costs nothing,
+// and the near ground is drawn before the far so the depth test turns away what it hides. A view's
+// stream is made again only when the cells it sees change.
 
 #include <cstddef>
 #include <cstdint>
@@ -31,8 +31,9 @@ public:
     void Build(const std::vector<WorldItem>& items, const std::vector<size_t>& order, size_t first,
                size_t last);
     enum class View { Camera, Sun };
-    // The cells `frustum` sees, nearest `eye` first; false (and nothing drawn) when it sees none.
-    bool Draw(View view, const Frustum& frustum, const glm::vec3& eye);
+    // The cells `frustum` sees, nearest `eye` first, none further than `reach` (metres; <= 0: no
+    // limit); false (and nothing drawn) when it sees none.
+    bool Draw(View view, const Frustum& frustum, const glm::vec3& eye, float reach = 0);
     int drawnTriangles() const { return drawn_ / 3; }  // by the last Draw
 
     static constexpr float kCell = 32;  // metres a side

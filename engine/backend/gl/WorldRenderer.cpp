@@ -33,6 +33,13 @@ constexpr int settleFrames = 30;
 constexpr int instanceCopies = 4;
 constexpr size_t instanceVertices = 100;
 
+// Past the end of the fog a thing is the fog's colour; where that is the sky's too, it is unseen:
+// how far the camera sees (0: no limit).
+float Reach(const WorldView& view) {
+    const bool fogHides = view.fogEnd > view.fogStart && view.fogColor == view.skyHorizon;
+    return fogHides ? view.fogEnd : 0;
+}
+
 uint64_t MixKey(uint64_t h, uint64_t v) {
     h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
     return h;
@@ -244,9 +251,7 @@ void WorldRenderer::QueueInstanced(const std::vector<WorldItem>& items, const Wo
         return it->second.placements.size() >= static_cast<size_t>(instanceCopies);
     });
 
-    // Past the end of the fog a copy is the fog's colour; where that is the sky's too, it is unseen.
-    const bool fogHides = view.fogEnd > view.fogStart && view.fogColor == view.skyHorizon;
-    const float reach = fogHides ? view.fogEnd : 0;
+    const float reach = Reach(view);
     // Pixels a metre spans a metre from the eye: how big a copy looks.
     const float focal = view.projection[1][1] * static_cast<float>(view.height) * 0.5f;
     instancedDraws_.clear();
@@ -467,7 +472,7 @@ void WorldRenderer::DrawQueued(const WorldView& view) {
             blending = true;
         }
         SetMaterial(UseLit(LitPlacement::InWorld, &m, view), m);
-        if (d.batch->Draw(WorldBatch::View::Camera, cameraFrustum_, view.eye)) ++drawCalls_;
+        if (d.batch->Draw(WorldBatch::View::Camera, cameraFrustum_, view.eye, Reach(view))) ++drawCalls_;
         triangles_ += d.batch->drawnTriangles();
     }
     VertexArray::Unbind();

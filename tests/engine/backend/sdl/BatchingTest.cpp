@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/backend/gl/ShaderProgram.h"
 #include "engine/backend/gl/Shaders.h"
+#include "engine/backend/gl/WorldBatch.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/media/Texture.h"
 #include "engine/media/VideoPlayer.h"
@@ -162,6 +163,31 @@ TEST_F(BatchingTest, WhatIsBehindTheCameraIsNotDrawn) {
     EXPECT_EQ(window->lastFrame().worldDrawCalls, 6);
 }
 
+// Past the end of the fog everything is the fog's colour, which is the sky's at the horizon: a long
+// batch's cells out there and the copies of a model are not drawn at all.
+TEST_F(BatchingTest, WhatTheFogHidesIsNotDrawn) {
+    GameObject* camera = GameObject::Create("Main Camera");
+    camera->tag = "MainCamera";
+    camera->transform.position = {0, 3, -10};
+    auto* lens = camera->AddComponent<Camera>();
+    lens->fogStart = 40, lens->fogEnd = 160;  // in the horizon's colour, as the levels' fog is
+    GameObject::Create("Sun")->AddComponent<DirectionalLight>();
+    for (int i = 0; i < 60; ++i)  // a row of posts from 10 m to 600 m: one batch of many cells
+        Box("Post" + std::to_string(i), {0.9f, 0.9f, 0.9f, 1}, {3, 0.5f, float(i) * 10});
+    for (int i = 0; i < 10; ++i) {
+        GameObject* tree = GameObject::Create("Pine" + std::to_string(i));
+        tree->transform.position = {float(i) * 4 - 20, 0, 300};
+        tree->AddComponent<MeshRenderer>()->mesh = "models/Pine.glb";
+    }
+    Engine::RunFrame();
+    const int box = 12;  // triangles
+    int seen = 0;
+    for (int i = 0; i < 60; ++i) seen += std::abs(float(i) * 10 + 10) <= 160 + WorldBatch::kCell * 1.5f;
+    EXPECT_LE(window->lastFrame().worldTriangles, seen * box + 1)
+        << "the posts the fog leaves in sight (cells reach a little further), no tree, and the sky";
+    EXPECT_GE(window->lastFrame().worldTriangles, 16 * box + 1) << "the posts nearer than the fog's end";
+}
+
 // Every lit program a material may ask for (a texture, a glint, shadows; placed in the world, per
 // copy or by joints) compiles and links in the window's GL context.
 TEST_F(BatchingTest, EveryLitProgramCompiles) {
@@ -211,7 +237,7 @@ TEST_F(BatchingTest, CopiesThatLookSmallAreDrawnInTheirModelsFarVersion) {
     const int pine = triangles("models/Pine.glb"), pineFar = triangles("models/Pine.far.glb");
     const int coin = triangles("models/Coin.glb"), coinFar = triangles("models/Coin.far.glb");
     ASSERT_LT(pineFar * 2, pine);
-    ASSERT_LT(coinFar * 4, coin);
+    ASSERT_LT(coinFar * 3, coin);
 
     GameObject* camera = GameObject::Create("Main Camera");
     camera->tag = "MainCamera";
