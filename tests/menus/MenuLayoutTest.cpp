@@ -90,13 +90,18 @@ TEST_P(MenuLayoutTest, TheHouseVideoIsCentredOnTheMoreGamesCardWithItsCloseButto
 }
 
 // Upright, the title and the balance stay close over the horse (on its stand about the middle of
-// the screen, the camera's target) rather than at the top of the sky, and the buttons stay under it.
+// the screen, the camera's target) rather than at the top of the sky, and the buttons stay under it;
+// on its side the menu keeps its column beside the horse.
 TEST_P(MenuLayoutTest, TheMainMenusTitleHangsOverTheHorseAndItsButtonsSitBelowIt) {
     const Vec2 screen = GetParam().size;
-    if (screen.x > screen.y) GTEST_SKIP() << "landscape keeps its column beside the horse";
     const ScreenRect horse{screen.x * 0.4f, screen.y * 0.43f, screen.x * 0.2f, screen.y * 0.15f};
     const ScreenRect title = RectOf("menuPanel/titleTxt"), coins = RectOf("menuPanel/coinsTxt");
     const ScreenRect play = RectOf("menuPanel/PlayButton");
+    if (screen.x > screen.y) {  // on its side: one column left of the horse, title on top
+        for (const ScreenRect& r : {title, coins, play}) EXPECT_LT(Right(r), horse.x) << "over the horse";
+        EXPECT_LT(Bottom(coins), play.y);
+        return;
+    }
     EXPECT_LT(Bottom(coins), horse.y) << "the balance covers the horse";
     EXPECT_LT(horse.y - Bottom(coins), screen.y * 0.16f) << "an empty sky between the title and the horse";
     EXPECT_GT(title.y, screen.y * 0.08f) << "the title is pressed against the top";
