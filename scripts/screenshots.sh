@@ -101,21 +101,21 @@ done
 
 # The animated ride: 4 seconds at 12.5 frames a second, a jump in the middle, scaled to 480 wide.
 if wanted ride; then
-{
-    to_the_ride "$work" gif
-    frame=0
-    shot() { printf 'screenshot %s/frame-%03d.png\nframes 2\n' "$work" "$frame"; frame=$((frame + 1)); }
-    for _ in $(seq 18); do shot; done
-    echo "key down Jump"
-    for _ in $(seq 8); do shot; done
-    echo "key up Jump"
-    for _ in $(seq 24); do shot; done
-} >"$work/gif.script"
-run 1280x720 "$work/gif.script"
-ffmpeg -loglevel error -y -framerate 12.5 -i "$work/frame-%03d.png" \
-    -vf "scale=480:-1:flags=lanczos,split[a][b];[a]palettegen=max_colors=96[p];[b][p]paletteuse=dither=bayer:bayer_scale=4" \
-    "$out/ride.gif"
-echo "screenshots: ride.gif done"
+    {
+        to_the_ride "$work" gif
+        frame=0
+        shot() { printf 'screenshot %s/frame-%03d.png\nframes 2\n' "$work" "$frame"; frame=$((frame + 1)); }
+        for _ in $(seq 18); do shot; done
+        echo "key down Jump"
+        for _ in $(seq 8); do shot; done
+        echo "key up Jump"
+        for _ in $(seq 24); do shot; done
+    } >"$work/gif.script"
+    run 1280x720 "$work/gif.script"
+    ffmpeg -loglevel error -y -framerate 12.5 -i "$work/frame-%03d.png" \
+        -vf "scale=480:-1:flags=lanczos,split[a][b];[a]palettegen=max_colors=96[p];[b][p]paletteuse=dither=bayer:bayer_scale=4" \
+        "$out/ride.gif"
+    echo "screenshots: ride.gif done"
 fi
 
 # The house video: the config server serves the sample remote content (its document names the
