@@ -66,18 +66,25 @@ std::string SpritePath(const std::string& sprite) {
 
 }  // namespace
 
-FrameRenderer::FrameRenderer()
+FrameRenderer::FrameRenderer() : FrameRenderer(LoadFont()) {}
+
+FrameRenderer::FrameRenderer(std::unique_ptr<FontAtlas> font)
     : timer_(std::make_unique<PassTimer>()),
-      font_(std::make_unique<FontAtlas>(FontAtlas::DefaultFontPath())),
+      font_(std::move(font)),
       assets_(std::make_unique<RenderAssets>()),
       world_(std::make_unique<WorldRenderer>()),
       ui_(std::make_unique<UiRenderer>(*font_)) {
-    if (std::string bold = FontAtlas::DefaultBoldFontPath(); !bold.empty()) font_->LoadBold(bold);
     if (timer_->enabled()) world_->SetPassTimer(timer_.get());
     KeepTheHeap();
 }
 
 FrameRenderer::~FrameRenderer() = default;
+
+std::unique_ptr<FontAtlas> FrameRenderer::LoadFont() {
+    auto font = std::make_unique<FontAtlas>(FontAtlas::DefaultFontPath());
+    if (std::string bold = FontAtlas::DefaultBoldFontPath(); !bold.empty()) font->LoadBold(bold);
+    return font;
+}
 
 void FrameRenderer::KeepTheHeap() {
 #if defined(__GLIBC__)

@@ -24,6 +24,10 @@ struct UIElement;
 class FrameRenderer {
 public:
     FrameRenderer();  // needs a current GL context; throws when the font or a shader is missing
+    explicit FrameRenderer(std::unique_ptr<FontAtlas> font);  // with the text font loaded already
+    // The UI's font with its bold weight, as the renderer draws text with; it needs no GL context,
+    // so a backend may load it while it opens its window. Throws when the font is missing.
+    static std::unique_ptr<FontAtlas> LoadFont();
     ~FrameRenderer();
     FrameRenderer(const FrameRenderer&) = delete;
     FrameRenderer& operator=(const FrameRenderer&) = delete;

@@ -9,8 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 
 #include "engine/Engine.h"
+#include "engine/backend/gl/FontAtlas.h"
 #include "engine/backend/gl/FrameRenderer.h"
 #include "engine/backend/gl/RenderAssets.h"
 #include "engine/backend/openal/OpenAlAudioOut.h"
@@ -50,7 +52,8 @@ void OpenInBrowser(const std::string& url) {
 
 // OpenAL Soft, and the ALSA library beneath it, print their own complaints on stderr while they look
 // for a device (a dozen lines on a machine without sound); the one line logged after says what came
-// of it.
+// of it. It runs beside the window's opening, whose own driver chatter goes unheard with it: what
+// matters of that is in the exception when the window does not open.
 std::unique_ptr<OpenAlAudioOut> OpenSoundQuietly(std::string* why) {
     std::fflush(stderr);
     int saved = dup(STDERR_FILENO);
@@ -78,6 +81,8 @@ struct SdlBackend::Impl {
     ShareNote shareNote;
     Clock::time_point lastFrame{};
     bool started = false;
+    bool presented = false;           // a frame is on the screen
+    bool controllersStarted = false;  // in the frame after the first
     float fixedStep = 0;
     bool keepLastFrame = false;
     std::unique_ptr<Texture> keptFrame;  // the last presented frame, when kept
@@ -96,6 +101,19 @@ bool SdlBackend::DisplayNamed() {
 }
 
 SdlBackend::SdlBackend(const Options& options) : impl_(std::make_unique<Impl>()) {
+    // The sound device is looked for, and the UI's font read, while the window and the renderer are
+    // made: none waits for another (a sound server answers in milliseconds, the GL driver loads in
+    // tens of them).
+    struct Sound {
+        std::unique_ptr<OpenAlAudioOut> out;
+        std::string why;  // when out is null
+    };
+    std::future<Sound> sound = std::async(std::launch::async, [] {
+        Sound s;
+        s.out = OpenSoundQuietly(&s.why);
+        return s;
+    });
+    std::future<std::unique_ptr<FontAtlas>> font = std::async(std::launch::async, &FrameRenderer::LoadFont);
     try {
         SdlWindow::Options w;
         w.width = options.width;
@@ -107,16 +125,15 @@ SdlBackend::SdlBackend(const Options& options) : impl_(std::make_unique<Impl>())
     }
     impl_->fixedStep = options.fixedStep;
     impl_->keepLastFrame = options.keepLastFrame;
-    std::string noSound;
-    if (auto openal = OpenSoundQuietly(&noSound)) {
-        Log::Info("Sound: OpenAL on '" + openal->deviceName() + "'");
-        impl_->audio = std::move(openal);
+    impl_->input = std::make_unique<SdlInput>();
+    impl_->renderer = std::make_unique<FrameRenderer>(font.get());
+    if (Sound s = sound.get(); s.out) {
+        Log::Info("Sound: OpenAL on '" + s.out->deviceName() + "'");
+        impl_->audio = std::move(s.out);
     } else {
-        Log::Info("Sound: " + noSound + "; the game plays silent");
+        Log::Info("Sound: " + s.why + "; the game plays silent");
         impl_->audio = std::make_unique<SilentAudioOut>();
     }
-    impl_->input = std::make_unique<SdlInput>();
-    impl_->renderer = std::make_unique<FrameRenderer>();
     impl_->input->SetPointerCapture([this](Vec2 at, bool down) {
         if (!impl_->adOverlay.up()) return false;
         impl_->adOverlay.Pointer(at, down);
@@ -142,6 +159,14 @@ SdlBackend::~SdlBackend() {
 
 void SdlBackend::PollEvents() {
     SdlWindow& w = *impl_->window;
+    // Game controllers are looked for once the first frame is on the screen.
+    if (impl_->presented && !impl_->controllersStarted) {
+        impl_->controllersStarted = true;
+        if (w.StartControllers())
+            impl_->input->OpenControllers();
+        else
+            Log::Warning(std::string("Game controllers: SDL cannot start them (") + SDL_GetError() + ")");
+    }
     float ppp = w.pixelsPerPoint();
     int width = w.drawableWidth(), height = w.drawableHeight();
     AdOverlay& overlay = impl_->adOverlay;
@@ -204,6 +229,7 @@ void SdlBackend::Present() {
     impl_->Draw();
     if (impl_->keepLastFrame) impl_->keptFrame = impl_->ReadFrame();
     impl_->window->Swap();
+    impl_->presented = true;
 }
 
 void SdlBackend::PushPointer(float x, float y, PointerAction action) {

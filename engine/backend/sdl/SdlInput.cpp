@@ -21,10 +21,12 @@ float Stronger(float a, float b) {
 
 }  // namespace
 
-SdlInput::SdlInput() {
+void SdlInput::OpenControllers() {
     for (int i = 0; i < SDL_NumJoysticks(); ++i)
         if (SDL_IsGameController(i))
-            if (auto* c = SDL_GameControllerOpen(i)) controllers_.push_back(c);
+            if (auto* c = SDL_GameControllerOpen(i))
+                if (std::find(controllers_.begin(), controllers_.end(), c) == controllers_.end())
+                    controllers_.push_back(c);
 }
 
 SdlInput::~SdlInput() {

@@ -24,11 +24,13 @@
 
 class SdlInput {
 public:
-    SdlInput();
+    SdlInput() = default;
     ~SdlInput();
     SdlInput(const SdlInput&) = delete;
     SdlInput& operator=(const SdlInput&) = delete;
 
+    // Opens the controllers attached now (once SDL's controller support has started).
+    void OpenControllers();
     // One event: controllers coming and going, pointer motion and presses. `pixelsPerPoint` turns
     // window coordinates into drawable pixels on high-DPI screens.
     void Handle(const SDL_Event& e, float pixelsPerPoint, int drawableWidth, int drawableHeight);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/backend/sdl/GlDriverWarmUp.h"
 #include "engine/io/Log.h"
 
 namespace {
@@ -24,12 +25,12 @@ SDL_Rect FitToDisplay(int width, int height) {
 
 }  // namespace
 
-SdlWindow::SdlWindow(const Options& options) {
+SdlWindow::SdlWindow(const Options& options) : warmUp_(std::make_unique<GlDriverWarmUp>()) {
     // A desktop window only: without this SDL falls through to drivers that draw nowhere visible
     // (or to the console) when the named display cannot be reached. SDL_VIDEODRIVER still overrides.
     if (!std::getenv("SDL_VIDEODRIVER"))
         SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("WAYLAND_DISPLAY") ? "wayland,x11" : "x11");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("SDL cannot reach it (") + SDL_GetError() + ")");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -41,10 +42,11 @@ SdlWindow::SdlWindow(const Options& options) {
                                size.h, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         std::string reason = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw std::runtime_error("cannot open a window: " + reason);
     }
     context_ = SDL_GL_CreateContext(window_);
+    warmUp_->Release();
     if (!context_ || epoxy_gl_version() < 33) {
         std::string reason = context_
                                  ? "the driver offers OpenGL " + std::to_string(epoxy_gl_version() / 10) +
@@ -52,17 +54,24 @@ SdlWindow::SdlWindow(const Options& options) {
                                  : SDL_GetError();
         if (context_) SDL_GL_DeleteContext(context_);
         SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw std::runtime_error("OpenGL 3.3 core is not available: " + reason);
     }
     SetVsync(options.vsync);
 }
 
 SdlWindow::~SdlWindow() {
+    warmUp_.reset();
     SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+    if (controllers_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     SDL_Quit();  // the window is SDL's only user here; this also lets go of its D-Bus connection
+}
+
+bool SdlWindow::StartControllers() {
+    if (!controllers_) controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    return controllers_;
 }
 
 void SdlWindow::SetVsync(bool on) {

@@ -5,7 +5,10 @@
 #include <SDL.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+
+class GlDriverWarmUp;
 
 class SdlWindow {
 public:
@@ -26,6 +29,9 @@ public:
     void Swap();
     void SetVsync(bool on);
     void ToggleFullscreen();
+    // Starts SDL's game controller support (it walks the system's input devices, which the first
+    // frame need not wait for); false when it cannot. Controllers plugged in show up as events.
+    bool StartControllers();
 
     int drawableWidth() const;  // pixels of the GL framebuffer
     int drawableHeight() const;
@@ -34,6 +40,8 @@ public:
     SDL_Window* handle() const { return window_; }
 
 private:
+    std::unique_ptr<GlDriverWarmUp> warmUp_;  // until the context is made
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
+    bool controllers_ = false;  // SDL's game controller support started
 };
