@@ -45,7 +45,7 @@ fuzz: deps build/asan/build.ninja
 
 # The README's pictures (docs/screenshots), taken in the window under Xvfb.
 screenshots: deps build/debug/build.ninja
-	cmake --build --preset debug --target gallop
+	cmake --build --preset debug --target gallop gallop-config-server remote_assets
 	scripts/screenshots.sh build/debug/gallop
 
 # The browser build: the page, gallop.js, gallop.wasm and the packaged assets in build/web.

@@ -1,6 +1,7 @@
 #pragma once
-// Takes the interstitial loading screen down a set time of real time after it went up, so it never
-// stays up when no ad opens (the network ad failed to open, or house ads are not on offer).
+// Takes the interstitial loading screen down when no ad comes: at the first frame after it went up
+// that finds no full-screen ad holding the game (the network had none to show, the house ads are not
+// on offer, a show failed), and in any case a set time of real time after it went up.
 
 #include "engine/scene/Component.h"
 #include "engine/scene/RegistryFwd.h"
@@ -15,4 +16,5 @@ public:
 
 private:
     Routine HideLater();
+    Routine HideWhenNoAdComes();
 };

@@ -50,6 +50,10 @@ def img(color, **kw):
 # skin.json; white icons tinted likewise.
 SKIN = json.load(open(os.path.join(ROOT, "assets", "ui", "skin.json")))
 
+# The button picture's face stops this many of its pixels short of its left and right edges
+# (make_ui_skin.py, button_body's pad); at a slice scale of 1 they are layout units.
+BUTTON_FACE_INSET = 6
+
 def sliced(color, picture, scale=1.0, **kw):
     return img(color, sprite=picture + ".png", sliceBorder=SKIN["nineSlice"][picture]["border"], sliceScale=scale, **kw)
 
@@ -181,11 +185,15 @@ s.add("menuPanel", "canvas", comps=[full(),
         "faceBookUrl": "$settings.facebookPageUrl", "moreGameUrl": "$settings.moreGamesUrl",
         "googleStoreUrl": "$settings.storePrefix", "appleStoreUrl": "$settings.appleStorePrefix"}}])
 COL = 80 + 260  # the menu column's centre, from the left edge
-s.add("menuTitle", "menuPanel", name="titleTxt", comps=[upright(at(0, 0.86, COL, 0, 620, 168), at(0.5, 1, 0, -200, 620, 168)), img(WHITE, sprite="logo.png")])
+# Upright, the title and the balance hang a fixed height over the horse on its stand (its back is at
+# about this fraction of the screen's height, however tall), not from the top: on a tall phone the
+# sky above them grows, not the gap between them and the horse; the buttons sit under the horse.
+HORIZON = 0.57
+s.add("menuTitle", "menuPanel", name="titleTxt", comps=[upright(at(0, 0.86, COL, 0, 620, 168), at(0.5, HORIZON, 0, 440, 620, 168)), img(WHITE, sprite="logo.png")])
 M = "QWV_MainMenu."; SS = "SocialSharing."
 # The player's coin balance under the title.
-s.add("menuCoinsIcon", "menuPanel", name="coinsIcon", comps=[upright(at(0, 0.745, COL - 70, 0, 64, 64), at(0.5, 1, -70, -340, 64, 64)), icon("coin")])
-s.add("menuCoins", "menuPanel", name="coinsTxt", comps=[upright(at(0, 0.745, COL + 64, 0, 160, 60), at(0.5, 1, 64, -340, 160, 60)), text("0", 48, GOLD, 0, bold=True),
+s.add("menuCoinsIcon", "menuPanel", name="coinsIcon", comps=[upright(at(0, 0.745, COL - 70, 0, 64, 64), at(0.5, HORIZON, -70, 300, 64, 64)), icon("coin")])
+s.add("menuCoins", "menuPanel", name="coinsTxt", comps=[upright(at(0, 0.745, COL + 64, 0, 160, 60), at(0.5, HORIZON, 64, 300, 160, 60)), text("0", 48, GOLD, 0, bold=True),
     {"type": "CoinUpdate", "fields": {"coinText": "@menuCoins"}}])
 btn(s, "menuPlay", "menuPanel", "Play", 0.22, 0.64, 520, 130, ("menuPanel", M + "OnClickPlayButton", None), name="PlayButton", size=64, place=upright(at(0, 0.64, COL, 0, 520, 130), at(0.5, 0, 0, 700, 520, 130)), glyph="play")
 btn(s, "menuSettings", "menuPanel", "Settings", 0.22, 0.5, 520, 100, ("menuPanel", M + "OnClickSettingsButton", None), name="SettingsButton", place=upright(at(0, 0.5, COL, 0, 520, 100), at(0.5, 0, 0, 565, 520, 100)), glyph="settings")
@@ -217,17 +225,35 @@ s.add("savedNote", "settingPanel", name="savedNote", active=False, comps=[place(
 s.add("savedNoteIcon", "savedNote", name="Icon", comps=[at(0, 0.5, 44, 0, 40, 40), icon("check")])
 s.add("savedNoteTxt", "savedNote", name="savedTxt", comps=[{"type": "UIRect", "fields": {"anchorMin": [0.14, 0], "anchorMax": [0.98, 1]}}, text("Settings saved", 32, bold=True)])
 
-# --- more games: the house video plays while the panel is up (beside the card: the video's own panel
-# takes the right of the screen, HouseVideo.json) and stops when it closes; the developer page is one
-# tap further
+# --- more games: one card in the middle of the screen, the house video centred on it under the title
+# and the developer page's button below. The video plays while the panel is up and stops when it
+# closes; its own panel (HouseVideo.json, on the house ads' canvas of the same layout units) is placed
+# from the screen's centre by the same numbers (written into it by house_video_placement below): a bar on top with the game's
+# name and the close button beside it, clear of the picture, and the 16:9 picture under the bar.
+# Landscape and portrait, in layout units from the screen's centre: the card (its size and the height
+# of its centre), the centres of the rows on it and the video's panel (bar and picture, its top edge).
+MORE_GAMES = {
+    "landscape": dict(card=(1000, 800), cardY=60, title=(0, 385), info=(0, 310), video=(688, 387), videoTop=275,
+                      page=(-170, -270), back=(250, -270)),
+    "portrait": dict(card=(1000, 1180), cardY=65, title=(0, 565), info=(0, 470), video=(920, 518), videoTop=415,
+                     page=(0, -273), back=(0, -403)),
+}
+MORE_GAMES_BAR = 96  # the video's top bar; the close button is a square of this size at its right end,
+                     # no smaller a target than the card's own buttons
+
+def more_games(row, w, h):
+    l, p = MORE_GAMES["landscape"][row], MORE_GAMES["portrait"][row]
+    return upright(at(0.5, 0.5, l[0], l[1], w, h), at(0.5, 0.5, p[0], p[1], w, h))
+
 s.add("moreGamesPanel", "canvas", active=False, comps=[full(), img(DIM, raycastTarget=True), ease_in(), {"type": "PanelSwitch"},
     {"type": "ShowCrossPromoVideoEnable", "fields": {"showVideo": True}},
     {"type": "ShowCrossPromoVideoDisable", "fields": {"showVideo": False}}])
-s.add("moreGamesCard", "moreGamesPanel", name="card", comps=[{"type": "UIRect", "fields": {"anchorMin": [0.03, 0.22], "anchorMax": [0.57, 0.78]}}, panel_img(MODAL)])
-s.add("moreGamesTitle", "moreGamesPanel", name="titleTxt", comps=[at(0.3, 0.7, 0, 0, 520, 100), text("More Games", 64, GOLD, bold=True)])
-s.add("moreGamesTxt", "moreGamesPanel", name="infoTxt", comps=[at(0.3, 0.57, 0, 0, 520, 130), text("More rides from the makers of Gallop.", 34)])
-btn(s, "moreGamesPage", "moreGamesPanel", "All our games", 0.3, 0.43, 460, 90, ("menuPanel", M + "OnClickMoreGamesButton", None), name="DeveloperPageButton", size=38, place=at(0.3, 0.43, 0, 0, 460, 90), glyph="more_games")
-btn(s, "moreGamesBack", "moreGamesPanel", "Back", 0.3, 0.3, 300, 90, ("moreGamesPanel", "PanelSwitch.Hide", None), name="BackButton", color=BTN2, size=38, place=at(0.3, 0.3, 0, 0, 300, 90), glyph="back")
+L, P = MORE_GAMES["landscape"], MORE_GAMES["portrait"]
+s.add("moreGamesCard", "moreGamesPanel", name="card", comps=[upright(at(0.5, 0.5, 0, L["cardY"], *L["card"]), at(0.5, 0.5, 0, P["cardY"], *P["card"])), panel_img(MODAL)])
+s.add("moreGamesTitle", "moreGamesPanel", name="titleTxt", comps=[more_games("title", 900, 90), text("More Games", 60, GOLD, bold=True)])
+s.add("moreGamesTxt", "moreGamesPanel", name="infoTxt", comps=[more_games("info", 900, 50), text("More rides from the makers of Gallop.", 32)])
+btn(s, "moreGamesPage", "moreGamesPanel", "All our games", 0.3, 0.43, 460, 90, ("menuPanel", M + "OnClickMoreGamesButton", None), name="DeveloperPageButton", size=38, place=more_games("page", 460, 90), glyph="more_games")
+btn(s, "moreGamesBack", "moreGamesPanel", "Back", 0.3, 0.3, 300, 90, ("moreGamesPanel", "PanelSwitch.Hide", None), name="BackButton", color=BTN2, size=38, place=more_games("back", 300, 90), glyph="back")
 back_key(s)
 
 # --- exit
@@ -334,7 +360,9 @@ for i in range(8):
     s.add(lid + "Lock", lid, name="lockMarker", comps=[full(), sliced("#00000077", "button")])
     s.add(lid + "LockIcon", lid + "Lock", name="lockIcon", comps=[at(0.5, 0, 0, 58, 48, 48), icon("lock", "#e0e0e0")])
     s.add(lid + "LockTxt", lid + "Lock", name="lockTxt", comps=[{"type": "UIRect", "fields": {"anchorMin": [0, 0.06], "anchorMax": [1, 0.2]}}, text("LOCKED", 22, "#e0e0e0", bold=True)])
-    s.add(lid + "Selected", lid, name="selectionMarker", active=False, comps=[{"type": "UIRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 0.12]}}, img(GOLD)])
+    # the selected level's bar, just under the button and as wide as its face
+    s.add(lid + "Selected", lid, name="selectionMarker", active=False, comps=[{"type": "UIRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 0],
+        "offsetMin": [BUTTON_FACE_INSET, -14], "offsetMax": [-BUTTON_FACE_INSET, -2]}}, img(GOLD)])
 btn(s, "levelPlay", "levelSelectionPanel", "Play", 0.82, 0.1, 360, 120,
     ("levelSelectionPanel", LS + "OnClickPlayButton", None), ("levelSelectionPanel", LS + "OnClickPlay", None), name="PlayButton", size=60, place=corner(True, 360, 120), glyph="play")
 btn(s, "levelBack", "levelSelectionPanel", "Back", 0.12, 0.1, 300, 110, ("levelSelectionPanel", LS + "OnClickBackButton", None), name="BackButton", color=BTN2, place=corner(False, 300, 110), glyph="back")
@@ -483,8 +511,8 @@ c.add("adsController", "gameRemoteServer", name="AdsController", active=False, c
 c.add("bannerSafeArea", "adsController", name="bannerSafeArea", active=False,
       comps=[{"type": "UIRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 0], "offsetMin": [0, 0], "offsetMax": [0, BANNER_HEIGHT]}}])
 # While an interstitial comes up: a small note at the bottom, between the screens' corner buttons, not
-# a veil over the screen, since when no ad opens it stays its 3 s over whatever panel asked for the ad
-# (the level-complete panel).
+# a veil over the screen. When no ad comes (none filled, no house ad on offer) it goes at the next
+# frame; it never stays more than 3 s over the panel that asked for the ad.
 c.add("interstitialLoadingScreen", "adsController", name="interstitialLoadingScreen", active=False,
       comps=[at(0.5, 0, 0, BOTTOM + 30, 220, 56), img("#000000c0"), {"type": "LoadingScreenAutohide", "fields": {"seconds": 3}}])
 c.add("loadingTxt", "interstitialLoadingScreen", name="loadingTxt", comps=[full(), text("Loading ad...", 26)])
@@ -500,6 +528,32 @@ c.add("crossAdsController", "gameRemoteServer", name="QuarrowAds", active=False,
     {"type": "QuarrowAds", "fields": {"dontDestroyOnLoad": True, "bannerType": 1, "bannerTemplate": "HouseBanner",
                                       "interstitialTemplate": "HouseInterstitial", "videoTemplate": "HouseVideo"}}])
 
+def house_video_placement(path):
+    # The house video's panel over the More Games card: its bar and picture where MORE_GAMES puts them.
+    with open(path) as f:
+        template = json.load(f)
+    def placed(shape):
+        m = MORE_GAMES[shape]
+        w, h = m["video"][0], m["video"][1] + MORE_GAMES_BAR
+        return at(0.5, 0.5, 0, m["videoTop"] - h / 2, w, h)
+    bar = MORE_GAMES_BAR
+    rects = {
+        "ad": upright(placed("landscape"), placed("portrait")),
+        "videoTexture": {"type": "UIRect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "offsetMin": [0, 0], "offsetMax": [0, -bar]}},
+        "gameNameText": {"type": "UIRect", "fields": {"anchorMin": [0, 1], "anchorMax": [1, 1], "offsetMin": [16, -bar], "offsetMax": [-bar - 8, 0]}},
+        "closeButton": {"type": "UIRect", "fields": {"anchorMin": [1, 1], "anchorMax": [1, 1], "offsetMin": [-bar, -bar], "offsetMax": [0, 0]}},
+    }
+    sizes = {"gameNameText": 28, "closeLabel": 44}  # the X large enough to find with a thumb
+    for o in template["objects"]:
+        for c in o["components"]:
+            if c["type"] == "Text" and o["id"] in sizes:
+                c["fields"]["fontSize"] = sizes[o["id"]]
+        if o["id"] in rects:
+            o["components"] = [rects[o["id"]] if c["type"] == "UIRect" else c for c in o["components"]]
+    with open(path, "w") as f:
+        json.dump(template, f, indent=2)
+        f.write("\n")
+
 def main():
     for path, document in ((GROUND_MESH, menu_ground()), (TRACK_MESH, menu_track())):
         os.makedirs(os.path.dirname(os.path.join(ROOT, "assets", path)), exist_ok=True)
@@ -508,6 +562,7 @@ def main():
             f.write("\n")
     s.dump(os.path.join(ROOT, "assets", "scenes", "MainMenu.scene.json"))
     c.dump(os.path.join(ROOT, "assets", "scenes", "Consent.scene.json"))
+    house_video_placement(os.path.join(ROOT, "assets", "templates", "HouseVideo.json"))
 
 
 if __name__ == "__main__":

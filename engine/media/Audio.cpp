@@ -75,8 +75,11 @@ void Audio::Sync() {
 }
 
 bool Audio::silenced() {
-    const bool unfocused = ServiceSlot<Application::State>::Installed() && !Application::isFocused();
-    return AudioListener::pause || GameHold::IsHeld() || Time::timeScale() == 0 || unfocused;
+    return AudioListener::pause || GameHold::IsHeld() || Time::timeScale() == 0 || outOfFocus();
+}
+
+bool Audio::outOfFocus() {
+    return ServiceSlot<Application::State>::Installed() && !Application::isFocused();
 }
 
 void Audio::PlaceListener(Vec3 position, Vec3 forward, Vec3 up) {

@@ -23,7 +23,8 @@ public:
     static bool paused();                // every source is held while paused
     static void SetPause(bool value);
     static void Sync();
-    static bool silenced();  // what Sync tells the output: the listener's pause, or the game standing still
+    static bool silenced();    // what Sync tells the output: the listener's pause, or the game standing still
+    static bool outOfFocus();  // the application has lost the focus: nothing is heard, not even a video
 
     // End of the frame's updates: the ears go where the main camera is (engine), the spatial sources
     // to their objects, and the output refills its streams.

@@ -80,6 +80,14 @@ void VideoPlayer::OnDisable() {
 
 void VideoPlayer::Update() {
     if (!playing_ || !decoder_) return;
+    // Out of focus the video stands still, its sound held with the game's (which the global pause
+    // holds then): a video plays through the pause only while someone can watch it.
+    const bool away = Audio::outOfFocus();
+    if (sound_ && away != soundAway_) {
+        soundAway_ = away;
+        AudioOut::Current().SetIgnoresPause(soundSource_, !away);
+    }
+    if (away) return;
     FeedSound();
     if (SoundClocks())
         clock_ = soundStart_ + AudioOut::Current().FedHeard(soundSource_);
@@ -139,7 +147,8 @@ void VideoPlayer::OpenSound() {
     AudioOut& out = AudioOut::Current();
     if (soundSource_ == 0) soundSource_ = AudioOut::NewSource();
     const int rate = out.mixRate();
-    out.SetIgnoresPause(soundSource_, true);
+    soundAway_ = Audio::outOfFocus();
+    out.SetIgnoresPause(soundSource_, !soundAway_);
     if (!out.OpenFed(soundSource_, kSoundChannels, rate, SoundShare())) return;  // an output without sound
     std::string error;
     if (!decoder_->OpenSound(kSoundChannels, rate, &error)) {

@@ -8,7 +8,8 @@
 // no sound device): decoded a second ahead of what is heard, it plays through the global pause
 // (a video holds the game's sounds, not its own), under the master volume and the settings' sound
 // switch, and the picture follows what has been heard of it. Once the track has been heard to its
-// end (or without one), the picture goes on by the clock it was asked for.
+// end (or without one), the picture goes on by the clock it was asked for. While the application is
+// out of focus both stand still: the track is held with the game's sounds.
 
 #include <memory>
 #include <string>
@@ -62,7 +63,8 @@ private:
     float SoundShare() const;  // what the output plays it at: its volume, 0 with the sound switch off
     int soundSource_ = 0;      // the output's source number for the track; picked at the first
     bool sound_ = false;
-    bool soundEnded_ = false;          // the whole track has been decoded
+    bool soundAway_ = false;   // the track's source is held with the game's: the application is out of focus
+    bool soundEnded_ = false;  // the whole track has been decoded
     bool soundStarted_ = false;        // soundStart_ is known
     double soundStart_ = 0;            // the track's time at its first sample
     int soundRate_ = 0;                // frames a second the track is made at

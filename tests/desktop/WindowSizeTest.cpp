@@ -75,7 +75,7 @@ const char* const kMenuButtons[] = {"menuPanel/PlayButton",      "menuPanel/Sett
 const char* const kHud[] = {"TopBar/CoinIcon",    "TopBar/coinTxt",     "TopBar/timeTxt",
                             "TopBar/healthIcons", "TopBar/PauseButton", "Canvas/courseProgress",
                             "Canvas/controlsHint"};
-// The complete panel as it opens, with the ad note ("Loading ad...") the finish raises over it.
+// The complete panel, and the ad note ("Loading ad...") raised over it as it opens.
 const char* const kCompletePanel[] = {"completePanel/Card",
                                       "completePanel/NextButton",
                                       "completePanel/DoubleRewardButton",
@@ -117,8 +117,11 @@ std::string RideToTheCompletePanel(const TempDir& dir) {
     for (const char* path : kHud) script += std::string("print rect ") + path + "\n";
     script += "pointer 5 600 down\nframes 2\npointer 5 600 up\nframes 2\n";
     for (const char* path : kControls) script += std::string("print rect ") + path + "\n";
-    script += "touch Finish\nwait 3.4\n";
-    for (const char* path : kCompletePanel) script += std::string("print rect ") + path + "\n";
+    // The ad note is up only the frame the panel opens and asks for its ad (offline, none comes).
+    script +=
+        "touch Finish\nwait 1.9\nframes 2\nprint rect AdsController/interstitialLoadingScreen\nwait 1.4\n";
+    for (const char* path : kCompletePanel)
+        if (std::string(path).rfind("Ads", 0) != 0) script += std::string("print rect ") + path + "\n";
     for (const char* path : {"completePanel/StarSlot0", "completePanel/StarSlot2"})
         script += std::string("print rect ") + path + "\n";
     return script;

@@ -168,7 +168,8 @@ protected:
         EXPECT_TRUE(t) << name << ": " << error;
         return t;
     }
-    // GALLOP_KEEP_SCREENSHOTS=DIR keeps the pictures (docs/screenshots is made this way).
+    // GALLOP_KEEP_SCREENSHOTS=DIR keeps the pictures (the network ads' of docs/screenshots are made
+    // this way; the house video's there shows a real promo, scripts/screenshots.sh).
     void KeepPictures(const std::vector<std::string>& names) {
         const char* keep = std::getenv("GALLOP_KEEP_SCREENSHOTS");
         if (!keep || !*keep) return;
@@ -630,7 +631,6 @@ TEST_F(WindowTest, TheHouseVideoPlaysOnScreenHandsOverToTheNextGamesAtItsEndAndI
         << "the end of a video hands over to the next game's";
     EXPECT_EQ(closed["house"]["video"]["up"], false) << "the close button did not stop the video";
     EXPECT_EQ(after["held"], false) << "the game goes on once the video is closed";
-    KeepPictures({"house-video.png"});
 }
 
 TEST(WindowlessTest, WithoutADisplayTheGameSaysSoAndPointsAtHeadless) {

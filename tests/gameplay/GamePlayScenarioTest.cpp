@@ -101,6 +101,25 @@ TEST(GamePlayScenario, NetworkAdsAtPauseRestartAndHomeHoldTheGameAndLeaveTheTime
     EXPECT_EQ(lines[13]["scene"], "GamePlay") << "the menu's Play still leads to a level";
 }
 
+// Offline, with no interstitial to fill: the fail and complete panels ask for theirs, and the
+// "Loading ad..." note they raise is gone a few frames later instead of staying under the panel.
+TEST(GamePlayScenario, AnUnfilledInterstitialTakesItsLoadingNoteDownUnderTheFailAndCompletePanels) {
+    TempDir data;
+    GallopRun run =
+        RunGallop({"--headless", "--data-dir", data.path(), "--config-url",
+                   "http://127.0.0.1:" + std::to_string(TestHttpServer::UnusedPort()) + "/gameMeta.json",
+                   "--script", std::string(GALLOP_TESTS_DIR) + "/scenarios/unfilled_ad.script"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto lines = JsonLines(run.out);
+    ASSERT_EQ(lines.size(), 5u) << run.out;
+    EXPECT_EQ(lines[0]["active"], true) << "the fail panel";
+    EXPECT_EQ(lines[1]["active"], false) << "the note under the fail panel";
+    EXPECT_EQ(lines[2]["interstitial"]["showing"], false);
+    EXPECT_EQ(lines[2]["house"]["interstitial"]["up"], false);
+    EXPECT_EQ(lines[3]["active"], true) << "the complete panel";
+    EXPECT_EQ(lines[4]["active"], false) << "the note under the complete panel";
+}
+
 TEST(GamePlayScenario, TheAutopilotFinishesTwoLevelsNarratesThemAndLeavesTheSecondLevelUnlocked) {
     TempDir data;
     // From the consent screen: level 1, Home and the menus, level 2, Next.

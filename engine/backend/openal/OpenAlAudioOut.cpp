@@ -307,10 +307,23 @@ void OpenAlAudioOut::PlaceListener(Vec3 p, Vec3 f, Vec3 u) {
 }
 
 void OpenAlAudioOut::SetIgnoresPause(int source, bool ignores) {
+    Impl& m = *impl_;
     if (ignores)
-        impl_->ignoresPause.insert(source);
+        m.ignoresPause.insert(source);
     else
-        impl_->ignoresPause.erase(source);
+        m.ignoresPause.erase(source);
+    // Under a pause already on, a playing source is held or let go at once, not at the next change.
+    auto it = m.voices.find(source);
+    if (!m.paused || it == m.voices.end()) return;
+    Voice& v = it->second;
+    if (v.fed) m.Reclaim(v);
+    if (!ignores && !v.held) {
+        alSourcePause(v.source);
+        v.held = true;
+    } else if (ignores && v.held) {
+        alSourcePlay(v.source);
+        v.held = false;
+    }
 }
 
 void OpenAlAudioOut::Update() {

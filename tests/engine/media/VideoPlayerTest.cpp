@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 
+#include "engine/Engine.h"
 #include "engine/io/File.h"
 #include "engine/media/Audio.h"
 #include "engine/media/AudioOut.h"
@@ -217,8 +218,15 @@ public:
     }
     void SetSourceVolume(int source, float volume) override { volumes[source] = volume; }
     void SetMasterVolume(float) override {}
-    void SetPaused(bool) override {}
+    void SetPaused(bool p) override { paused = p; }
     bool IsPlaying(int source) const override { return fed.count(source) > 0; }
+    // What a real output plays out loud: every source, or under the global pause only those that
+    // play through it.
+    bool Audible(int source) const {
+        auto it = ignoresPause.find(source);
+        return fed.count(source) && (!paused || (it != ignoresPause.end() && it->second));
+    }
+    bool paused = false;
     void SetIgnoresPause(int source, bool ignores) override { ignoresPause[source] = ignores; }
     bool OpenFed(int source, int c, int r, float volume) override {
         fed[source].clear();
@@ -337,6 +345,52 @@ TEST_F(VideoSoundTest, ItsVolumeAndTheSoundSwitchReachTheTrackAndItsSourceGoesAt
         EXPECT_EQ(out.stopped.size(), 1u);
         EXPECT_TRUE(out.fed.empty()) << "nothing left open at the output";
     }
+}
+
+// A window that loses the focus holds the game's sounds; the video's track, which plays through the
+// pause the video itself puts on the game, is held with them, and its picture stands still. Back in
+// focus both go on from where they stood.
+TEST_F(VideoSoundTest, OutOfFocusTheTrackIsHeldWithTheGamesSoundsAndThePictureStandsStill) {
+    player->Play();
+    out.heard = 0.5;
+    Frames(2, 0.05f);
+    const int source = Source();
+    ASSERT_TRUE(out.Audible(source));
+    const double at = player->time();
+    const int shown = player->framesShown();
+
+    Engine::SetFocus(false);
+    Frames(1, 0.05f);
+    EXPECT_TRUE(out.paused) << "the game's sounds are held";
+    EXPECT_FALSE(out.Audible(source)) << "the video's track plays on out of focus";
+    const double fedAhead = out.FedAhead(source);
+    Frames(20, 0.05f);
+    EXPECT_DOUBLE_EQ(player->time(), at);
+    EXPECT_EQ(player->framesShown(), shown) << "the picture runs on out of focus";
+    EXPECT_DOUBLE_EQ(out.FedAhead(source), fedAhead) << "nothing more decoded while it stands";
+
+    Engine::SetFocus(true);
+    out.heard = 0.8;
+    Frames(1, 0.05f);
+    EXPECT_TRUE(out.Audible(source));
+    EXPECT_NEAR(player->time(), 0.8, 1e-6) << "the picture follows the track again";
+    EXPECT_GT(player->framesShown(), shown);
+}
+
+// A video without a track, out of focus: its real-time clock stands too.
+TEST_F(VideoPlayerTest, OutOfFocusAVideoPacedByRealTimeStandsStill) {
+    player->url = video_;
+    player->realTime = true;
+    player->Play();
+    Frames(10, 0.05f);
+    const int shown = player->framesShown();
+    Engine::SetFocus(false);
+    Frames(80, 0.05f);  // longer than the video
+    EXPECT_EQ(player->framesShown(), shown);
+    EXPECT_EQ(counter->ends, 0);
+    Engine::SetFocus(true);
+    Frames(60, 0.05f);
+    EXPECT_EQ(counter->ends, 1) << "played to its end once back in focus";
 }
 
 TEST_F(VideoPlayerTest, WithoutAnOutputForFedSoundAVideoWithATrackPlaysSilentByItsClock) {
