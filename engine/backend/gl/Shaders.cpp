@@ -183,60 +183,61 @@ void main() {
 }
 )";
 
-// A triangle over the whole screen; each pixel's view ray picks its place on the gradient.
+// A grid over the whole screen at the far plane (its cells from gl_VertexID, two triangles each; the
+// count is WorldRenderer's kSkyColumns x kSkyRows). Each corner's view ray picks its place on the
+// gradient and in the sun's haze, which vary too slowly across a cell to tell; a pixel is left the
+// clouds. On a software GPU the sky's pixels were a tenth of the frame when each worked it all out.
 const char* const skyVertex = R"(
 uniform mat4 uInverseViewProjection;
-out vec3 vRay;
-void main() {
-    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
-    vec4 near = uInverseViewProjection * vec4(p, -1.0, 1.0);
-    vRay = far.xyz / far.w - near.xyz / near.w;
-    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane
-}
-)";
-
-const char* const skyFragment = R"(
-in vec3 vRay;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform vec3 uSun;
 uniform vec3 uSunColor;
-uniform vec2 uCloudDrift;
-out vec4 fragColor;
-float Clouds(vec3 d);
+uniform ivec2 uCells;  // columns, rows
+out vec3 vSky;         // the gradient
+out vec3 vSunLight;    // the sun and its haze, over the clouds too
+out vec3 vCloud;       // where the ray meets the cloud layer, before the divide by z
+out float vCloudFade;  // the clouds thin into the haze at the horizon
+const ivec2 corners[6] = ivec2[6](ivec2(0, 0), ivec2(1, 0), ivec2(0, 1), ivec2(1, 0), ivec2(1, 1), ivec2(0, 1));
 void main() {
-    vec3 d = normalize(vRay);
+    int cell = gl_VertexID / 6;
+    ivec2 at = ivec2(cell % uCells.x, cell / uCells.x) + corners[gl_VertexID % 6];
+    vec2 p = vec2(at) / vec2(uCells) * 2.0 - 1.0;
+    vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vec4 near = uInverseViewProjection * vec4(p, -1.0, 1.0);
+    vec3 d = normalize(far.xyz / far.w - near.xyz / near.w);
     float up = clamp(d.y, 0.0, 1.0);
-    vec3 c = d.y >= 0.0 ? mix(uHorizon, uTop, up * (2.0 - up)) : mix(uHorizon, uGround, clamp(-d.y * 4.0, 0.0, 1.0));
-    if (d.y > 0.0) {
-        // Sunlit cloud tops over a greyer underside, thinning into the haze at the horizon.
-        float cover = Clouds(d) * smoothstep(0.0, 0.12, d.y);
-        vec3 cloud = mix(vec3(0.78, 0.8, 0.86), vec3(1.0), smoothstep(0.2, 0.9, cover));
-        c = mix(c, cloud, cover * 0.9);
-    }
+    vSky = d.y >= 0.0 ? mix(uHorizon, uTop, up * (2.0 - up)) : mix(uHorizon, uGround, clamp(-d.y * 4.0, 0.0, 1.0));
     float sun = max(dot(d, -uSun), 0.0);
     float glow = sun * sun;
     glow *= glow;
     glow *= glow;  // sun^8: the haze around the sun
-    c += uSunColor * (glow * 0.12 + smoothstep(0.9985, 0.9995, sun) * 0.8);
-    fragColor = vec4(c, 1.0);
+    vSunLight = uSunColor * (glow * 0.12 + smoothstep(0.9985, 0.9995, sun) * 0.8);
+    // The layer is met at d.xz / (d.y + 0.06); below the horizon the divisor stays put, so a cell
+    // across the horizon never divides by nothing (no clouds are drawn there anyway).
+    vCloud = vec3(d.xz * 0.2, max(d.y, 0.0) + 0.06);
+    vCloudFade = smoothstep(0.0, 0.12, d.y);
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
-// Clouds on a flat layer over the world: the view ray meets it at d.xz / d.y, where a tiling picture
-// of noise (made once, see ProceduralTexture's "clouds") says how thick they are; a cut-off leaves
-// patches of blue between them. One texture read a pixel: a software GPU's budget for the sky.
-const char* const cloudTerms = R"(
+// Sunlit cloud tops over a greyer underside: a tiling picture of noise (made once, see
+// ProceduralTexture's "clouds") says how thick they are, a cut-off leaves patches of blue between.
+const char* const skyFragment = R"(
+in vec3 vSky;
+in vec3 vSunLight;
+in vec3 vCloud;
+in float vCloudFade;
+uniform vec2 uCloudDrift;
 uniform sampler2D uClouds;
-float Clouds(vec3 d) {
-    vec2 p = d.xz / (d.y + 0.06) * 0.2 + uCloudDrift;
-    return smoothstep(0.5, 0.78, texture(uClouds, p).r);
+out vec4 fragColor;
+void main() {
+    float cover = smoothstep(0.5, 0.78, texture(uClouds, vCloud.xy / vCloud.z + uCloudDrift).r) * vCloudFade;
+    vec3 cloud = mix(vec3(0.78, 0.8, 0.86), vec3(1.0), smoothstep(0.2, 0.9, cover));
+    fragColor = vec4(mix(vSky, cloud, cover * 0.9) + vSunLight, 1.0);
 }
 )";
-
-const std::string skyFragmentAll = std::string(skyFragment) + cloudTerms;
 
 const char* const uiVertex = R"(
 layout(location = 0) in vec2 aPosition;
@@ -267,7 +268,7 @@ void main() {
 const ShaderSource kDepthShader{"depth", depthVertex.c_str(), depthFragment};
 const ShaderSource kInstancedDepthShader{"instanced depth", instancedDepthVertex.c_str(), depthFragment};
 const ShaderSource kSkinnedDepthShader{"skinned depth", skinnedDepthVertex.c_str(), depthFragment};
-const ShaderSource kSkyShader{"sky", skyVertex, skyFragmentAll.c_str()};
+const ShaderSource kSkyShader{"sky", skyVertex, skyFragment};
 const ShaderSource kUiShader{"ui", uiVertex, uiFragment};
 
 ComposedShader LitShader(LitPlacement placement, unsigned features) {

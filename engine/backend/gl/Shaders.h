@@ -25,6 +25,5 @@ ComposedShader LitShader(LitPlacement placement, unsigned features);
 extern const ShaderSource kDepthShader;           // the sun's shadow map: positions only
 extern const ShaderSource kInstancedDepthShader;  // the shadow map from instanced copies
 extern const ShaderSource kSkinnedDepthShader;    // the shadow map from a skinned model
-extern const ShaderSource
-    kSkyShader;                       // one full-screen triangle at the far plane: gradient, sun glow, clouds
-extern const ShaderSource kUiShader;  // window-pixel quads, texture times vertex colour
+extern const ShaderSource kSkyShader;  // a grid over the screen at the far plane: gradient, sun glow, clouds
+extern const ShaderSource kUiShader;   // window-pixel quads, texture times vertex colour

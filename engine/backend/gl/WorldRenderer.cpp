@@ -122,11 +122,12 @@ void WorldRenderer::DrawSky(const WorldView& view) {
     glUniform2fv(sky_->Uniform("uCloudDrift"), 1, glm::value_ptr(view.cloudDrift));
     glUniform1i(sky_->Uniform("uClouds"), 0);
     clouds_->Bind(0);
+    glUniform2i(sky_->Uniform("uCells"), kSkyColumns, kSkyRows);
     glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, kSkyTriangles * 3);
     glBindVertexArray(0);
     ++drawCalls_;
-    ++triangles_;
+    triangles_ += kSkyTriangles;
 }
 
 void WorldRenderer::Draw(const WorldView& view, const std::vector<WorldItem>& items) {

@@ -86,6 +86,8 @@ public:
     int batchesBuilt() const { return rebuilt_; }         // batches uploaded in the last Draw
     int triangles() const { return triangles_; }  // the camera's in the last Draw, the sky's one included
 
+    // The sky's grid over the screen: its light is worked out at the corners.
+    static constexpr int kSkyColumns = 16, kSkyRows = 12, kSkyTriangles = kSkyColumns * kSkyRows * 2;
     static constexpr int kShadowMapSize = 1024;  // texels a side
     static constexpr float kShadowReach = 36;    // metres from the square's centre to its sides
 

@@ -11,6 +11,7 @@
 #include "engine/backend/gl/ShaderProgram.h"
 #include "engine/backend/gl/Shaders.h"
 #include "engine/backend/gl/WorldBatch.h"
+#include "engine/backend/gl/WorldRenderer.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/media/Texture.h"
 #include "engine/media/VideoPlayer.h"
@@ -183,9 +184,10 @@ TEST_F(BatchingTest, WhatTheFogHidesIsNotDrawn) {
     const int box = 12;  // triangles
     int seen = 0;
     for (int i = 0; i < 60; ++i) seen += std::abs(float(i) * 10 + 10) <= 160 + WorldBatch::kCell * 1.5f;
-    EXPECT_LE(window->lastFrame().worldTriangles, seen * box + 1)
+    EXPECT_LE(window->lastFrame().worldTriangles, seen * box + WorldRenderer::kSkyTriangles)
         << "the posts the fog leaves in sight (cells reach a little further), no tree, and the sky";
-    EXPECT_GE(window->lastFrame().worldTriangles, 16 * box + 1) << "the posts nearer than the fog's end";
+    EXPECT_GE(window->lastFrame().worldTriangles, 16 * box + WorldRenderer::kSkyTriangles)
+        << "the posts nearer than the fog's end";
 }
 
 // Every lit program a material may ask for (a texture, a glint, shadows; placed in the world, per
@@ -261,7 +263,8 @@ TEST_F(BatchingTest, CopiesThatLookSmallAreDrawnInTheirModelsFarVersion) {
         for (GameObject* c : coins) c->transform.rotation = {0, 40.0f * float(frame), 0};
         Engine::RunFrame();
         SCOPED_TRACE("frame " + std::to_string(frame));
-        EXPECT_EQ(window->lastFrame().worldTriangles, 8 * (pine + pineFar + coin + coinFar) + 1)
+        EXPECT_EQ(window->lastFrame().worldTriangles,
+                  8 * (pine + pineFar + coin + coinFar) + WorldRenderer::kSkyTriangles)
             << "the near trees and coins in full, the far ones in their far version, and the sky";
     }
 }
