@@ -2,10 +2,13 @@
 # Regenerates the README's pictures in docs/screenshots: the main menu, horse selection, a ride in
 # mid-jump and the complete panel, each in landscape (1280x720) and portrait (720x1280), a short
 # animated capture of a ride (ride.gif, made with ffmpeg from the runner's `screenshot` frames), and
-# the house video on the More Games panel (house-video.png).
+# the house video on the More Games panel (house-video.png), and the browser build's screens on a
+# phone-sized page (web-phone.png, from the browser test; skipped where Chromium or emscripten is not
+# installed).
 #
 #   scripts/screenshots.sh [GAME [PICTURE...]]  # GAME: the gallop executable (default build/debug/gallop)
-#                                               # PICTURE: landscape, portrait, ride, house-video (default all)
+#                                               # PICTURE: landscape, portrait, ride, house-video, web-phone
+#                                               #          (default all)
 #   make screenshots                            # builds the debug game first
 #
 # Each size runs in an Xvfb screen of its own size. The rides are offline with a config address
@@ -19,14 +22,14 @@ cd "$(dirname "$0")/.."
 game=${1:-build/debug/gallop}
 shift || true
 pictures=("$@")
-[[ ${#pictures[@]} -gt 0 ]] || pictures=(landscape portrait ride house-video)
+[[ ${#pictures[@]} -gt 0 ]] || pictures=(landscape portrait ride house-video web-phone)
 wanted() {
     local p
     for p in "${pictures[@]}"; do [[ $p == "$1" ]] && return 0; done
     return 1
 }
 for p in "${pictures[@]}"; do
-    case $p in landscape | portrait | ride | house-video) ;; *) echo "screenshots: no picture '$p'" >&2; exit 2 ;; esac
+    case $p in landscape | portrait | ride | house-video | web-phone) ;; *) echo "screenshots: no picture '$p'" >&2; exit 2 ;; esac
 done
 out=docs/screenshots
 if [[ ! -x "$game" ]]; then
@@ -166,5 +169,23 @@ if wanted house-video; then
     exec {to_game}>&-
     wait "$game_pid" || { cat "$work/err.txt" >&2; exit 1; }
     echo "screenshots: house-video.png done"
+fi
+if wanted web-phone; then
+    # The browser test's six screens side by side, each scaled from the page's 1170 x 2532 screenshot.
+    if tests/web/run.sh "$work/web" >"$work/web.txt" 2>&1; then
+        inputs=()
+        for screen in 1-consent 2-main-menu 3-horse-selection 4-level-selection 5-ride 6-complete; do
+            inputs+=(-i "$work/web/$screen.png")
+        done
+        ffmpeg -loglevel error -y "${inputs[@]}" -filter_complex \
+            "[0]scale=260:-1[a];[1]scale=260:-1[b];[2]scale=260:-1[c];[3]scale=260:-1[d];[4]scale=260:-1[e];[5]scale=260:-1[f];[a][b][c][d][e][f]hstack=inputs=6" \
+            "$out/web-phone.png"
+        echo "screenshots: web-phone.png done"
+    elif grep -q skipped "$work/web.txt"; then
+        echo "screenshots: web-phone.png kept: $(grep skipped "$work/web.txt")"
+    else
+        cat "$work/web.txt" >&2
+        exit 1
+    fi
 fi
 du -ch "$out"/*.png "$out/ride.gif" | tail -1
