@@ -869,10 +869,16 @@ def make_scene():
     hint = o.add("controlsHint", name="controlsHint", parent="canvas", active=False, components=[
         upright(offset(0.5, 0, 0, 210, 1500, 130), offset(0.5, 0, 0, 260, 1040, 220)), image("#000000b0"),
         {"type": "Autohide", "fields": {"t": 8}}])
+    # Each control's words are held together (no-break spaces), so a narrow screen breaks the line
+    # between controls, never inside one ("Shift" above "sprint").
+    def controls(*entries):
+        return "   ".join(entry.replace(" ", "\u00a0") for entry in entries)
     o.add("controlsHintKeys", name="Keys", parent=hint, components=[
-        rect((0, 0.5), (1, 1)), text("Keys: arrows / WASD ride and steer   Space jump   Shift sprint   Esc pause", 34)])
+        rect((0, 0.5), (1, 1)),
+        text("Keys: " + controls("arrows / WASD ride and steer", "Space jump", "Shift sprint", "Esc pause"), 34)])
     o.add("controlsHintPad", name="Gamepad", parent=hint, components=[
-        rect((0, 0), (1, 0.5)), text("Gamepad: left stick rides and steers   A jump   B sprint   Start pause", 34)])
+        rect((0, 0), (1, 0.5)),
+        text("Gamepad: " + controls("left stick rides and steers", "A jump", "B sprint", "Start pause"), 34)])
 
     o.add("positionSavedDlg", parent="canvas", active=False, components=[
         centred(0.5, 0.72, 700, 110), sliced("#2e86decc", "button"), text("Position saved", 56, bold=True),
