@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "engine/media/Texture.h"
+#include "support/HouseAds.h"
 #include "support/RunGallop.h"
 #include "support/Sanitized.h"
 #include "support/SoundRecording.h"
@@ -118,16 +119,6 @@ TEST(SoundRecordingTest, ARideSoundsInTheRecordingWhereTheLogSaysAndIsSilentWhil
 
 namespace {
 
-// The next JSON answer of a session, null when the game ended.
-nlohmann::json Ask(GallopSession& game, const std::string& command) {
-    game.Send(command);
-    for (std::string line;;) {
-        line = game.ReadLine();
-        if (line.empty()) return nlohmann::json();
-        if (line.rfind("{\"", 0) == 0) return nlohmann::json::parse(line);
-    }
-}
-
 // How far each screenshot's picture differs from the other's inside `r`: the share of pixels changed.
 double ChangedShare(const Texture& a, const Texture& b, const nlohmann::json& printedRect) {
     const auto r = printedRect["rect"];
@@ -162,46 +153,22 @@ TEST(SoundRecordingTest, TheHouseVideosTrackIsHeardWhileItPlaysAloneAndNotOnceIt
     TempDir dir;
     const std::string wav = dir / "heard.wav";
     TestHttpServer server;
-    const std::vector<uint8_t> png = Texture(8, 8).EncodePNG();
-    nlohmann::json games = nlohmann::json::array();
-    for (std::string name : {"Alpha", "Beta"}) {
-        server.Reply("/" + name + "/video.mp4", 200, video, "video/mp4");
-        server.Reply("/" + name + "/icon.png", 200, std::string(png.begin(), png.end()), "image/png");
-        server.Reply("/" + name + "/feature.png", 200, std::string(png.begin(), png.end()), "image/png");
-        games.push_back({{"gameName", name},
-                         {"gameNameOnVideo", name},
-                         {"gameUrl", "https://example.com/" + name},
-                         {"iconUrl", server.Url("/" + name + "/icon.png")},
-                         {"featureUrl", server.Url("/" + name + "/feature.png")},
-                         {"videoUrl", server.Url("/" + name + "/video.mp4")}});
-    }
-    server.Reply("/gameMeta.json", 200,
-                 nlohmann::json{{"version", 3}, {"enableCrossPromotion", true}, {"games", games}}.dump(),
-                 "application/json");
+    const std::string meta = ServePromotedGames(server, video);
     nlohmann::json first, picture, closeButton, next, closed;
     {
-        GallopSession game({"--data-dir", dir / "data", "--keep-log", "--config-url",
-                            server.Url("/gameMeta.json"), "--dt", "0.05", "--script", "-"},
-                           {{"DISPLAY", display.name()},
-                            {"LIBGL_ALWAYS_SOFTWARE", "1"},
-                            {"ASAN_OPTIONS", "detect_leaks=0"},
-                            {"ALSOFT_CONF", WriteRecordingConfig(dir / "alsoft.conf", wav)}});
-        game.Send("frames 3");
-        game.Send("click ConsentPanel/AcceptButton");
-        game.Send("wait 2.5");
-        bool downloaded = false;
-        for (int i = 0; i < 200 && !downloaded; ++i) {
-            game.Send("wait 0.2");
-            nlohmann::json save = Ask(game, "print save");
-            downloaded = save.contains("mainJSON") && save["mainJSON"].value("isAllAdsDownloaded", false);
-        }
-        ASSERT_TRUE(downloaded) << "the house ads were not downloaded";
+        GallopSession game(
+            {"--data-dir", dir / "data", "--keep-log", "--config-url", meta, "--dt", "0.05", "--script", "-"},
+            {{"DISPLAY", display.name()},
+             {"LIBGL_ALWAYS_SOFTWARE", "1"},
+             {"ASAN_OPTIONS", "detect_leaks=0"},
+             {"ALSOFT_CONF", WriteRecordingConfig(dir / "alsoft.conf", wav)}});
+        ASSERT_TRUE(WaitForHouseAds(game)) << "the house ads were not downloaded";
         game.Send("wait 1");  // the ad objects come on 3 s after the start
         game.Send("click menuPanel/MoreGamesButton");
         game.Send("frames 3");
-        first = Ask(game, "print ads");
-        picture = Ask(game, "print rect HouseVideo/Ad/videoTexture");
-        closeButton = Ask(game, "print rect HouseVideo/Ad/closeButton");
+        first = game.Ask("print ads");
+        picture = game.Ask("print rect HouseVideo/Ad/videoTexture");
+        closeButton = game.Ask("print rect HouseVideo/Ad/closeButton");
         game.Send("screenshot " + dir / "video.png");
         game.Send("wait 0.5");
         game.Send("screenshot " + dir / "video-later.png");
@@ -209,7 +176,7 @@ TEST(SoundRecordingTest, TheHouseVideosTrackIsHeardWhileItPlaysAloneAndNotOnceIt
         // which a slow frame (a screenshot) can put off a little.
         for (int i = 0; i < 50 && next.dump().find("\"Beta\"") == std::string::npos; ++i) {
             game.Send("wait 0.2");
-            next = Ask(game, "print ads");
+            next = game.Ask("print ads");
         }
         game.Send("wait 0.5");
         ASSERT_TRUE(closeButton.contains("rect")) << closeButton;
@@ -221,7 +188,7 @@ TEST(SoundRecordingTest, TheHouseVideosTrackIsHeardWhileItPlaysAloneAndNotOnceIt
             game.Send("frames 1");
         }
         game.Send("wait 0.5");
-        closed = Ask(game, "print ads");
+        closed = game.Ask("print ads");
         // The output records on in real time while the game waits for its next line: the menu's
         // music queued, then nothing.
         std::this_thread::sleep_for(std::chrono::milliseconds(1200));

@@ -24,6 +24,7 @@
 #include "engine/backend/sdl/AdOverlay.h"
 #include "engine/backend/sdl/ShareNote.h"
 #include "engine/media/Texture.h"
+#include "support/HouseAds.h"
 #include "support/RunGallop.h"
 #include "support/TestHttpServer.h"
 #include "support/XvfbTest.h"
@@ -176,15 +177,6 @@ protected:
         for (auto& n : names)
             std::filesystem::copy_file(dir / n, std::string(keep) + "/" + n,
                                        std::filesystem::copy_options::overwrite_existing);
-    }
-    // The next JSON answer of a session, null when the game ended.
-    static nlohmann::json Ask(GallopSession& game, const std::string& command) {
-        game.Send(command);
-        for (std::string line;;) {
-            line = game.ReadLine();
-            if (line.empty()) return nlohmann::json();
-            if (line.rfind("{\"", 0) == 0) return nlohmann::json::parse(line);
-        }
     }
     // A press and a release at (x, y) in drawable pixels, a frame each, where a player would click.
     static void ClickAt(GallopSession& game, float x, float y) {
@@ -367,7 +359,6 @@ TEST_F(WindowTest, TheNetworksAdsShowTheirTestCreativesOnlyTheCloseButtonEndsOne
         "http://127.0.0.1:" + std::to_string(TestHttpServer::UnusedPort()) + "/x.json";
     GallopSession game({"--data-dir", dir / "data", "--config-url", nowhere, "--dt", "0.05", "--script", "-"},
                        WindowEnv());
-    auto ask = [&](const std::string& command) { return Ask(game, command); };
     auto active = [](const nlohmann::json& scene, const std::string& name) {
         for (const auto& path : scene["active"])
             if (std::string p = path; p.size() >= name.size() && p.ends_with(name)) return true;
@@ -383,7 +374,7 @@ TEST_F(WindowTest, TheNetworksAdsShowTheirTestCreativesOnlyTheCloseButtonEndsOne
     game.Send("click menuPanel/RateButton");
     game.Send("click menuPanel/ShareButton");
     game.Send("frames 2");
-    nlohmann::json clip = ask("print clipboard");
+    nlohmann::json clip = game.Ask("print clipboard");
     game.Send("screenshot " + dir / "share.png");
     game.Send("wait 2.5");
     game.Send("screenshot " + dir / "share-gone.png");
@@ -392,30 +383,30 @@ TEST_F(WindowTest, TheNetworksAdsShowTheirTestCreativesOnlyTheCloseButtonEndsOne
     game.Send("ad place canShowAdOnMenuPlayButton on network");  // off in the shipped document
     game.Send("click menuPanel/PlayButton");
     game.Send("frames 3");
-    nlohmann::json back = ask("print rect horseSelection/BackButton");
+    nlohmann::json back = game.Ask("print rect horseSelection/BackButton");
     ASSERT_TRUE(back.contains("rect")) << back;
     ClickAt(game, back);
     game.Send("frames 3");
-    nlohmann::json during = ask("print scene"), adsDuring = ask("print ads");
+    nlohmann::json during = game.Ask("print scene"), adsDuring = game.Ask("print ads");
     game.Send("screenshot " + dir / "ad.png");
     ClickAt(game, (close.x0 + close.x1) / 2, (close.y0 + close.y1) / 2);
     game.Send("frames 3");
-    nlohmann::json after = ask("print scene"), adsAfter = ask("print ads");
+    nlohmann::json after = game.Ask("print scene"), adsAfter = game.Ask("print ads");
 
     // On to the level selection: the network banner at the bottom, and a rewarded video for coins.
     game.Send("click horseSelection/PlayButton");
     game.Send("click modeSelectionPanel/PlayButton");
     game.Send("ad fill rewarded on");
     game.Send("wait 2");
-    nlohmann::json adsBanner = ask("print ads");
+    nlohmann::json adsBanner = game.Ask("print ads");
     game.Send("screenshot " + dir / "banner.png");
     game.Send("click levelSelectionPanel/FreeCoinsButton");
     game.Send("frames 3");
-    nlohmann::json adsRewarded = ask("print ads");
+    nlohmann::json adsRewarded = game.Ask("print ads");
     game.Send("screenshot " + dir / "rewarded.png");
     ClickAt(game, (close.x0 + close.x1) / 2, (close.y0 + close.y1) / 2);
     game.Send("frames 3");
-    nlohmann::json adsRewardedAfter = ask("print ads");
+    nlohmann::json adsRewardedAfter = game.Ask("print ads");
     game.Send("quit");
     ASSERT_EQ(game.Finish(), 0);
 
@@ -555,53 +546,26 @@ TEST_F(WindowTest, TheHouseVideoPlaysOnScreenHandsOverToTheNextGamesAtItsEndAndI
     if (!file) GTEST_SKIP() << "no test video (ffmpeg could not make it)";
     const std::string video{std::istreambuf_iterator<char>(file), {}};
     TestHttpServer server;
-    const std::vector<uint8_t> png = Texture(8, 8).EncodePNG();
-    nlohmann::json games = nlohmann::json::array();
-    for (std::string name : {"Alpha", "Beta"}) {
-        server.Reply("/" + name + "/video.mp4", 200, video, "video/mp4");
-        server.Reply("/" + name + "/icon.png", 200, std::string(png.begin(), png.end()), "image/png");
-        server.Reply("/" + name + "/feature.png", 200, std::string(png.begin(), png.end()), "image/png");
-        games.push_back({{"gameName", name},
-                         {"gameNameOnVideo", name + " - the video"},
-                         {"gameUrl", "https://example.com/" + name},
-                         {"iconUrl", server.Url("/" + name + "/icon.png")},
-                         {"featureUrl", server.Url("/" + name + "/feature.png")},
-                         {"videoUrl", server.Url("/" + name + "/video.mp4")}});
-    }
-    server.Reply("/gameMeta.json", 200,
-                 nlohmann::json{{"version", 3}, {"enableCrossPromotion", true}, {"games", games}}.dump(),
-                 "application/json");
-    GallopSession game({"--data-dir", dir / "data", "--config-url", server.Url("/gameMeta.json"), "--dt",
-                        "0.05", "--script", "-"},
+    const std::string meta = ServePromotedGames(server, video, " - the video");
+    GallopSession game({"--data-dir", dir / "data", "--config-url", meta, "--dt", "0.05", "--script", "-"},
                        WindowEnv());
-    auto ask = [&](const std::string& command) { return Ask(game, command); };
 
-    game.Send("frames 3");
-    game.Send("click ConsentPanel/AcceptButton");
-    game.Send("wait 2.5");  // on to the main menu
-    bool downloaded = false;
-    for (int i = 0; i < 200 && !downloaded; ++i) {
-        game.Send("wait 0.2");
-        nlohmann::json save = ask("print save");
-        downloaded = save.contains("mainJSON") && save["mainJSON"].value("isAllAdsDownloaded", false);
-        if (!downloaded) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ASSERT_TRUE(downloaded) << "the house ads were not downloaded";
+    ASSERT_TRUE(WaitForHouseAds(game)) << "the house ads were not downloaded";
     game.Send("wait 1");  // the ad objects come on 3 s after the start
     game.Send("click menuPanel/MoreGamesButton");
     game.Send("frames 3");
-    nlohmann::json first = ask("print ads"), scene = ask("print scene");
-    nlohmann::json picture = ask("print rect HouseVideo/Ad/videoTexture");
-    nlohmann::json closeButton = ask("print rect HouseVideo/Ad/closeButton");
+    nlohmann::json first = game.Ask("print ads"), scene = game.Ask("print scene");
+    nlohmann::json picture = game.Ask("print rect HouseVideo/Ad/videoTexture");
+    nlohmann::json closeButton = game.Ask("print rect HouseVideo/Ad/closeButton");
     game.Send("screenshot " + dir / "house-video.png");
     game.Send("frames 10");  // half a second of the video
     game.Send("screenshot " + dir / "house-video-later.png");
     game.Send("wait 3");  // past the end of the 3-second video
-    nlohmann::json next = ask("print ads");
+    nlohmann::json next = game.Ask("print ads");
     ASSERT_TRUE(closeButton.contains("rect")) << closeButton;
     ClickAt(game, closeButton);
     game.Send("frames 3");
-    nlohmann::json closed = ask("print ads"), after = ask("print scene");
+    nlohmann::json closed = game.Ask("print ads"), after = game.Ask("print scene");
     game.Send("quit");
     ASSERT_EQ(game.Finish(), 0);
 

@@ -105,6 +105,15 @@ void GallopSession::Send(const std::string& line) {
         throw std::runtime_error("write failed");
 }
 
+nlohmann::json GallopSession::Ask(const std::string& command) {
+    Send(command);
+    for (std::string line;;) {
+        line = ReadLine();
+        if (line.empty()) return nlohmann::json();
+        if (line.rfind("{\"", 0) == 0) return nlohmann::json::parse(line);
+    }
+}
+
 std::string GallopSession::ReadLine() {
     for (;;) {
         if (auto nl = buffer_.find('\n'); nl != std::string::npos) {

@@ -6,6 +6,7 @@
 // starts ever talks to a config server that happens to run on this machine (make play's, on 8642).
 
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,8 @@ public:
 
     void Send(const std::string& line);  // one command; a newline is added
     std::string ReadLine();              // blocks until a whole line arrives ("" at end of output)
-    int Finish();                        // closes its input, waits, returns the exit status
+    nlohmann::json Ask(const std::string& command);  // the next JSON answer after it; null at the end
+    int Finish();                                    // closes its input, waits, returns the exit status
 
 private:
     int pid_ = -1;

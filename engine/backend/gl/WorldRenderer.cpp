@@ -464,6 +464,7 @@ void WorldRenderer::DrawQueued(const WorldView& view) {
     Lap("scenery");
     BeginLit();
     bool blending = false;
+    const float reach = Reach(view);
     for (const QueuedDraw& d : draws_) {
         const WorldItem& m = *d.material;
         if (m.color.a < 1 && !blending) {
@@ -473,7 +474,7 @@ void WorldRenderer::DrawQueued(const WorldView& view) {
             blending = true;
         }
         SetMaterial(UseLit(LitPlacement::InWorld, &m, view), m);
-        if (d.batch->Draw(WorldBatch::View::Camera, cameraFrustum_, view.eye, Reach(view))) ++drawCalls_;
+        if (d.batch->Draw(WorldBatch::View::Camera, cameraFrustum_, view.eye, reach)) ++drawCalls_;
         triangles_ += d.batch->drawnTriangles();
     }
     VertexArray::Unbind();
