@@ -292,7 +292,35 @@ def coin_far(rng):
     return m
 
 
-FAR = {"Pine": pine_far, "Oak": oak_far, "Bush": bush_far, "Coin": coin_far}
+def rock_far(rng):
+    """Six sides in four rings, bumped like the near rock (the same draws), so the outline holds."""
+    m = Mesh()
+    grey = (0.52, 0.5, 0.47)
+    bumps = [random.Random("gallop-prop-Rock").uniform(0.85, 1.15) for _ in range(12)]
+    pts = [(0, -0.3, 0), (0, 0.3, 0), (0, 0.62, 0), (0, 0.8, 0)]
+    radii = [(0.6, 0.5), (0.85, 0.7), (0.58, 0.5), (0.1, 0.1)]
+    m.tube(pts, radii, lambda i: [(0, 1.0)],
+           lambda i, a, p: mix_colour(grey, (0.35, 0.36, 0.3), 0.3 if i == 0 else 0.0), sides=6, up=(0, 0, 1),
+           caps=OPEN)
+    for v, p in enumerate(m.positions):
+        a = math.atan2(p[2], p[0])
+        f = bumps[int((a + math.pi) / (2 * math.pi) * 12) % 12]
+        m.positions[v] = (p[0] * f, p[1], p[2] * f)
+    return m
+
+
+def fence_far(rng):
+    """A section as a fence down the course shows it: the post at its start (the one at its end is the
+    next section's) without top, and the rails' long faces."""
+    m = Mesh()
+    m.box((-1.5, 0.6, 0), (0.08, 0.6, 0.08), WOOD_DARK, hidden=((1, -1), (1, 1)))
+    for y in (0.55, 1.0):
+        m.box((0, y, 0), (1.55, 0.06, 0.04), WOOD, hidden=((0, -1), (0, 1), (1, -1), (1, 1)))
+    return m
+
+
+FAR = {"Pine": pine_far, "Oak": oak_far, "Bush": bush_far, "Coin": coin_far, "Rock": rock_far,
+       "Fence": fence_far}
 
 
 def main():

@@ -91,6 +91,11 @@ void SceneManager::LoadSceneNow(std::string_view name) {
         std::get<std::function<void()>>(source)();
 }
 
+bool SceneManager::LoadDueBy(uint64_t frame) {
+    const State& s = ScenesSlot();
+    return s.pending && s.pending->dueFrame <= frame;
+}
+
 uint64_t SceneManager::LoadCount() {
     return ScenesSlot().loadCount;
 }

@@ -53,6 +53,7 @@ public:
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);  // end of next frame
     static void LoadSceneNow(std::string_view name);  // at once (the first scene; tests)
 
+    static bool LoadDueBy(uint64_t frame);  // a requested switch is made in that frame or before
     static uint64_t LoadCount();  // scenes loaded so far; changes whenever the active scene is replaced
     static std::string GetActiveSceneName();  // name of the active scene ("" before the first)
     static Scene& ActiveScene();

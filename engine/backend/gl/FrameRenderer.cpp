@@ -97,6 +97,10 @@ void FrameRenderer::KeepTheHeap() {
 #endif
 }
 
+bool FrameRenderer::timed() const {
+    return timer_->enabled();
+}
+
 int FrameRenderer::worldDrawCalls() const {
     return world_->drawCalls();
 }
@@ -248,19 +252,22 @@ void FrameRenderer::DrawElement(const UIElement& e) {
     }
 }
 
-void FrameRenderer::Draw(int width, int height, const std::function<void(UiRenderer&)>& overlay) {
+void FrameRenderer::Draw(int width, int height, const std::function<void(UiRenderer&)>& overlay,
+                         const std::function<void()>& beforeDrawing) {
     ++frame_;
     timer_->BeginFrame();
-    glViewport(0, 0, width, height);
-    // The sky covers whatever the world does not, so only depth needs clearing.
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-
     WorldView view;
     view.width = width, view.height = height;
     CollectWorld(height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f, view);
     timer_->Lap("collect");
-    world_->Draw(view, items_);
+    world_->Prepare(view, items_);
+    if (beforeDrawing) beforeDrawing();
+
+    glViewport(0, 0, width, height);
+    // The sky covers whatever the world does not, so only depth needs clearing.
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    world_->Draw(view);
 
     ui_->Begin(width, height);
     for (const UIElement& e : UILayout::elements()) DrawElement(e);

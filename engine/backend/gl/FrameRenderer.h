@@ -33,7 +33,11 @@ public:
     FrameRenderer& operator=(const FrameRenderer&) = delete;
 
     // Into the bound framebuffer; `overlay` adds the backend's own quads above the scenes' UI.
-    void Draw(int width, int height, const std::function<void(UiRenderer&)>& overlay = {});
+    // `beforeDrawing` runs once the frame is worked out, before its first pixel is drawn: the
+    // moment to show the last frame, which the GPU may still have been drawing until then.
+    void Draw(int width, int height, const std::function<void(UiRenderer&)>& overlay = {},
+              const std::function<void()>& beforeDrawing = {});
+    bool timed() const;  // the passes are timed (each waits for the GPU)
 
     int worldDrawCalls() const;  // of the last frame
     int uiDrawCalls() const;

@@ -25,8 +25,9 @@ uniform vec2 uUvOffset;
 // Hands the lit fragment stage its inputs, the point's place in the shadow map among them, how deep
 // in the fog it stands, and the light it gets: the facets carry one normal each, so the light worked
 // out at a triangle's corners is the light across it (and across the few smooth surfaces, the ground's
-// gentle relief and the horses, it varies too slowly to tell). The fragment stage is left the shadow,
-// the texture and the fog: on a software GPU every pixel's instruction counts.
+// gentle relief and the horses, it varies too slowly to tell). The light comes times the colour, in
+// the part a shadow leaves and the part it takes away; the fragment stage is left the shadow, the
+// texture and the fog. On a software GPU every value handed on is worked out again at every pixel.
 const char* const litEmit = R"(
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
@@ -35,30 +36,33 @@ uniform vec2 uFog;  // where the fog starts and where it hides all; none when y 
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec4 uColor;
+uniform float uShadowBias;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vColor;
-out vec3 vShadow;
+out vec3 vShadow;     // the point in the shadow map, its depth less the bias its slope needs
 out float vFog;
-out float vFacing;      // how squarely the face meets the sun
-out vec3 vAlwaysLit;    // the sky's light and the part of the sun's a shadow leaves
-out vec3 vShadowable;   // the part of the sun's light a shadow takes away
+out vec4 vLit;        // colour times the sky's light and the part of the sun's a shadow leaves; alpha
+out vec3 vShadowable; // colour times the part of the sun's light a shadow takes away
 void Emit(vec4 world, vec3 normal, vec2 uv, vec4 color) {
     vWorld = world.xyz;
     vNormal = normal;
     vUv = uv;
-    vColor = color;
-    vShadow = (uLightViewProjection * world).xyz * 0.5 + 0.5;
     vFog = uFog.y > uFog.x ? clamp((distance(world.xyz, uEye) - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0) : 0.0;
     // Half-Lambert: faces turned from the sun keep some shape instead of going flat dark; a shadow
-    // leaves 35 % of the sun's light.
+    // leaves 35 % of the sun's light. Faces turned away are dark already and take no shadow, so the
+    // map's edge along their outline never shows.
     vec3 n = normalize(normal);
-    vFacing = dot(n, -uLightDirection);
-    float wrap = vFacing * 0.5 + 0.5;
+    float facing = dot(n, -uLightDirection);
+    float wrap = facing * 0.5 + 0.5;
     vec3 sun = uLightColor * (wrap * wrap);
-    vAlwaysLit = uAmbient * (0.75 + 0.25 * n.y) + sun * 0.35;
-    vShadowable = sun * 0.65;
+    float shadowed = facing > 0.0 ? 1.0 : 0.0;
+    vec4 base = uColor * color;
+    vLit = vec4(base.rgb * (uAmbient * (0.75 + 0.25 * n.y) + sun * (1.0 - 0.65 * shadowed)), base.a);
+    vShadowable = base.rgb * sun * (0.65 * shadowed);
+    vShadow = (uLightViewProjection * world).xyz * 0.5 + 0.5;
+    vShadow.z -= uShadowBias * (1.0 + 2.0 * (1.0 - facing));
     gl_Position = uViewProjection * world;
 }
 )";
@@ -113,11 +117,9 @@ const std::string skinnedDepthVertex = std::string(depthEmit) + placedByJoints;
 // the work it skips. The sun's terms live in functions of their own (below).
 const char* const litFragment = R"(
 in vec2 vUv;
-in vec4 vColor;
 in vec3 vShadow;
 in float vFog;
-in float vFacing;
-in vec3 vAlwaysLit;
+in vec4 vLit;
 in vec3 vShadowable;
 #ifdef GLOSSY
 in vec3 vWorld;
@@ -127,39 +129,37 @@ uniform vec3 uLightColor;
 uniform vec3 uEye;
 uniform float uGloss;
 #endif
-float Sunlit(vec3 shadowCoord, float facing);
+float Sunlit(vec3 shadowCoord);
 vec3 Glint(vec3 n, vec3 toEye, vec3 toSun, float gloss);
-uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
+    float sun = Sunlit(vShadow);
+    vec3 lit = vLit.rgb + vShadowable * sun;
 #ifdef TEXTURED
-    vec4 base = uColor * texture(uTexture, vUv) * vColor;
+    vec4 picture = texture(uTexture, vUv);
+    lit *= picture.rgb;
+    float alpha = vLit.a * picture.a;
 #else
-    vec4 base = uColor * vColor;
+    float alpha = vLit.a;
 #endif
-    float sun = Sunlit(vShadow, vFacing);
-    vec3 lit = base.rgb * (vAlwaysLit + vShadowable * sun);
 #ifdef GLOSSY
     lit += uLightColor * Glint(normalize(vNormal), normalize(uEye - vWorld), -uLightDirection, uGloss) * sun;
 #endif
-    fragColor = vec4(mix(lit, uFogColor, vFog), base.a);
+    fragColor = vec4(mix(lit, uFogColor, vFog), alpha);
 }
 )";
 
 // How much of the sun reaches a point: one comparison against the shadow map, which the depth
-// texture's linear filter turns into a 2 x 2 soft edge. Points outside the map, and faces turned
-// from the sun (already dark), are left lit so the edge of the map never shows.
+// texture's linear filter turns into a 2 x 2 soft edge. Points outside the map are left lit so the
+// edge of the map never shows.
 const char* const shadowTerms = R"(
 uniform highp sampler2DShadow uShadowMap;
-uniform float uShadowBias;
-float Sunlit(vec3 shadowCoord, float facing) {
+float Sunlit(vec3 shadowCoord) {
 #ifdef SHADOWED
-    if (facing <= 0.0) return 1.0;
-    if (any(lessThan(shadowCoord, vec3(0.0))) || any(greaterThan(shadowCoord, vec3(1.0)))) return 1.0;
-    float slope = uShadowBias * (1.0 + 2.0 * (1.0 - facing));
-    return texture(uShadowMap, vec3(shadowCoord.xy, shadowCoord.z - slope));
+    if (any(lessThan(shadowCoord.xy, vec2(0.0))) || any(greaterThan(shadowCoord, vec3(1.0)))) return 1.0;
+    return texture(uShadowMap, shadowCoord);
 #else
     return 1.0;
 #endif

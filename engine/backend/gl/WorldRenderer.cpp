@@ -27,9 +27,10 @@ namespace {
 constexpr int settleFrames = 30;
 
 // A mesh is drawn instanced from this many copies on, if it is detailed enough that copying it into a
-// batch would cost more than a matrix a copy (boxes and other small shapes merge cheaper). Copies that
-// move (the spinning coins) are instanced too: their matrices are sent again each frame, not their
-// triangles.
+// batch would cost more than a matrix a copy (boxes and other small shapes merge cheaper), or if it
+// has a far version (the fence sections and rocks down a course: a batch would draw them all in full).
+// Copies that move (the spinning coins) are instanced too: their matrices are sent again each frame,
+// not their triangles.
 constexpr int instanceCopies = 4;
 constexpr size_t instanceVertices = 100;
 
@@ -130,7 +131,7 @@ void WorldRenderer::DrawSky(const WorldView& view) {
     triangles_ += kSkyTriangles;
 }
 
-void WorldRenderer::Draw(const WorldView& view, const std::vector<WorldItem>& items) {
+void WorldRenderer::Prepare(const WorldView& view, const std::vector<WorldItem>& items) {
     ++frame_;
     drawCalls_ = 0;
     triangles_ = 0;
@@ -141,6 +142,9 @@ void WorldRenderer::Draw(const WorldView& view, const std::vector<WorldItem>& it
     TrackMovement(items);
     QueueBatches(items, view);
     Lap("queue");
+}
+
+void WorldRenderer::Draw(const WorldView& view) {
     DrawShadows(view);
     Lap("shadow");
     DrawQueued(view);
@@ -237,7 +241,7 @@ void WorldRenderer::QueueInstanced(const std::vector<WorldItem>& items, const Wo
     auto keyOf = [&](size_t i) { return MixKey(keys_[i], reinterpret_cast<uintptr_t>(items[i].mesh)); };
     auto candidate = [&](size_t i) {
         const WorldItem& it = items[i];
-        return it.color.a >= 1 && it.mesh->vertices.size() >= instanceVertices &&
+        return it.color.a >= 1 && (it.mesh->vertices.size() >= instanceVertices || it.mesh->far) &&
                glm::determinant(glm::mat3(it.world)) > 0;  // mirrored copies would face inside out
     };
     for (size_t i : order_)

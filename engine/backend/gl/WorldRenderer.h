@@ -75,7 +75,11 @@ public:
     WorldRenderer(const WorldRenderer&) = delete;
     WorldRenderer& operator=(const WorldRenderer&) = delete;
 
-    void Draw(const WorldView& view, const std::vector<WorldItem>& items);
+    // A frame in two steps: Prepare works out what the view shows (batches, copies, the shadow
+    // map's square) and sends the vertex data; Draw renders it into the bound framebuffer. Between
+    // the two the caller may still show the last frame: Prepare draws nothing.
+    void Prepare(const WorldView& view, const std::vector<WorldItem>& items);
+    void Draw(const WorldView& view);
     void SetPassTimer(PassTimer* timer) { timer_ = timer; }
     // Makes the programs a ride draws with (else made on first use); a frame with no world to draw,
     // a menu's, is the time for it.

@@ -28,6 +28,7 @@
 #include "engine/media/Texture.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Share.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 
 namespace {
@@ -82,12 +83,15 @@ struct SdlBackend::Impl {
     Clock::time_point lastFrame{};
     bool started = false;
     bool presented = false;           // a frame is on the screen
+    bool swapPending = false;         // the last frame is drawn but not yet shown
     bool controllersStarted = false;  // in the frame after the first
     float fixedStep = 0;
     bool keepLastFrame = false;
     std::unique_ptr<Texture> keptFrame;  // the last presented frame, when kept
 
     void Draw();  // the scenes, their UI and the backend's overlays
+    void ShowPendingFrame();
+    void FinishFrame();  // shows what Draw drew, at once or once the next frame is worked out
     // The back buffer as an opaque picture, top row first.
     std::unique_ptr<Texture> ReadFrame() const;
 };
@@ -219,17 +223,40 @@ void SdlBackend::Impl::Draw() {
     // As the network stands now: an ad put up in this frame shows in it, one closed does not.
     adOverlay.Update(Time::unscaledTime(), w, h);
     shareNote.Update(Time::unscaledTime());
-    renderer->Draw(w, h, [&](UiRenderer& ui) {
-        adOverlay.Draw(ui, renderer->assets());
-        shareNote.Draw(ui, w, h);
-    });
+    renderer->Draw(
+        w, h,
+        [&](UiRenderer& ui) {
+            adOverlay.Draw(ui, renderer->assets());
+            shareNote.Draw(ui, w, h);
+        },
+        [&] { ShowPendingFrame(); });
+}
+
+void SdlBackend::Impl::ShowPendingFrame() {
+    if (!swapPending) return;
+    swapPending = false;
+    window->Swap();
+}
+
+void SdlBackend::Impl::FinishFrame() {
+    // A frame is sent to the GPU and shown when the next one is worked out and about to be drawn,
+    // so the game's next step runs while the GPU (on a software rasteriser, the other cores) still
+    // draws this one. The first frame goes at once, as does the last before a scene load (a
+    // loading panel must be on the screen while the load runs) and every frame whose passes are
+    // timed.
+    if (!presented || renderer->timed() || SceneManager::LoadDueBy(Time::frameCount() + 1)) {
+        window->Swap();
+        presented = true;
+        return;
+    }
+    glFlush();
+    swapPending = true;
 }
 
 void SdlBackend::Present() {
     impl_->Draw();
     if (impl_->keepLastFrame) impl_->keptFrame = impl_->ReadFrame();
-    impl_->window->Swap();
-    impl_->presented = true;
+    impl_->FinishFrame();
 }
 
 void SdlBackend::PushPointer(float x, float y, PointerAction action) {
@@ -292,6 +319,7 @@ void SdlBackend::SaveScreenshot(const std::string& path) {
     impl_->Draw();
     WritePng(*impl_->ReadFrame(), path);
     impl_->window->Swap();  // what was drawn for the picture is what the window shows
+    impl_->presented = true;
 }
 
 bool SdlBackend::SaveLastFrame(const std::string& path) const {

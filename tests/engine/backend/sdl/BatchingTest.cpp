@@ -231,7 +231,8 @@ TEST_F(BatchingTest, ScenerysCopiesAreOneDrawCallHoweverManyAndTheSkinnedHorseOn
 }
 
 // A copy that looks small takes its model's far version; one near the camera keeps every triangle.
-// Spinning copies (the coins) are instanced too and choose the same way each frame.
+// Spinning copies (the coins) are instanced too and choose the same way each frame, as are small
+// models that have a far version (the fence sections), which would otherwise be batched in full.
 TEST_F(BatchingTest, CopiesThatLookSmallAreDrawnInTheirModelsFarVersion) {
     auto triangles = [](const std::string& model) {
         return static_cast<int>(ModelFile::Load(Assets::PathOf(model)).indices.size() / 3);
@@ -240,6 +241,8 @@ TEST_F(BatchingTest, CopiesThatLookSmallAreDrawnInTheirModelsFarVersion) {
     const int coin = triangles("models/Coin.glb"), coinFar = triangles("models/Coin.far.glb");
     ASSERT_LT(pineFar * 2, pine);
     ASSERT_LT(coinFar * 3, coin);
+    const int fence = triangles("models/Fence.glb"), fenceFar = triangles("models/Fence.far.glb");
+    ASSERT_LT(fenceFar * 2, fence);
 
     GameObject* camera = GameObject::Create("Main Camera");
     camera->tag = "MainCamera";
@@ -251,6 +254,9 @@ TEST_F(BatchingTest, CopiesThatLookSmallAreDrawnInTheirModelsFarVersion) {
             GameObject* tree = GameObject::Create("Pine");
             tree->transform.position = {float(i) * 2 - 7, 0, z};
             tree->AddComponent<MeshRenderer>()->mesh = "models/Pine.glb";
+            GameObject* section = GameObject::Create("Fence");
+            section->transform.position = {float(i) * 3 - 12, 0, z + 3};
+            section->AddComponent<MeshRenderer>()->mesh = "models/Fence.glb";
         }
         for (float z : {-7.0f, 30.0f}) {  // 3 m away, and 40 m
             GameObject* c = GameObject::Create("Coin");
@@ -264,8 +270,8 @@ TEST_F(BatchingTest, CopiesThatLookSmallAreDrawnInTheirModelsFarVersion) {
         Engine::RunFrame();
         SCOPED_TRACE("frame " + std::to_string(frame));
         EXPECT_EQ(window->lastFrame().worldTriangles,
-                  8 * (pine + pineFar + coin + coinFar) + WorldRenderer::kSkyTriangles)
-            << "the near trees and coins in full, the far ones in their far version, and the sky";
+                  8 * (pine + pineFar + coin + coinFar + fence + fenceFar) + WorldRenderer::kSkyTriangles)
+            << "the near trees, coins and fences in full, the far ones in their far version, and the sky";
     }
 }
 
