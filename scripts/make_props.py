@@ -277,17 +277,22 @@ def bush_far(rng):
 
 
 def coin_far(rng):
-    """The coin in twelve sides: the boss, the field and the rim keep their shape and colours (it is
-    seen from a few metres on); the groove and the milling are too fine to see there."""
+    """The coin in twelve sides as it looks from a few metres on: the boss and the gold falling off
+    to the dark rim keep their shape and colours; the groove, the field's slope, the rim's lip and
+    the milling are too fine to see there."""
     m = Mesh()
     r = 0.24
     bright, field, dark = (1.0, 0.86, 0.3), mix_colour(GOLD, GOLD_DARK, 0.3), GOLD_DARK
+    rim = mix_colour(dark, (0.55, 0.35, 0.03), 0.5)
     for sign in (1, -1):
         def band(profile, colour):
             lathe(m, [(q, sign * z) for q, z in profile], colour, 12, back=sign < 0)
         band([(0, 0.075), (0.12, 0.045)], lambda a: bright)
-        band([(0.12, 0.045), (0.2, 0.028)], lambda a: field)
-        band([(0.2, 0.028), (0.205, 0.046), (r, 0.04)], lambda a: mix_colour(dark, (0.55, 0.35, 0.03), 0.5))
+        # One band from the boss to the rim, its colour running from the field's to the rim's.
+        outer = len(m.positions) + 12
+        band([(0.12, 0.045), (r, 0.044)], lambda a: field)
+        for v in range(outer, len(m.positions)):
+            m.colours[v] = rim
     lathe(m, [(r, 0.04), (r, -0.04)], lambda a: dark, 12)
     return m
 

@@ -38,6 +38,8 @@ public:
     void Draw(int width, int height, const std::function<void(UiRenderer&)>& overlay = {},
               const std::function<void()>& beforeDrawing = {});
     bool timed() const;  // the passes are timed (each waits for the GPU)
+    // See WorldRenderer::flushAfterCourse: on for a desktop GPU or a software rasteriser.
+    void FlushAfterCourse(bool on) { world_->flushAfterCourse = on; }
 
     int worldDrawCalls() const;  // of the last frame
     int uiDrawCalls() const;

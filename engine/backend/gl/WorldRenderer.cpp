@@ -147,11 +147,22 @@ void WorldRenderer::Prepare(const WorldView& view, const std::vector<WorldItem>&
 void WorldRenderer::Draw(const WorldView& view) {
     DrawShadows(view);
     Lap("shadow");
-    DrawQueued(view);
-    // The sky last, at the far plane: the depth test skips every pixel the world already covers,
-    // which on a software rasteriser is most of the cost of a full-screen pass.
+    // The course's solid batches first (the ground, the track: most of the pixels), then the sky at
+    // the far plane, whose depth test skips every pixel they cover (on a software rasteriser most of
+    // the cost of a full-screen pass). With `flushAfterCourse` they go to the GPU there, and a
+    // software rasteriser's threads draw them while this thread works through the triangles of the
+    // horses and the scenery, which cover few pixels.
+    DrawBatches(view, false);
+    Lap("course");
     DrawSky(view);
     Lap("sky");
+    if (flushAfterCourse) glFlush();
+    DrawSkinned(view);
+    Lap("horse");
+    DrawInstanced(view);
+    Lap("scenery");
+    DrawBatches(view, true);  // what is see-through goes over everything, the sky included
+    Lap("blended");
     // Batches not drawn this frame are gone from the scene (or moved on): free them.
     std::erase_if(batches_, [&](auto& kv) { return kv.second->lastUsed != frame_; });
     std::erase_if(instanced_, [&](auto& kv) { return kv.second->lastUsed != frame_; });
@@ -461,22 +472,17 @@ void WorldRenderer::DrawSkinned(const WorldView& view) {
     }
 }
 
-void WorldRenderer::DrawQueued(const WorldView& view) {
-    DrawSkinned(view);  // the horses first: they stand in front of most of the course
-    Lap("horse");
-    DrawInstanced(view);
-    Lap("scenery");
+void WorldRenderer::DrawBatches(const WorldView& view, bool blended) {
     BeginLit();
-    bool blending = false;
+    if (blended) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    }
     const float reach = Reach(view);
     for (const QueuedDraw& d : draws_) {
         const WorldItem& m = *d.material;
-        if (m.color.a < 1 && !blending) {
-            glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-            blending = true;
-        }
+        if ((m.color.a < 1) != blended) continue;
         SetMaterial(UseLit(LitPlacement::InWorld, &m, view), m);
         if (d.batch->Draw(WorldBatch::View::Camera, cameraFrustum_, view.eye, reach)) ++drawCalls_;
         triangles_ += d.batch->drawnTriangles();
@@ -485,7 +491,6 @@ void WorldRenderer::DrawQueued(const WorldView& view) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glFrontFace(GL_CCW);
-    Lap("course");
 }
 
 void WorldRenderer::Lap(const char* pass) {

@@ -81,6 +81,10 @@ public:
     void Prepare(const WorldView& view, const std::vector<WorldItem>& items);
     void Draw(const WorldView& view);
     void SetPassTimer(PassTimer* timer) { timer_ = timer; }
+    // Sends the course and the sky to the GPU before the horses and the scenery are drawn (see
+    // Draw). Right for a desktop GPU and a software rasteriser; a phone's tiling GPU would store and
+    // load the whole screen for it.
+    bool flushAfterCourse = false;
     // Makes the programs a ride draws with (else made on first use); a frame with no world to draw,
     // a menu's, is the time for it.
     void PrepareShaders();  // laps each pass, when it is enabled
@@ -125,7 +129,7 @@ private:
     // Takes the repeated still meshes out of order_; each view gets the copies it sees.
     void QueueInstanced(const std::vector<WorldItem>& items, const WorldView& view);
     void PlaceShadowMap(const WorldView& view);  // the square of ground the map covers, this frame
-    void DrawQueued(const WorldView& view);      // opaque small to large, then blended
+    void DrawBatches(const WorldView& view, bool blended);  // the solid ones small to large, or the see-through
     void DrawShadows(const WorldView& view);     // what casts, into the map
     void DrawSky(const WorldView& view);
     void Lap(const char* pass);

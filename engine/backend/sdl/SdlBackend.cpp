@@ -131,6 +131,7 @@ SdlBackend::SdlBackend(const Options& options) : impl_(std::make_unique<Impl>())
     impl_->keepLastFrame = options.keepLastFrame;
     impl_->input = std::make_unique<SdlInput>();
     impl_->renderer = std::make_unique<FrameRenderer>(font.get());
+    impl_->renderer->FlushAfterCourse(true);  // a desktop GPU, or the processor's cores
     if (Sound s = sound.get(); s.out) {
         Log::Info("Sound: OpenAL on '" + s.out->deviceName() + "'");
         impl_->audio = std::move(s.out);
