@@ -261,6 +261,7 @@ void FrameRenderer::Draw(int width, int height, const std::function<void(UiRende
     CollectWorld(height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f, view);
     timer_->Lap("collect");
     world_->Prepare(view, items_);
+    world_->DrawShadowMap(view);
     if (beforeDrawing) beforeDrawing();
 
     glViewport(0, 0, width, height);

@@ -33,8 +33,9 @@ public:
     FrameRenderer& operator=(const FrameRenderer&) = delete;
 
     // Into the bound framebuffer; `overlay` adds the backend's own quads above the scenes' UI.
-    // `beforeDrawing` runs once the frame is worked out, before its first pixel is drawn: the
-    // moment to show the last frame, which the GPU may still have been drawing until then.
+    // `beforeDrawing` runs once the frame is worked out and its shadow map drawn, before its first
+    // pixel on the screen: the moment to show the last frame, which the GPU may still have been
+    // drawing until then.
     void Draw(int width, int height, const std::function<void(UiRenderer&)>& overlay = {},
               const std::function<void()>& beforeDrawing = {});
     bool timed() const;  // the passes are timed (each waits for the GPU)

@@ -74,25 +74,28 @@ uint64_t MaterialKey(const WorldItem& it, uint64_t base) {
 
 WorldRenderer::WorldRenderer() : sky_(std::make_unique<ShaderProgram>(kSkyShader)) {
     glGenVertexArrays(1, &skyVao_);
-    // A depth texture compared in the shader (GL 3.3 and GLES 3.0 alike); its linear filter blends
-    // the four nearest comparisons.
-    glGenTextures(1, &shadowMap_);
-    glBindTexture(GL_TEXTURE_2D, shadowMap_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
-                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    // Depth textures compared in the shader (GL 3.3 and GLES 3.0 alike); the linear filter blends the
+    // four nearest comparisons. Two, a frame's each in turn: the next frame's map is drawn while the
+    // GPU may still be reading the last one's.
+    glGenTextures(2, shadowMaps_);
+    glGenFramebuffers(2, shadowFramebuffers_);
+    for (int i = 0; i < 2; ++i) {
+        glBindTexture(GL_TEXTURE_2D, shadowMaps_[i]);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+                     GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffers_[i]);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMaps_[i], 0);
+        GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+    }
     glBindTexture(GL_TEXTURE_2D, 0);
-    glGenFramebuffers(1, &shadowFramebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
-    GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     clouds_ = std::make_unique<GlTexture>(*ProceduralTexture::Named("clouds"));
 }
@@ -102,8 +105,8 @@ WorldRenderer::~WorldRenderer() {
     skinnedMeshes_.clear();
     instanced_.clear();
     glDeleteVertexArrays(1, &skyVao_);
-    glDeleteFramebuffers(1, &shadowFramebuffer_);
-    glDeleteTextures(1, &shadowMap_);
+    glDeleteFramebuffers(2, shadowFramebuffers_);
+    glDeleteTextures(2, shadowMaps_);
 }
 
 void WorldRenderer::DrawSky(const WorldView& view) {
@@ -144,9 +147,12 @@ void WorldRenderer::Prepare(const WorldView& view, const std::vector<WorldItem>&
     Lap("queue");
 }
 
-void WorldRenderer::Draw(const WorldView& view) {
+void WorldRenderer::DrawShadowMap(const WorldView& view) {
     DrawShadows(view);
     Lap("shadow");
+}
+
+void WorldRenderer::Draw(const WorldView& view) {
     // The course's solid batches first (the ground, the track: most of the pixels), then the sky at
     // the far plane, whose depth test skips every pixel they cover (on a software rasteriser most of
     // the cost of a full-screen pass). With `flushAfterCourse` they go to the GPU there, and a
@@ -321,7 +327,8 @@ void WorldRenderer::PlaceShadowMap(const WorldView& view) {
 void WorldRenderer::DrawShadows(const WorldView& view) {
     if (!view.shadows) return;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    shadowSlot_ = 1 - shadowSlot_;
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffers_[shadowSlot_]);
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -413,7 +420,7 @@ void WorldRenderer::BeginLit() {
     glFrontFace(GL_CW);  // meshes wind counter-clockwise in a right-handed frame; the world is left-handed
     glDisable(GL_BLEND);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glBindTexture(GL_TEXTURE_2D, shadowMaps_[shadowSlot_]);
     glActiveTexture(GL_TEXTURE0);
 }
 

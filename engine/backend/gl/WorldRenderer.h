@@ -75,10 +75,13 @@ public:
     WorldRenderer(const WorldRenderer&) = delete;
     WorldRenderer& operator=(const WorldRenderer&) = delete;
 
-    // A frame in two steps: Prepare works out what the view shows (batches, copies, the shadow
-    // map's square) and sends the vertex data; Draw renders it into the bound framebuffer. Between
-    // the two the caller may still show the last frame: Prepare draws nothing.
+    // A frame in three steps: Prepare works out what the view shows (batches, copies, the shadow
+    // map's square) and sends the vertex data; DrawShadowMap draws the frame's shadow map (one of
+    // two, in turn: the last frame's may still be read); Draw renders the view into `view`'s
+    // framebuffer. Until Draw the caller may still show the last frame: the first two draw nothing
+    // it reads.
     void Prepare(const WorldView& view, const std::vector<WorldItem>& items);
+    void DrawShadowMap(const WorldView& view);
     void Draw(const WorldView& view);
     void SetPassTimer(PassTimer* timer) { timer_ = timer; }
     // Sends the course and the sky to the GPU before the horses and the scenery are drawn (see
@@ -136,7 +139,8 @@ private:
 
     LitProgram lit_[3][kLitVariants];  // by placement and features
     std::unique_ptr<ShaderProgram> sky_, depth_, instancedDepth_, skinnedDepth_;
-    unsigned shadowMap_ = 0, shadowFramebuffer_ = 0;
+    unsigned shadowMaps_[2] = {}, shadowFramebuffers_[2] = {};
+    int shadowSlot_ = 0;  // the map of this frame
     glm::mat4 lightViewProjection_{1};
     Frustum cameraFrustum_, sunFrustum_;  // this frame's
     std::unordered_map<const ModelData*, std::unique_ptr<SkinnedMesh>> skinnedMeshes_;
