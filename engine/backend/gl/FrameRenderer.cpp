@@ -265,9 +265,11 @@ void FrameRenderer::Draw(int width, int height, const std::function<void(UiRende
     if (beforeDrawing) beforeDrawing();
 
     glViewport(0, 0, width, height);
-    // The sky covers whatever the world does not, so only depth needs clearing.
+    // The sky covers whatever the world does not, but for the cells of it that are all the ground
+    // colour under the horizon (see the sky's program): the screen is cleared to that.
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    glClearColor(view.fogColor.r, view.fogColor.g, view.fogColor.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     world_->Draw(view);
 
     ui_->Begin(width, height);

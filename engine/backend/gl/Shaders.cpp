@@ -199,16 +199,22 @@ out vec3 vSky;         // the gradient
 out vec3 vSunLight;    // the sun and its haze, over the clouds too
 out vec3 vCloud;       // where the ray meets the cloud layer, before the divide by z
 out float vCloudFade;  // the clouds thin into the haze at the horizon
+const float kGroundBelow = 0.25;  // below the horizon the gradient reaches the ground colour there
 const ivec2 corners[6] = ivec2[6](ivec2(0, 0), ivec2(1, 0), ivec2(0, 1), ivec2(1, 0), ivec2(1, 1), ivec2(0, 1));
-void main() {
-    int cell = gl_VertexID / 6;
-    ivec2 at = ivec2(cell % uCells.x, cell / uCells.x) + corners[gl_VertexID % 6];
-    vec2 p = vec2(at) / vec2(uCells) * 2.0 - 1.0;
+vec3 Ray(ivec2 corner) {  // the view ray through a corner of the grid
+    vec2 p = vec2(corner) / vec2(uCells) * 2.0 - 1.0;
     vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
     vec4 near = uInverseViewProjection * vec4(p, -1.0, 1.0);
-    vec3 d = normalize(far.xyz / far.w - near.xyz / near.w);
+    return normalize(far.xyz / far.w - near.xyz / near.w);
+}
+void main() {
+    int cell = gl_VertexID / 6;
+    ivec2 first = ivec2(cell % uCells.x, cell / uCells.x);
+    ivec2 at = first + corners[gl_VertexID % 6];
+    vec2 p = vec2(at) / vec2(uCells) * 2.0 - 1.0;
+    vec3 d = Ray(at);
     float up = clamp(d.y, 0.0, 1.0);
-    vSky = d.y >= 0.0 ? mix(uHorizon, uTop, up * (2.0 - up)) : mix(uHorizon, uGround, clamp(-d.y * 4.0, 0.0, 1.0));
+    vSky = d.y >= 0.0 ? mix(uHorizon, uTop, up * (2.0 - up)) : mix(uHorizon, uGround, clamp(-d.y / kGroundBelow, 0.0, 1.0));
     float sun = max(dot(d, -uSun), 0.0);
     float glow = sun * sun;
     glow *= glow;
@@ -219,6 +225,11 @@ void main() {
     vCloud = vec3(d.xz * 0.2, max(d.y, 0.0) + 0.06);
     vCloudFade = smoothstep(0.0, 0.12, d.y);
     gl_Position = vec4(p, 1.0, 1.0);
+    // A cell whose every ray points down more steeply than the gradient reaches is all the ground
+    // colour, which the screen is cleared to: it is left out (on a riding view the lower half of
+    // the screen, which the ground hides anyway). Rays between the corners point lower still.
+    float highest = max(max(Ray(first).y, Ray(first + ivec2(1, 0)).y), max(Ray(first + ivec2(0, 1)).y, Ray(first + 1).y));
+    if (highest < -kGroundBelow) gl_Position = vec4(2.0, 2.0, 1.0, 1.0);
 }
 )";
 
