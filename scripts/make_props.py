@@ -83,12 +83,16 @@ def rock(rng):
         return jitter(rng, mix_colour(grey, (0.35, 0.36, 0.3), 0.3 if i < 2 else 0.0), 0.12)
 
     m.tube(pts, radii, lambda i: [(0, 1.0)], colour, sides=12, up=(0, 0, 1))
-    # Break up the round outline: push each vertex in or out by its angle's bump.
+    bump(m, bumps)
+    return m
+
+
+def bump(m, bumps):
+    """Breaks up a round outline: pushes each vertex in or out by the bump of its angle about Y."""
     for v, p in enumerate(m.positions):
         a = math.atan2(p[2], p[0])
-        f = bumps[int((a + math.pi) / (2 * math.pi) * 12) % 12]
+        f = bumps[int((a + math.pi) / (2 * math.pi) * len(bumps)) % len(bumps)]
         m.positions[v] = (p[0] * f, p[1], p[2] * f)
-    return m
 
 
 def fence(rng):
@@ -301,16 +305,14 @@ def rock_far(rng):
     """Six sides in four rings, bumped like the near rock (the same draws), so the outline holds."""
     m = Mesh()
     grey = (0.52, 0.5, 0.47)
-    bumps = [random.Random("gallop-prop-Rock").uniform(0.85, 1.15) for _ in range(12)]
+    near = random.Random("gallop-prop-Rock")  # the near rock draws its bumps first
+    bumps = [near.uniform(0.85, 1.15) for _ in range(12)]
     pts = [(0, -0.3, 0), (0, 0.3, 0), (0, 0.62, 0), (0, 0.8, 0)]
     radii = [(0.6, 0.5), (0.85, 0.7), (0.58, 0.5), (0.1, 0.1)]
     m.tube(pts, radii, lambda i: [(0, 1.0)],
            lambda i, a, p: mix_colour(grey, (0.35, 0.36, 0.3), 0.3 if i == 0 else 0.0), sides=6, up=(0, 0, 1),
            caps=OPEN)
-    for v, p in enumerate(m.positions):
-        a = math.atan2(p[2], p[0])
-        f = bumps[int((a + math.pi) / (2 * math.pi) * 12) % 12]
-        m.positions[v] = (p[0] * f, p[1], p[2] * f)
+    bump(m, bumps)
     return m
 
 
