@@ -22,6 +22,13 @@ GallopRun Scenario(const std::string& name, const TempDir& data) {
                      "", {{"GALLOP_FIRST_SCENE", "GamePlay"}});
 }
 
+// A script from the game's first scene, its config address one nothing listens on.
+GallopRun ScenarioFromTheStart(const std::string& name, const TempDir& data) {
+    return RunGallop({"--headless", "--data-dir", data.path(), "--config-url",
+                      "http://127.0.0.1:" + std::to_string(TestHttpServer::UnusedPort()) + "/gameMeta.json",
+                      "--script", std::string(GALLOP_TESTS_DIR) + "/scenarios/" + name});
+}
+
 int Count(const std::string& text, const std::string& what) {
     int n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
@@ -67,10 +74,7 @@ TEST(GamePlayScenario, ALevelRiddenWithTheInputLayerCollectsCoinsHitsAHazardAndF
 
 TEST(GamePlayScenario, NetworkAdsAtPauseRestartAndHomeHoldTheGameAndLeaveTheTimeScaleTheHudSet) {
     TempDir data;
-    GallopRun run =
-        RunGallop({"--headless", "--data-dir", data.path(), "--config-url",
-                   "http://127.0.0.1:" + std::to_string(TestHttpServer::UnusedPort()) + "/gameMeta.json",
-                   "--script", std::string(GALLOP_TESTS_DIR) + "/scenarios/hud_ads.script"});
+    GallopRun run = ScenarioFromTheStart("hud_ads.script", data);
     ASSERT_EQ(run.status, 0) << run.err;
     auto lines = JsonLines(run.out);
     ASSERT_EQ(lines.size(), 14u) << run.out;
@@ -105,10 +109,7 @@ TEST(GamePlayScenario, NetworkAdsAtPauseRestartAndHomeHoldTheGameAndLeaveTheTime
 // "Loading ad..." note they raise is gone a few frames later instead of staying under the panel.
 TEST(GamePlayScenario, AnUnfilledInterstitialTakesItsLoadingNoteDownUnderTheFailAndCompletePanels) {
     TempDir data;
-    GallopRun run =
-        RunGallop({"--headless", "--data-dir", data.path(), "--config-url",
-                   "http://127.0.0.1:" + std::to_string(TestHttpServer::UnusedPort()) + "/gameMeta.json",
-                   "--script", std::string(GALLOP_TESTS_DIR) + "/scenarios/unfilled_ad.script"});
+    GallopRun run = ScenarioFromTheStart("unfilled_ad.script", data);
     ASSERT_EQ(run.status, 0) << run.err;
     auto lines = JsonLines(run.out);
     ASSERT_EQ(lines.size(), 5u) << run.out;

@@ -45,19 +45,7 @@ void InstancedBatch::Bind(Copies& copies, const Shape& shape) {
     glGenBuffers(1, &copies.buffer);
     glBindVertexArray(copies.vao);
     glBindBuffer(GL_ARRAY_BUFFER, shape.vertices);
-    const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+    VertexArray::Describe(sizeof(MeshVertex), kMeshVertexLayout);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, shape.indices);
     // The placement: a matrix is four vec4 attributes, stepped once per copy.
     glBindBuffer(GL_ARRAY_BUFFER, copies.buffer);
@@ -83,8 +71,8 @@ InstancedBatch::InstancedBatch(const MeshData& mesh, const MeshData* far)
     near_ = Upload(mesh);
     if (hasFar_) far_ = Upload(*far);
     for (auto& view : copies_) {
-        Bind(view[0], near_);
-        Bind(view[1], hasFar_ ? far_ : near_);
+        Bind(view[0], Version(false));
+        Bind(view[1], Version(true));
     }
 }
 
@@ -148,8 +136,8 @@ bool InstancedBatch::Send(Copies& copies, const std::vector<glm::mat4>& placemen
 }
 
 int InstancedBatch::triangles(View view) const {
-    return (Of(view, false).count * near_.indexCount +
-            Of(view, true).count * (hasFar_ ? far_ : near_).indexCount) /
+    return (Of(view, false).count * Version(false).indexCount +
+            Of(view, true).count * Version(true).indexCount) /
            3;
 }
 
@@ -159,8 +147,8 @@ int InstancedBatch::Draw(View view) const {
         const Copies& copies = Of(view, far);
         if (copies.count == 0) continue;
         glBindVertexArray(copies.vao);
-        glDrawElementsInstanced(GL_TRIANGLES, (far && hasFar_ ? far_ : near_).indexCount, GL_UNSIGNED_INT,
-                                nullptr, copies.count);
+        glDrawElementsInstanced(GL_TRIANGLES, Version(far).indexCount, GL_UNSIGNED_INT, nullptr,
+                                copies.count);
         ++calls;
     }
     return calls;

@@ -56,6 +56,7 @@ private:
         std::vector<std::pair<float, uint32_t>> chosen;  // reused: distance, copy
     };
     static Shape Upload(const MeshData& mesh);
+    const Shape& Version(bool far) const { return far && hasFar_ ? far_ : near_; }  // the near one if none
     static void Bind(Copies& copies, const Shape& shape);
     const Copies& Of(View view, bool far) const { return copies_[view == View::Camera ? 0 : 1][far ? 1 : 0]; }
     Copies& Of(View view, bool far) { return copies_[view == View::Camera ? 0 : 1][far ? 1 : 0]; }

@@ -4,6 +4,7 @@
 // from a glTF model; a skinned model keeps its parsed form too, which the skinned draw uploads. A model
 // may come with a far version beside it ("models/Oak.far.glb" beside "models/Oak.glb").
 
+#include <cstddef>
 #include <cstdint>
 #include <glm/ext/vector_uint4_sized.hpp>
 #include <glm/vec2.hpp>
@@ -12,11 +13,21 @@
 #include <memory>
 #include <vector>
 
+#include "engine/backend/gl/VertexArray.h"
+
 struct MeshVertex {
     glm::vec3 position;
     glm::vec3 normal;
     glm::vec2 uv;
     glm::u8vec4 color{255, 255, 255, 255};  // times the material colour
+};
+
+// Shader locations 0-3 of the lit and depth programs' mesh vertex.
+inline constexpr VertexAttribute kMeshVertexLayout[] = {
+    {3, VertexAttribute::Kind::Float, offsetof(MeshVertex, position)},
+    {3, VertexAttribute::Kind::Float, offsetof(MeshVertex, normal)},
+    {2, VertexAttribute::Kind::Float, offsetof(MeshVertex, uv)},
+    {4, VertexAttribute::Kind::UnitByte, offsetof(MeshVertex, color)},
 };
 
 struct ModelData;

@@ -2,13 +2,18 @@
 
 #include "engine/backend/gl/Gl.h"
 
-VertexArray::VertexArray(size_t stride, std::initializer_list<VertexAttribute> attributes, bool indexed) {
+VertexArray::VertexArray(size_t stride, std::span<const VertexAttribute> attributes, bool indexed) {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     if (indexed) glGenBuffers(1, &ebo_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     if (indexed) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
+    Describe(stride, attributes);
+    glBindVertexArray(0);
+}
+
+void VertexArray::Describe(size_t stride, std::span<const VertexAttribute> attributes) {
     GLuint location = 0;
     for (const VertexAttribute& a : attributes) {
         bool bytes = a.kind != VertexAttribute::Kind::Float;
@@ -18,7 +23,6 @@ VertexArray::VertexArray(size_t stride, std::initializer_list<VertexAttribute> a
                               static_cast<GLsizei>(stride), reinterpret_cast<void*>(a.offset));
         ++location;
     }
-    glBindVertexArray(0);
 }
 
 VertexArray::~VertexArray() {

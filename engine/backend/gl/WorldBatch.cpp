@@ -12,14 +12,7 @@
 #include "engine/backend/gl/WorldRenderer.h"
 
 WorldBatch::WorldBatch()
-    : stream_(sizeof(MeshVertex),
-              {
-                  {3, VertexAttribute::Kind::Float, offsetof(MeshVertex, position)},
-                  {3, VertexAttribute::Kind::Float, offsetof(MeshVertex, normal)},
-                  {2, VertexAttribute::Kind::Float, offsetof(MeshVertex, uv)},
-                  {4, VertexAttribute::Kind::UnitByte, offsetof(MeshVertex, color)},
-              },
-              true) {}
+    : stream_(sizeof(MeshVertex), kMeshVertexLayout, true) {}
 
 void WorldBatch::Build(const std::vector<WorldItem>& items, const std::vector<size_t>& order, size_t first,
                        size_t last) {

@@ -90,6 +90,7 @@ struct SdlBackend::Impl {
     std::unique_ptr<Texture> keptFrame;  // the last presented frame, when kept
 
     void Draw();  // the scenes, their UI and the backend's overlays
+    void Show();  // swaps what Draw drew onto the screen
     void ShowPendingFrame();
     void FinishFrame();  // shows what Draw drew, at once or once the next frame is worked out
     // The back buffer as an opaque picture, top row first.
@@ -233,10 +234,15 @@ void SdlBackend::Impl::Draw() {
         [&] { ShowPendingFrame(); });
 }
 
+void SdlBackend::Impl::Show() {
+    window->Swap();
+    presented = true;
+}
+
 void SdlBackend::Impl::ShowPendingFrame() {
     if (!swapPending) return;
     swapPending = false;
-    window->Swap();
+    Show();
 }
 
 void SdlBackend::Impl::FinishFrame() {
@@ -246,8 +252,7 @@ void SdlBackend::Impl::FinishFrame() {
     // loading panel must be on the screen while the load runs) and every frame whose passes are
     // timed.
     if (!presented || renderer->timed() || SceneManager::LoadDueBy(Time::frameCount() + 1)) {
-        window->Swap();
-        presented = true;
+        Show();
         return;
     }
     glFlush();
@@ -319,8 +324,7 @@ void WritePng(const Texture& shot, const std::string& path) {
 void SdlBackend::SaveScreenshot(const std::string& path) {
     impl_->Draw();
     WritePng(*impl_->ReadFrame(), path);
-    impl_->window->Swap();  // what was drawn for the picture is what the window shows
-    impl_->presented = true;
+    impl_->Show();  // what was drawn for the picture is what the window shows
 }
 
 bool SdlBackend::SaveLastFrame(const std::string& path) const {
